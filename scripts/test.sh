@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite:
+#   1. build/      the release build: unit, GL and end-to-end tests, then the fuzz smoke runs
+#   2. build-san/  the same code under AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+start=$(date +%s)
+
+bash "$root/scripts/install-deps.sh"
+
+bash "$root/scripts/build.sh" "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE fuzz-smoke
+ctest --test-dir "$root/build" --output-on-failure -L fuzz-smoke
+
+bash "$root/scripts/build.sh" "$root/build-san" -DBREVANTI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs" -LE 'e2e|fuzz-smoke'
+
+echo "test.sh: all suites passed in $(( $(date +%s) - start )) s"

@@ -1,0 +1,2 @@
+// The show: reads no command line.
+int main() { return 0; }

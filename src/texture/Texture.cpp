@@ -1,0 +1,119 @@
+#include "texture/Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kStoreBytes = TextureLayer::kStorePixels * sizeof(u32);
+
+u32 ReadLengthWord(const u8* script) {
+    return u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
+}
+
+} // namespace
+
+TextureLayer::TextureLayer() : pixels(new u32[kStorePixels]) {}
+
+TextureLayer::~TextureLayer() { delete[] pixels; }
+
+TextureGenerator::TextureGenerator() {
+    for (u32*& store : output) {
+        store = new u32[TextureLayer::kStorePixels];
+    }
+    Reset();
+}
+
+TextureGenerator::~TextureGenerator() {
+    delete[] script;
+    for (u32* store : output) {
+        delete[] store;
+    }
+}
+
+void TextureGenerator::SetScript(const u8* source) {
+    const u32 length = ReadLengthWord(source);
+    delete[] script;
+    script = new u8[std::size_t(length) + 4];
+    std::memcpy(script, source, std::size_t(length) + 4);
+}
+
+bool TextureGenerator::SetScript(const u8* source, std::size_t size) {
+    if (size < 4 || ReadLengthWord(source) > size - 4) {
+        return false;
+    }
+    SetScript(source);
+    return true;
+}
+
+void TextureGenerator::Reset() {
+    for (int i = 0; i < kLayerCount; ++i) {
+        layers[i].width = 0;
+        layers[i].height = 0;
+        std::memset(output[i], 0, kStoreBytes);
+    }
+    scriptOffset = 4;
+}
+
+void TextureGenerator::Run() {
+    Reset();
+    while (Step()) {
+    }
+}
+
+Texture::Texture() { glGenTextures(1, &glName); }
+
+Texture::~Texture() = default;
+
+void Texture::Generate() {
+    Run();
+    SwapRedBlue();
+    Upload();
+}
+
+bool Texture::GenerateStep() {
+    if (Step()) {
+        return true;
+    }
+    SwapRedBlue();
+    Upload();
+    return false;
+}
+
+void Texture::SwapRedBlue() {
+    const long count = long(width) * long(height);
+    if (count <= 0) {
+        return;
+    }
+    u32* pixels = output[0];
+    const long limit = count < TextureLayer::kStorePixels ? count : TextureLayer::kStorePixels;
+    for (long i = 0; i < limit; ++i) {
+        const u32 p = pixels[i];
+        pixels[i] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    }
+}
+
+void Texture::Upload() {
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10497.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10497.0f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (mipmaps == 1) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          output[0]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     output[0]);
+    }
+}
+
+void Texture::Bind() { glBindTexture(GL_TEXTURE_2D, glName); }
+
+void Texture::DeleteName() {
+    glDeleteTextures(1, &glName);
+    glName = 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "runtime/IntTypes.h"
+
+// One work image of a texture generator: a fixed 1 MiB store (room for 512 x 512
+// pixels packed 0xAARRGGBB) and the size of the picture it currently holds.
+struct TextureLayer {
+    static constexpr int kStorePixels = 262144;
+
+    u32* pixels;
+    i32 width = 0;
+    i32 height = 0;
+
+    TextureLayer();
+    ~TextureLayer();
+    TextureLayer(const TextureLayer&) = delete;
+    TextureLayer& operator=(const TextureLayer&) = delete;
+};

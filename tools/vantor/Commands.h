@@ -1,0 +1,8 @@
+#pragma once
+
+// The subcommands of vantor. Each takes the arguments after its own name
+// (argv[0] is the subcommand's name) and returns the process exit code.
+int RunTextureCommand(int argc, char** argv);
+int RunImageCommand(int argc, char** argv);
+int RunSceneCommand(int argc, char** argv);
+int RunBenchCommand(int argc, char** argv);
