@@ -30,7 +30,9 @@ Rgb CellColor(int cell) {
 // row y (row 0 at the top of the picture as stored).
 std::string WriteTga(const std::string& name, int w, int h,
                      const std::function<Rgb(int, int)>& pixelOf) {
-    const std::string path = TestOutputPath(name);
+    // Tests run as parallel processes: each writes pictures of its own.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = TestOutputPath(test + "_" + name);
     FILE* file = std::fopen(path.c_str(), "wb");
     const u8 header[18] = {0, 0, 2, 0,     0,          0,     0,          0,  0,
                            0, 0, 0, u8(w), u8(w >> 8), u8(h), u8(h >> 8), 32, 0x28};
