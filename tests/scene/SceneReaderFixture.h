@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "runtime/IntTypes.h"
+#include "scene/SceneReader.h"
+
+// Loads scene files from memory through SceneReader, keeping the message boxes it
+// would have shown, and keeps every file it loads as a seed for the svx fuzzer.
+class SceneReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMessageBoxSink(&SceneReaderTest::Capture, this); }
+    void TearDown() override {
+        SetMessageBoxSink(nullptr, nullptr);
+        delete scene;
+    }
+
+    bool LoadBytes(const std::vector<u8>& bytes, const std::string& seedName = "") {
+        if (!seedName.empty()) {
+            KeepSeed(bytes, seedName);
+        }
+        messages.clear();
+        delete scene;
+        scene = new Scene();
+        std::FILE* stream = std::tmpfile();
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        std::rewind(stream);
+        SceneReader reader;
+        bool ok = reader.Load(stream, &scene);
+        EXPECT_EQ(reader.file, nullptr);
+        return ok;
+    }
+
+    static void KeepSeed(const std::vector<u8>& bytes, const std::string& name) {
+        std::filesystem::path dir =
+            std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "svx";
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        std::ofstream out(dir / (name + ".svx"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static void Capture(const char* text, const char* caption, void* context) {
+        auto* self = static_cast<SceneReaderTest*>(context);
+        EXPECT_STREQ(caption, "Error loading Selvane Scene");
+        self->messages.push_back(text);
+    }
+
+    std::vector<std::string> messages;
+    Scene* scene = nullptr;
+};
+
+template <typename Item> int ListLength(const Item* head) {
+    int n = 0;
+    for (; head != nullptr; head = head->next) {
+        ++n;
+    }
+    return n;
+}
