@@ -1,5 +1,6 @@
 #include "image/Tga.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,11 @@ void ReadPixels(std::FILE* file, TgaImage* img) {
     for (int fileRow = 0; fileRow < height; ++fileRow) {
         const int y = topToBottom ? fileRow : height - 1 - fileRow;
         u32* out = img->image.pixels + static_cast<std::size_t>(y) * width;
+        if (std::feof(file)) {
+            // Past the end every byte reads as 255: the rest is one colour.
+            std::fill(out, out + width, bytesPerPixel == 4 ? 0xFFFFFFFFu : 0x00FFFFFFu);
+            continue;
+        }
         ReadPadded(file, row, static_cast<std::size_t>(width) * bytesPerPixel);
         for (int i = 0; i < width; ++i) {
             const u8* p = row + static_cast<std::size_t>(i) * bytesPerPixel;
