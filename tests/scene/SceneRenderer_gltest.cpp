@@ -1,0 +1,655 @@
+#include "scene/SceneRenderer.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scene/Camera.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/SceneList.h"
+#include "support/HeadlessGl.h"
+#include "support/Png.h"
+
+namespace {
+
+// 200 x 200 pixels over an orthographic view of 20 x 20 units: 10 pixels a unit,
+// the view axis through the centre of the frame.
+constexpr int kSize = 200;
+constexpr float kPixelsPerUnit = 10.0f;
+
+Material* MakeMaterial(float r, float g, float b) {
+    Material* material = new Material;
+    material->diffuse = new Vector3(r, g, b);
+    material->specular = new Vector3(0, 0, 0);
+    material->shininess = 0.0f;
+    return material;
+}
+
+// Appends a w x h rectangle in the plane z = 0, centred on (cx, cy), facing +Z,
+// as two triangles with every edge drawn in the line modes.
+void AddRect(std::vector<Vector3>& vertices, std::vector<Face>& faces, float cx, float cy, float w,
+             float h, Material* material = nullptr) {
+    const u32 base = u32(vertices.size());
+    vertices.push_back({cx - w / 2, cy - h / 2, 0});
+    vertices.push_back({cx + w / 2, cy - h / 2, 0});
+    vertices.push_back({cx + w / 2, cy + h / 2, 0});
+    vertices.push_back({cx - w / 2, cy + h / 2, 0});
+    for (const u32 c : {2u, 3u}) {
+        Face face;
+        face.indexA = base;
+        face.indexB = base + c - 1;
+        face.indexC = base + c;
+        face.edgeAB = face.edgeBC = face.edgeCA = true;
+        face.material = material;
+        faces.push_back(face);
+    }
+}
+
+Mesh* MakeMesh(const std::vector<Vector3>& vertices, const std::vector<Face>& faces) {
+    Mesh* mesh = new Mesh("Rect");
+    mesh->vertexCount = u32(vertices.size());
+    mesh->vertices = new Vector3[vertices.size()];
+    std::copy(vertices.begin(), vertices.end(), mesh->vertices);
+    mesh->faceCount = u32(faces.size());
+    mesh->faces = new Face[faces.size()];
+    std::copy(faces.begin(), faces.end(), mesh->faces);
+    mesh->ComputeNormals();
+    return mesh;
+}
+
+Mesh* MakeRectMesh(float w, float h) {
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    AddRect(vertices, faces, 0, 0, w, h);
+    return MakeMesh(vertices, faces);
+}
+
+// A scene lit by a white ambient colour alone: light 0 then also gives its default
+// white diffuse light along the view axis, so surfaces facing the camera show bright.
+Scene* MakeLitScene(Mesh* mesh) {
+    Scene* scene = new Scene;
+    scene->ambient = new Vector3(1, 1, 1);
+    scene->background = new Vector3(0, 0, 0);
+    if (mesh != nullptr) {
+        scene->AddMesh(mesh);
+    }
+    return scene;
+}
+
+Light* MakeLight(const char* name, bool spot, bool enabled = true) {
+    Light* light = new Light(name);
+    *light->position = Vector3(1, 2, 3);
+    *light->color = Vector3(0.5f, 0.25f, 1.0f);
+    light->enabled = enabled;
+    light->spot = spot;
+    if (spot) {
+        light->cutoff = 30.0f;
+        light->direction = new Vector3(0, 0, -1);
+    }
+    return light;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok());
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-10, 10, -10, 10, 1, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    std::vector<u32> DrawFrame(SceneRenderer& renderer, SceneList& list) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer.Render(&list);
+        return ReadFramebufferRgba(kSize, kSize);
+    }
+
+    static Rgb At(const std::vector<u32>& frame, int x, int y) {
+        const u32 p = frame[std::size_t(y) * kSize + x];
+        return {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF)};
+    }
+
+    static bool Lit(u32 pixel) { return (pixel & 0xF0F0F0u) != 0; }
+
+    struct Box {
+        int left = kSize, right = -1, bottom = kSize, top = -1;
+        int Width() const { return right < left ? 0 : right - left + 1; }
+        int Height() const { return top < bottom ? 0 : top - bottom + 1; }
+        float CentreX() const { return (left + right + 1) / 2.0f; }
+        float CentreY() const { return (bottom + top + 1) / 2.0f; }
+    };
+
+    static Box Drawn(const std::vector<u32>& frame) {
+        Box box;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if (Lit(frame[std::size_t(y) * kSize + x])) {
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.bottom = std::min(box.bottom, y);
+                    box.top = std::max(box.top, y);
+                }
+            }
+        }
+        return box;
+    }
+
+    static std::vector<float> Modelview() {
+        std::vector<float> m(16);
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        return m;
+    }
+
+    static void ExpectMatrixNear(const std::vector<float>& actual,
+                                 const std::vector<float>& expected, float tolerance) {
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
+        }
+    }
+
+    HeadlessGl gl{kSize, kSize};
+};
+
+const std::vector<float> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+TEST_F(SceneRendererTest, StartsShadedWithSmoothNormalsAndLighting) {
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    SceneRenderer renderer;
+    EXPECT_EQ(renderer.GetRenderMode(), 0x1102u);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    GLint shade = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(shade, GL_SMOOTH);
+    EXPECT_STREQ(renderer.defaultMaterial->name, "Default Material");
+    EXPECT_FALSE(renderer.defaultMaterial->textured);
+    EXPECT_EQ(renderer.defaultMaterial->shininess, 0.5f);
+    EXPECT_EQ(renderer.camera, nullptr);
+}
+
+TEST_F(SceneRendererTest, RenderModeChangesCarryTheirState) {
+    struct Step {
+        u32 mode;
+        u32 word;
+        bool lineSmooth, blend, texture, lighting;
+        GLint lineHint;
+    };
+    struct Sequence {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Sequence sequences[] = {
+        {"smooth lines, then shaded: the 0x10 flag stays in the word",
+         {{0x11, 0x1111, true, true, false, true, GL_NICEST},
+          {2, 0x1112, false, false, false, true, GL_FASTEST}}},
+        {"lighting toggles off and on",
+         {{0x1000, 0x0102, false, false, false, false, GL_DONT_CARE},
+          {0x1000, 0x1102, false, false, false, true, GL_DONT_CARE}}},
+        {"textured and back",
+         {{4, 0x1104, false, false, true, true, GL_DONT_CARE},
+          {2, 0x1102, false, false, false, true, GL_DONT_CARE}}},
+        {"plain lines",
+         {{1, 0x1101, false, false, false, true, GL_FASTEST},
+          {0x1101, 0x1101, false, false, false, true, GL_FASTEST}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+        SceneRenderer renderer;
+        for (const Step& step : sequence.steps) {
+            SCOPED_TRACE(step.mode);
+            renderer.SetRenderMode(step.mode);
+            EXPECT_EQ(renderer.GetRenderMode(), step.word);
+            EXPECT_EQ(bool(glIsEnabled(GL_LINE_SMOOTH)), step.lineSmooth);
+            EXPECT_EQ(bool(glIsEnabled(GL_BLEND)), step.blend);
+            EXPECT_EQ(bool(glIsEnabled(GL_TEXTURE_2D)), step.texture);
+            EXPECT_EQ(bool(glIsEnabled(GL_LIGHTING)), step.lighting);
+            GLint hint = 0;
+            glGetIntegerv(GL_LINE_SMOOTH_HINT, &hint);
+            EXPECT_EQ(hint, step.lineHint);
+        }
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+TEST_F(SceneRendererTest, SetupPreparesDepthCullingAndClearColour) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SceneList list;
+    Scene* scene = MakeLitScene(nullptr);
+    *scene->background = Vector3(0.25f, 0.5f, 1.0f);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    GLint depthFunc = 0, cull = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    EXPECT_EQ(cull, GL_BACK);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[1], 0.5f);
+    EXPECT_FLOAT_EQ(clear[2], 1.0f);
+    EXPECT_FLOAT_EQ(clear[3], 0.5f);
+    GLfloat ambient[4];
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    EXPECT_FLOAT_EQ(ambient[0], 1.0f);
+    EXPECT_FLOAT_EQ(ambient[3], 1.0f);
+}
+
+TEST_F(SceneRendererTest, RenderBeforeSetupDrawsNothing) {
+    SceneList list;
+    list.AddScene(MakeLitScene(MakeRectMesh(4, 4)));
+    SceneRenderer renderer;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -20);
+    const std::vector<float> before = Modelview();
+    glClearColor(0, 0, 0, 1);
+    const Box box = Drawn(DrawFrame(renderer, list));
+    EXPECT_EQ(box.Width(), 0);
+    ExpectMatrixNear(Modelview(), before, 0.0f); // no view was loaded either
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SceneRendererTest, ASceneWithoutCamerasIsSeenThroughTheFreeCamera) {
+    SceneList list;
+    Mesh* mesh = MakeRectMesh(4, 2);
+    mesh->SetPosition(3, -2, -20);
+    list.AddScene(MakeLitScene(mesh));
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    ASSERT_NE(renderer.freeCamera, nullptr);
+    EXPECT_EQ(renderer.camera, renderer.freeCamera);
+    EXPECT_STREQ(renderer.camera->name, "FreeCamera");
+
+    const auto frame = DrawFrame(renderer, list);
+    // Eye at the origin looking along -Z with Y up: the view is the identity, so the
+    // mesh shows at its own x and y, the right way round.
+    ExpectMatrixNear(Modelview(), kIdentity, 1e-5f);
+    const Box box = Drawn(frame);
+    EXPECT_EQ(box.Width(), 40);
+    EXPECT_EQ(box.Height(), 20);
+    EXPECT_FLOAT_EQ(box.CentreX(), 100 + 3 * kPixelsPerUnit);
+    EXPECT_FLOAT_EQ(box.CentreY(), 100 - 2 * kPixelsPerUnit);
+}
+
+TEST_F(SceneRendererTest, TheLastSceneWithCamerasGivesTheActiveCamera) {
+    auto sceneWithCameras = [](std::vector<const char*> names) {
+        Scene* scene = new Scene;
+        for (const char* name : names) {
+            scene->AddCamera(new Camera(name));
+        }
+        return scene;
+    };
+    struct Case {
+        std::vector<std::vector<const char*>> scenes;
+        const char* active;
+    };
+    const Case cases[] = {
+        {{{"A"}}, "A"},
+        {{{"A", "B"}}, "B"}, // the head of the list: the camera added last
+        {{{"A"}, {"B", "C"}}, "C"},
+        {{{"A"}, {}}, "A"},
+        {{{}, {"B"}, {}}, "B"},
+        {{{}, {}}, "FreeCamera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        SceneList list;
+        for (const auto& names : c.scenes) {
+            list.AddScene(sceneWithCameras(names));
+        }
+        SceneRenderer renderer;
+        renderer.Setup(&list);
+        ASSERT_NE(renderer.camera, nullptr);
+        EXPECT_STREQ(renderer.camera->name, c.active);
+    }
+}
+
+TEST_F(SceneRendererTest, TheActiveCameraGivesTheView) {
+    SceneList list;
+    Scene* scene = MakeLitScene(MakeRectMesh(4, 4));
+    Camera* camera = new Camera("Cam");
+    camera->frame->LookAt(Vector3(0, 0, 30), Vector3(0, 0, 0), 0.0f);
+    scene->AddCamera(camera);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    const Box box = Drawn(DrawFrame(renderer, list));
+    std::vector<float> view = kIdentity;
+    view[14] = -30; // column-major: the translation of the eye at z = 30
+    ExpectMatrixNear(Modelview(), view, 1e-5f);
+    EXPECT_EQ(box.Width(), 40);
+    EXPECT_FLOAT_EQ(box.CentreX(), 100);
+}
+
+TEST_F(SceneRendererTest, ScaleAbove0AndNot100SizesTheMesh) {
+    struct Case {
+        float scale;
+        int width;
+    };
+    const Case cases[] = {{100, 40}, {0, 40}, {-5, 40}, {50, 20}, {200, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        SceneList list;
+        Mesh* mesh = MakeRectMesh(4, 4);
+        mesh->SetPosition(0, 0, -20);
+        mesh->scale = c.scale;
+        list.AddScene(MakeLitScene(mesh));
+        SceneRenderer renderer;
+        renderer.Setup(&list);
+        const Box box = Drawn(DrawFrame(renderer, list));
+        EXPECT_EQ(box.Width(), c.width);
+        EXPECT_EQ(box.Height(), c.width);
+        ExpectMatrixNear(Modelview(), kIdentity, 1e-5f); // the scale was undone
+    }
+}
+
+TEST_F(SceneRendererTest, RotationTurnsTheMeshAndIsUndoneAfterIt) {
+    struct Case {
+        Vector3 rotation;
+        int width, height;
+    };
+    // A 4 x 2 rectangle seen along the view axis, 10 pixels a unit.
+    const Case cases[] = {
+        {{0, 0, 0}, 40, 20},  {{0, 60, 0}, 20, 20},  {{60, 0, 0}, 40, 10},
+        {{0, 0, 90}, 20, 40}, {{0, -60, 0}, 20, 20}, {{0, 420, 0}, 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rotation.x) + " " + std::to_string(c.rotation.y) + " " +
+                     std::to_string(c.rotation.z));
+        SceneList list;
+        Mesh* mesh = MakeRectMesh(4, 2);
+        mesh->SetPosition(-2, 1, -20);
+        *mesh->rotation = c.rotation;
+        mesh->scale = 100;
+        list.AddScene(MakeLitScene(mesh));
+        SceneRenderer renderer;
+        renderer.Setup(&list);
+        const Box box = Drawn(DrawFrame(renderer, list));
+        EXPECT_NEAR(box.Width(), c.width, 1);
+        EXPECT_NEAR(box.Height(), c.height, 1);
+        EXPECT_NEAR(box.CentreX(), 100 - 2 * kPixelsPerUnit, 0.5f); // turned about its position
+        EXPECT_NEAR(box.CentreY(), 100 + 1 * kPixelsPerUnit, 0.5f);
+        ExpectMatrixNear(Modelview(), kIdentity, 1e-5f);
+    }
+}
+
+TEST_F(SceneRendererTest, AllThreeRotationsAndAScaleAreUndoneInReverseOrder) {
+    SceneList list;
+    Scene* scene = MakeLitScene(nullptr);
+    // Two meshes: the second is drawn after the first one's transform was undone, so
+    // any leftover would move it.
+    Mesh* turned = MakeRectMesh(2, 2);
+    turned->SetPosition(-5, 0, -20);
+    turned->SetRotation(20, 35, 50);
+    turned->scale = 70;
+    Mesh* plain = MakeRectMesh(2, 2);
+    plain->SetPosition(5, 0, -20);
+    scene->AddMesh(plain);
+    scene->AddMesh(turned); // drawn first: the head of the list
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    const auto frame = DrawFrame(renderer, list);
+    ExpectMatrixNear(Modelview(), kIdentity, 1e-5f);
+    // The plain square covers x 140..159, y 90..109 exactly.
+    int plainPixels = 0;
+    for (int y = 80; y < 120; ++y) {
+        for (int x = 130; x < 170; ++x) {
+            plainPixels += Lit(frame[std::size_t(y) * kSize + x]) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(plainPixels, 400);
+    EXPECT_TRUE(Lit(frame[std::size_t(100) * kSize + 150]));
+    EXPECT_TRUE(Lit(frame[std::size_t(100) * kSize + 50]));
+}
+
+TEST_F(SceneRendererTest, LightsTakeSlotsFromOneAndASpotInTheFirstShinesAllRound) {
+    SceneList list;
+    Scene* scene = MakeLitScene(MakeRectMesh(2, 2));
+    // Added last is walked first: the spots land in slots 0 and 1, the omni in 2,
+    // the disabled light in 3.
+    scene->AddLight(MakeLight("off", false, false));
+    scene->AddLight(MakeLight("omni", false));
+    scene->AddLight(MakeLight("second spot", true));
+    scene->AddLight(MakeLight("first spot", true));
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    GLint maxLights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    EXPECT_EQ(renderer.maxLights, maxLights - 1);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    std::vector<std::string> slots(4);
+    for (Light* light = scene->lights; light != nullptr; light = light->next) {
+        ASSERT_LT(light->slot, 4);
+        slots[light->slot] = light->name;
+    }
+    EXPECT_EQ(slots, (std::vector<std::string>{"first spot", "second spot", "omni", "off"}));
+
+    DrawFrame(renderer, list);
+    struct Expect {
+        GLenum light;
+        bool enabled;
+        float cutoff;
+    };
+    const Expect expects[] = {
+        {GL_LIGHT1, true, 180.0f}, // the spot in slot 0 keeps OpenGL's all-round cut-off
+        {GL_LIGHT2, true, 30.0f},   {GL_LIGHT3, true, 180.0f},
+        {GL_LIGHT4, false, 180.0f}, {GL_LIGHT5, false, 180.0f},
+    };
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.light - GL_LIGHT0);
+        EXPECT_EQ(bool(glIsEnabled(e.light)), e.enabled);
+        GLfloat cutoff = 0;
+        glGetLightfv(e.light, GL_SPOT_CUTOFF, &cutoff);
+        EXPECT_EQ(cutoff, e.cutoff);
+    }
+    GLfloat direction[3], position[4], diffuse[4];
+    glGetLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, direction);
+    EXPECT_EQ(direction[2], -1.0f); // OpenGL's default: no direction was given
+    glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, direction);
+    EXPECT_FLOAT_EQ(direction[2], -1.0f);
+    glGetLightfv(GL_LIGHT1, GL_POSITION, position);
+    EXPECT_FLOAT_EQ(position[0], 1.0f);
+    EXPECT_FLOAT_EQ(position[1], 2.0f);
+    EXPECT_FLOAT_EQ(position[2], 3.0f);
+    EXPECT_FLOAT_EQ(position[3], 1.0f);
+    glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.25f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SceneRendererTest, LightsBeyondTheSlotsAreIgnored) {
+    GLint maxLights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    SceneList list;
+    Scene* scene = MakeLitScene(MakeRectMesh(2, 2));
+    for (int i = 0; i < maxLights + 3; ++i) {
+        scene->AddLight(MakeLight("omni", false));
+    }
+    Scene* hidden = MakeLitScene(nullptr);
+    hidden->AddLight(MakeLight("hidden", false));
+    hidden->enabled = false;
+    list.AddScene(hidden);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawFrame(renderer, list);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); // never a light name past the last
+        EXPECT_FALSE(glIsEnabled(GL_LIGHT1));         // the hidden scene's slot is dark
+        for (int slot = 1; slot < maxLights - 1; ++slot) {
+            EXPECT_TRUE(glIsEnabled(GL_LIGHT1 + slot)) << slot;
+        }
+    }
+}
+
+TEST_F(SceneRendererTest, EachFaceIsDrawnInItsOwnMaterial) {
+    Material* red = MakeMaterial(1, 0, 0);
+    Material* green = MakeMaterial(0, 1, 0);
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    AddRect(vertices, faces, -6, 0, 3, 3, red);
+    AddRect(vertices, faces, 0, 0, 3, 3, nullptr);
+    AddRect(vertices, faces, 6, 0, 3, 3, green);
+    AddRect(vertices, faces, 0, 6, 3, 3, red); // red again after the default material
+    Mesh* mesh = MakeMesh(vertices, faces);
+    mesh->SetPosition(0, 0, -20);
+    SceneList list;
+    Scene* scene = MakeLitScene(mesh);
+    scene->AddMaterial(red);
+    scene->AddMaterial(green);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    struct Variant {
+        u32 mode;
+        const char* file;
+    };
+    for (const Variant& variant : {Variant{0x1102, "scene_materials_smooth.png"},
+                                   Variant{0x1002, "scene_materials_flat.png"}}) {
+        SCOPED_TRACE(variant.mode);
+        renderer.renderMode = variant.mode;
+        const auto frame = DrawFrame(renderer, list);
+        WriteRgbPng(TestOutputPath(variant.file), frame, kSize, kSize, true);
+        const Rgb left = At(frame, 40, 100), middle = At(frame, 100, 100),
+                  right = At(frame, 160, 100), top = At(frame, 100, 160);
+        EXPECT_GT(left.r, 200);
+        EXPECT_LT(left.g, 100); // only the ambient share
+        EXPECT_GT(middle.r, 200);
+        EXPECT_GT(middle.g, 200);
+        EXPECT_GT(middle.b, 200);
+        EXPECT_LT(right.r, 100);
+        EXPECT_GT(right.g, 200);
+        EXPECT_GT(top.r, 200);
+        EXPECT_LT(top.g, 100);
+    }
+}
+
+TEST_F(SceneRendererTest, TheTexturedVariantSendsOnlyTheMappingPairsTheMeshHas) {
+    // Four vertices, two mapping pairs: vertices 2 and 3 have none.
+    Material* checker = new Material;
+    checker->textured = true;
+    checker->width = 2;
+    checker->height = 2;
+    checker->pixels = new u8[16]{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    AddRect(vertices, faces, 0, 0, 8, 8, checker);
+    Mesh* mesh = MakeMesh(vertices, faces);
+    mesh->SetPosition(0, 0, -20);
+    mesh->mappingCount = 2;
+    mesh->mappingCoords = new MappingCoord[2]{{0.25f, 0.25f}, {0.75f, 0.25f}};
+    SceneList list;
+    Scene* scene = MakeLitScene(mesh);
+    scene->AddMaterial(checker);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.SetRenderMode(SceneRenderer::RenderTextured);
+    renderer.Setup(&list);
+    ASSERT_EQ(renderer.textureNameCount, 1u);
+    glTexCoord2f(0.9f, 0.9f);
+    const auto frame = DrawFrame(renderer, list);
+    WriteRgbPng(TestOutputPath("scene_textured_partial_mapping.png"), frame, kSize, kSize, true);
+    // The faces are (0, 1, 2) and (0, 2, 3): the last coordinate sent is vertex 0's.
+    GLfloat current[4];
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, current);
+    EXPECT_FLOAT_EQ(current[0], 0.25f);
+    EXPECT_FLOAT_EQ(current[1], 0.25f);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), renderer.textureNames[0]);
+    // Near vertex 0 (bottom left) the texture's first texel, red, lit white.
+    const Rgb corner = At(frame, 65, 65);
+    EXPECT_GT(corner.r, 150);
+    EXPECT_LT(corner.g, 60);
+    EXPECT_LT(corner.b, 60);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    renderer.SetRenderMode(SceneRenderer::RenderShaded);
+}
+
+TEST_F(SceneRendererTest, LineVariantsDrawTheFlaggedEdges) {
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    AddRect(vertices, faces, 0, 0, 10, 10);
+    // The shared diagonal is edge CA of the first face and edge AB of the second.
+    faces[0].edgeCA = false;
+    faces[1].edgeAB = false;
+    Mesh* mesh = MakeMesh(vertices, faces);
+    mesh->SetPosition(0, 0, -20);
+    SceneList list;
+    list.AddScene(MakeLitScene(mesh));
+    struct Case {
+        u32 mode;
+        const char* file;
+    };
+    for (const Case& c : {Case{0x1001, "scene_edges.png"}, Case{0x0000, "scene_white_edges.png"},
+                          Case{0x1011, "scene_smooth_edges.png"}}) {
+        SCOPED_TRACE(c.mode);
+        SceneRenderer renderer;
+        renderer.Setup(&list);
+        renderer.SetRenderMode(c.mode);
+        const auto frame = DrawFrame(renderer, list);
+        WriteRgbPng(TestOutputPath(c.file), frame, kSize, kSize, true);
+        const Box box = Drawn(frame);
+        EXPECT_NEAR(box.Width(), 101, 2);
+        EXPECT_NEAR(box.Height(), 101, 2);
+        EXPECT_FALSE(Lit(frame[std::size_t(100) * kSize + 100])); // the diagonal is not drawn
+        EXPECT_FALSE(Lit(frame[std::size_t(120) * kSize + 120]));
+        renderer.SetRenderMode(2);
+        glEnable(GL_LIGHTING);
+    }
+}
+
+TEST_F(SceneRendererTest, SetProjectionUsesTheActiveCameraOrADefault) {
+    SceneRenderer renderer;
+    renderer.SetProjection(320, 240);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 240);
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    const double f = 1.0 / std::tan(45.0 / 2 * M_PI / 180);
+    EXPECT_NEAR(p[0], f / (320.0 / 240.0), 1e-5);
+    EXPECT_NEAR(p[5], f, 1e-5);
+    EXPECT_NEAR(p[10], -(1000.0 + 50.0) / (1000.0 - 50.0), 1e-5);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    SceneList list;
+    Scene* scene = new Scene;
+    Camera* camera = new Camera("Cam");
+    camera->fov = 90;
+    camera->nearPlane = 1;
+    camera->farPlane = 3;
+    scene->AddCamera(camera);
+    list.AddScene(scene);
+    renderer.Setup(&list);
+    renderer.SetProjection(200, 200);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    EXPECT_NEAR(p[0], 1.0, 1e-5);
+    EXPECT_NEAR(p[10], -2.0, 1e-5);
+}
+
+} // namespace
