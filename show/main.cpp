@@ -1,2 +1,18 @@
+#include <cstdio>
+
+#include "TestClock.h"
+#include "platform/Window.h"
+#include "runtime/Show.h"
+
 // The show: reads no command line.
-int main() { return 0; }
+int main() {
+    UseTestClockIfAsked();
+    if (!platform::HasDisplay()) {
+        std::fprintf(stderr,
+                     "brevanti: no display to show on (is DISPLAY set to a running X server?)\n");
+        return 1;
+    }
+    const int exitCode = PlayShow();
+    platform::QuitPlatform();
+    return exitCode;
+}

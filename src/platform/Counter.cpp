@@ -1,0 +1,90 @@
+#include "platform/Counter.h"
+
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+enum class Source { Real, Virtual, Warped };
+
+Source source = Source::Real;
+constexpr i64 kRealFrequency = 1000000000; // nanoseconds of CLOCK_MONOTONIC
+
+i64 virtualFrequency = 0;
+i64 virtualValue = 0;
+
+double warpBreak = 0.0;
+double warpFast = 1.0;
+double warpSlow = 1.0;
+bool warpStarted = false;
+i64 warpOrigin = 0;
+
+i64 RealNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<i64>(now.tv_sec) * kRealFrequency + now.tv_nsec;
+}
+
+i64 WarpedNow() {
+    const i64 real = RealNow();
+    if (!warpStarted) {
+        warpStarted = true;
+        warpOrigin = real;
+    }
+    const double elapsed = static_cast<double>(real - warpOrigin) / kRealFrequency;
+    const double fastSpan = warpBreak / warpFast; // real seconds until the break
+    const double counted =
+        elapsed <= fastSpan ? elapsed * warpFast : warpBreak + (elapsed - fastSpan) * warpSlow;
+    return static_cast<i64>(counted * kRealFrequency);
+}
+
+} // namespace
+
+bool QueryPerformanceCounter(i64* value) {
+    switch (source) {
+    case Source::Virtual:
+        *value = virtualValue;
+        return virtualFrequency != 0;
+    case Source::Warped:
+        *value = WarpedNow();
+        return true;
+    case Source::Real:
+        break;
+    }
+    *value = RealNow();
+    return true;
+}
+
+bool QueryPerformanceFrequency(i64* frequency) {
+    *frequency = source == Source::Virtual ? virtualFrequency : kRealFrequency;
+    return *frequency != 0;
+}
+
+void UseVirtualCounter(i64 frequency) {
+    source = Source::Virtual;
+    virtualFrequency = frequency;
+    virtualValue = 0;
+}
+
+void AdvanceVirtualCounter(i64 ticks) {
+    virtualValue += ticks;
+}
+
+void SetVirtualCounter(i64 value) {
+    virtualValue = value;
+}
+
+void UseWarpedCounter(double breakSeconds, double fastRate, double slowRate) {
+    source = Source::Warped;
+    warpBreak = breakSeconds > 0.0 ? breakSeconds : 0.0;
+    warpFast = fastRate > 0.0 ? fastRate : 1.0;
+    warpSlow = slowRate > 0.0 ? slowRate : 1.0;
+    warpStarted = false;
+}
+
+void UseRealCounter() {
+    source = Source::Real;
+}
+
+} // namespace platform

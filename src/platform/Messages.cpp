@@ -1,0 +1,195 @@
+#include "platform/Messages.h"
+
+#include <deque>
+
+#include "platform/KeyCodes.h"
+#include "platform/WindowRecords.h"
+
+namespace platform {
+
+namespace {
+
+std::deque<Message> queue;
+bool quitPosted = false;
+int quitCode = 0;
+
+bool IsLive(WindowHandle window) {
+    for (Window* live : LiveWindows()) {
+        if (live == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+WindowHandle FirstPictureWindow() {
+    for (Window* window : LiveWindows()) {
+        if (window->sdl != nullptr) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void Post(WindowHandle window, u32 message, WParam wParam, i64 lParam) {
+    queue.push_back({window, message, wParam, lParam});
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+    Window* window = FindWindowBySdlId(event.windowID);
+    if (window == nullptr) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // The drawable's own size: on HiDPI screens it differs from the window's.
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+        Post(window, WM_SIZE, 0, MakeLParam(static_cast<u32>(width), static_cast<u32>(height)));
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Post(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Post(window, WM_ACTIVATE, WA_INACTIVE, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Post(window, WM_ACTIVATE, WA_INACTIVE | (WParam{1} << 16), 0);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Post(window, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TranslateEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        Window* window = FindWindowBySdlId(event.key.windowID);
+        const u32 key = VirtualKeyOf(event.key.keysym.sym);
+        if (window == nullptr || key == 0) {
+            break;
+        }
+        // Repeat count 1; bit 30 tells an auto-repeat, bit 31 a release.
+        const bool down = event.type == SDL_KEYDOWN;
+        const u32 flags =
+            1u | (event.key.repeat != 0 || !down ? 1u << 30 : 0u) | (down ? 0u : 1u << 31);
+        Post(window, down ? WM_KEYDOWN : WM_KEYUP, key, static_cast<i32>(flags));
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        Window* window = FindWindowBySdlId(event.motion.windowID);
+        if (window != nullptr) {
+            Post(window, WM_MOUSEMOVE, 0,
+                 MakeLParam(static_cast<u32>(event.motion.x), static_cast<u32>(event.motion.y)));
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        Window* window = FindWindowBySdlId(event.button.windowID);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const i64 where =
+            MakeLParam(static_cast<u32>(event.button.x), static_cast<u32>(event.button.y));
+        if (window == nullptr) {
+            break;
+        }
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            Post(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, where);
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            Post(window, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, where);
+        }
+        break;
+    }
+    case SDL_QUIT: {
+        // A terminal's interrupt or the session ending: the window is asked to close.
+        WindowHandle window = FirstPictureWindow();
+        if (window != nullptr) {
+            Post(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PumpEvents() {
+    if (!VideoReady()) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        TranslateEvent(event);
+    }
+}
+
+} // namespace
+
+bool PeekAndRemoveMessage(Message* message) {
+    if (queue.empty()) {
+        PumpEvents();
+    }
+    if (!queue.empty()) {
+        *message = queue.front();
+        queue.pop_front();
+        return true;
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        *message = {nullptr, WM_QUIT, static_cast<WParam>(static_cast<i64>(quitCode)), 0};
+        return true;
+    }
+    return false;
+}
+
+bool TranslateMessage(const Message* message) {
+    return message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_KEYUP);
+}
+
+i64 DispatchMessage(const Message* message) {
+    if (message == nullptr || message->window == nullptr || !IsLive(message->window)) {
+        return 0;
+    }
+    return message->window->procedure(message->window, message->message, message->wParam,
+                                      message->lParam);
+}
+
+void PostMessage(WindowHandle window, u32 message, WParam wParam, i64 lParam) {
+    Post(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+i64 DefWindowProc(WindowHandle window, u32 message, WParam wParam, i64) {
+    if (!IsLive(window)) {
+        return 0;
+    }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        return window->procedure(window, WM_CLOSE, 0, 0);
+    }
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+    }
+    return 0;
+}
+
+void ClearMessageQueue() {
+    PumpEvents();
+    queue.clear();
+    quitPosted = false;
+    quitCode = 0;
+}
+
+} // namespace platform

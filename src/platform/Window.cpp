@@ -1,0 +1,469 @@
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/QuietStderr.h"
+#include "platform/Sound.h"
+#include "platform/WindowRecords.h"
+
+namespace platform {
+
+struct GlContextRecord {
+    SDL_GLContext sdl = nullptr;
+    bool swapIntervalAsked = false;
+};
+
+struct ModuleRecord {};
+
+namespace {
+
+ModuleRecord programModule;
+
+struct ClassEntry {
+    std::string name;
+    WindowClass windowClass;
+};
+std::vector<ClassEntry> classes;
+
+bool videoTried = false;
+bool videoUp = false;
+
+bool displayModeChanged = false;
+SDL_DisplayMode changedMode{};
+
+PresentHook presentHook = nullptr;
+void* presentContext = nullptr;
+
+bool EnsureVideo() {
+    if (!videoTried) {
+        videoTried = true;
+        QuietStderr quiet;
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return videoUp;
+}
+
+ClassEntry* FindClass(const char* name) {
+    for (ClassEntry& entry : classes) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+Window* Live(WindowHandle window) {
+    auto& live = LiveWindows();
+    return std::find(live.begin(), live.end(), window) != live.end() ? window : nullptr;
+}
+
+bool AnyPictureWindow() {
+    for (Window* window : LiveWindows()) {
+        if (window->sdl != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Makes the native window once the drawable's format is known.
+bool Realise(Window* window) {
+    if (window->sdl != nullptr) {
+        return true;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool popup = (window->style & WS_POPUP) != 0;
+    if (popup && displayModeChanged) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    } else if (popup) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y, window->width,
+                                   window->height, flags);
+    if (window->sdl == nullptr) {
+        return false;
+    }
+    if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowDisplayMode(window->sdl, &changedMode);
+        window->fullscreen = true;
+    }
+    // No screen saver or monitor power-down while the show's window exists.
+    SDL_DisableScreenSaver();
+    return true;
+}
+
+} // namespace
+
+std::vector<Window*>& LiveWindows() {
+    static std::vector<Window*> live;
+    return live;
+}
+
+Window* FindWindowBySdlId(Uint32 id) {
+    for (Window* window : LiveWindows()) {
+        if (window->sdl != nullptr && SDL_GetWindowID(window->sdl) == id) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool VideoReady() {
+    return videoUp;
+}
+
+ModuleHandle GetModuleHandle() {
+    return &programModule;
+}
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    if (windowClass.className == nullptr || windowClass.procedure == nullptr ||
+        FindClass(windowClass.className) != nullptr) {
+        return false;
+    }
+    classes.push_back({windowClass.className, windowClass});
+    return true;
+}
+
+bool UnregisterWindowClass(const char* className, ModuleHandle instance) {
+    for (auto it = classes.begin(); it != classes.end(); ++it) {
+        if (it->name == className && it->windowClass.instance == instance) {
+            classes.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsWindowClassRegistered(const char* className) {
+    return FindClass(className) != nullptr;
+}
+
+bool HasDisplay() {
+    if (!EnsureVideo()) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return true;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && std::strcmp(asked, driver) == 0;
+}
+
+bool HasVisibleDisplay() {
+    if (!EnsureVideo()) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+           std::strcmp(driver, "dummy") != 0;
+}
+
+bool ChangeDisplayMode(int width, int height, int bits) {
+    if (!HasDisplay()) {
+        return false;
+    }
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) {
+            continue;
+        }
+        if (mode.w == width && mode.h == height &&
+            static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bits) {
+            changedMode = mode;
+            displayModeChanged = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RestoreDisplayMode() {
+    displayModeChanged = false;
+    for (Window* window : LiveWindows()) {
+        if (window->fullscreen && window->sdl != nullptr) {
+            SDL_SetWindowFullscreen(window->sdl, 0);
+            window->fullscreen = false;
+        }
+    }
+}
+
+void ShowMouseCursor(bool show) {
+    if (EnsureVideo()) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool AdjustWindowRect(Rect* rect, u32, u32) {
+    return rect != nullptr;
+}
+
+WindowHandle CreateWindow(u32 exStyle, const char* className, const char* text, u32 style, int x,
+                          int y, int width, int height, ModuleHandle) {
+    ClassEntry* entry = className != nullptr ? FindClass(className) : nullptr;
+    if (entry == nullptr || width <= 0 || height <= 0 || !HasDisplay()) {
+        return nullptr;
+    }
+    auto* window = new Window;
+    window->className = className;
+    window->procedure = entry->windowClass.procedure;
+    window->text = text != nullptr ? text : "";
+    window->style = style;
+    window->exStyle = exStyle;
+    window->x = x;
+    window->y = y;
+    window->width = width;
+    window->height = height;
+    window->dc.window = window;
+    LiveWindows().push_back(window);
+    return window;
+}
+
+WindowHandle CreateMessageWindow(const char* className) {
+    ClassEntry* entry = className != nullptr ? FindClass(className) : nullptr;
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    auto* window = new Window;
+    window->className = className;
+    window->procedure = entry->windowClass.procedure;
+    window->messageOnly = true;
+    window->dc.window = window;
+    LiveWindows().push_back(window);
+    return window;
+}
+
+bool DestroyWindow(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr) {
+        return false;
+    }
+    auto& live = LiveWindows();
+    live.erase(std::find(live.begin(), live.end(), window));
+    if (window->sdl != nullptr) {
+        SDL_DestroyWindow(window->sdl);
+        if (!AnyPictureWindow()) {
+            SDL_EnableScreenSaver();
+        }
+    }
+    delete window;
+    return true;
+}
+
+bool IsWindow(WindowHandle window) {
+    return Live(window) != nullptr;
+}
+
+bool ShowWindow(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr || window->messageOnly || !Realise(window)) {
+        return false;
+    }
+    SDL_ShowWindow(window->sdl);
+    window->visible = true;
+    return true;
+}
+
+bool IsWindowVisible(WindowHandle handle) {
+    Window* window = Live(handle);
+    return window != nullptr && window->visible;
+}
+
+bool SetForegroundWindow(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr || window->sdl == nullptr) {
+        return false;
+    }
+    SDL_RaiseWindow(window->sdl);
+    return true;
+}
+
+bool SetFocus(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr || window->sdl == nullptr) {
+        return false;
+    }
+    // Not every driver can move the focus; the window is raised either way.
+    SDL_SetWindowInputFocus(window->sdl);
+    return true;
+}
+
+bool SetWindowText(WindowHandle handle, const char* text) {
+    Window* window = Live(handle);
+    if (window == nullptr) {
+        return false;
+    }
+    window->text = text != nullptr ? text : "";
+    if (window->sdl != nullptr) {
+        SDL_SetWindowTitle(window->sdl, window->text.c_str());
+    }
+    return true;
+}
+
+const char* GetWindowText(WindowHandle handle) {
+    Window* window = Live(handle);
+    return window != nullptr ? window->text.c_str() : "";
+}
+
+void GetClientSize(WindowHandle handle, int* width, int* height) {
+    Window* window = Live(handle);
+    int w = 0;
+    int h = 0;
+    if (window != nullptr && window->sdl != nullptr) {
+        SDL_GL_GetDrawableSize(window->sdl, &w, &h);
+    }
+    *width = w;
+    *height = h;
+}
+
+bool IsFullscreenWindow(WindowHandle handle) {
+    Window* window = Live(handle);
+    return window != nullptr && window->fullscreen;
+}
+
+DeviceContext GetDC(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr || window->messageOnly) {
+        return nullptr;
+    }
+    window->dc.released = false;
+    return &window->dc;
+}
+
+bool ReleaseDC(WindowHandle handle, DeviceContext dc) {
+    Window* window = Live(handle);
+    if (window == nullptr || dc != &window->dc || dc->released) {
+        return false;
+    }
+    dc->released = true;
+    return true;
+}
+
+namespace {
+Window* WindowOf(DeviceContext dc) {
+    if (dc == nullptr || dc->released) {
+        return nullptr;
+    }
+    return Live(dc->window);
+}
+} // namespace
+
+int ChoosePixelFormat(DeviceContext dc, const PixelFormatRequest* request) {
+    if (WindowOf(dc) == nullptr || request == nullptr) {
+        return 0;
+    }
+    const u32 needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    if ((request->dwFlags & needed) != needed || request->iPixelType != PFD_TYPE_RGBA) {
+        return 0;
+    }
+    return 1;
+}
+
+bool SetPixelFormat(DeviceContext dc, int format, const PixelFormatRequest* request) {
+    Window* window = WindowOf(dc);
+    if (window == nullptr || format != 1 || request == nullptr || window->formatSet) {
+        return false;
+    }
+    // A 32-bit colour is eight bits of red, green and blue in a four-byte pixel.
+    const int channel = request->cColorBits >= 24 ? 8 : request->cColorBits >= 15 ? 5 : 0;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request->cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
+    // The drawing is fixed-function GL 1.1 with GLU: a compatibility context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (!Realise(window)) {
+        return false;
+    }
+    window->formatSet = true;
+    return true;
+}
+
+GlContext CreateGlContext(DeviceContext dc) {
+    Window* window = WindowOf(dc);
+    if (window == nullptr || window->sdl == nullptr || !window->formatSet) {
+        return nullptr;
+    }
+    SDL_GLContext sdl = SDL_GL_CreateContext(window->sdl);
+    if (sdl == nullptr) {
+        return nullptr;
+    }
+    // SDL makes a new context current at once; making it current is the
+    // caller's step, so undo that.
+    SDL_GL_MakeCurrent(window->sdl, nullptr);
+    auto* context = new GlContextRecord;
+    context->sdl = sdl;
+    return context;
+}
+
+bool MakeGlContextCurrent(DeviceContext dc, GlContext context) {
+    if (dc == nullptr && context == nullptr) {
+        return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
+    }
+    Window* window = WindowOf(dc);
+    if (window == nullptr || window->sdl == nullptr || context == nullptr) {
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0) {
+        return false;
+    }
+    if (!context->swapIntervalAsked) {
+        context->swapIntervalAsked = true;
+        SDL_GL_SetSwapInterval(1); // not offered everywhere; the loop then runs free
+    }
+    return true;
+}
+
+bool DeleteGlContext(GlContext context) {
+    if (context == nullptr) {
+        return false;
+    }
+    SDL_GL_DeleteContext(context->sdl);
+    delete context;
+    return true;
+}
+
+bool SwapBuffers(DeviceContext dc) {
+    Window* window = WindowOf(dc);
+    if (window == nullptr || window->sdl == nullptr) {
+        return false;
+    }
+    if (presentHook != nullptr) {
+        presentHook(window, presentContext);
+    }
+    SDL_GL_SwapWindow(window->sdl);
+    return true;
+}
+
+void SetPresentHook(PresentHook hook, void* context) {
+    presentHook = hook;
+    presentContext = context;
+}
+
+} // namespace platform
+
+namespace platform {
+
+void QuitPlatform() {
+    FSOUND_Close(); // SDL_Quit would close the device behind the sound layer's back
+    while (!LiveWindows().empty()) {
+        DestroyWindow(LiveWindows().back());
+    }
+    displayModeChanged = false;
+    SDL_Quit();
+    videoTried = false;
+    videoUp = false;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "runtime/DebugLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+std::FILE* logFile = nullptr;
+constexpr int kMessageSize = 500; // 499 characters and the terminator
+} // namespace
+
+int DebugLog::Open() {
+    if (logFile != nullptr) {
+        std::fclose(logFile);
+    }
+    logFile = std::fopen("debug.log.txt", "wt+");
+    return logFile != nullptr ? 0 : -1;
+}
+
+void DebugLog::Print(const char* format, ...) {
+    if (logFile == nullptr) {
+        return;
+    }
+    char message[kMessageSize];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    std::fputs(message, logFile);
+    std::fflush(logFile);
+}
+
+void DebugLog::Close() {
+    if (logFile != nullptr) {
+        std::fclose(logFile);
+        logFile = nullptr;
+    }
+}

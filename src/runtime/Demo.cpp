@@ -1,0 +1,192 @@
+#include "runtime/Demo.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+#include <GL/gl.h>
+
+#include "platform/Messages.h"
+#include "runtime/DemoPart.h"
+#include "runtime/GLWindow.h"
+#include "runtime/HiResTimer.h"
+#include "runtime/InputState.h"
+#include "runtime/MusicPlayer.h"
+#include "runtime/Timeline.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kFpsPending = " .:[fps ...]:.";
+constexpr const char* kFpsOpen = " .:[fps ";
+constexpr const char* kFpsClose = "]:.";
+
+// Titles are cut at 255 characters, whatever the pieces hold.
+__attribute__((format(printf, 2, 3))) void FormatTitle(char (&out)[256], const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(out, sizeof out, format, arguments);
+    va_end(arguments);
+}
+
+int WholeSeconds(float seconds) {
+    if (!(seconds < static_cast<float>(INT_MAX))) {
+        return seconds > 0.0f ? INT_MAX : 0;
+    }
+    return static_cast<int>(seconds);
+}
+
+} // namespace
+
+Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscreen) {
+    done = false;
+    window = new GLWindow(this);
+    music = new MusicPlayer;
+    musicFile = "data/qz_anoth.it";
+    timer = new HiResTimer;
+    MakeParts();
+    std::snprintf(title, sizeof title, "%s", titleText);
+    if (!window->Create(title, width, height, bits, fullscreen)) {
+        delete window; // it has told the user and released what it made
+        window = nullptr;
+    }
+    if (music->Init(kMixRate) == 0) {
+        std::fprintf(stderr,
+                     "brevanti: no audio device could be opened, the show plays silently\n");
+    }
+}
+
+// The four parts of the show, in the order they play.
+void Demo::MakeParts() {
+    part1 = new DemoPart(0, 0);
+    part2 = new DemoPart(0, 0);
+    part3 = new DemoPart(0, 0);
+    part4 = new DemoPart(0, 0);
+}
+
+Demo::~Demo() {
+    delete timer;
+    delete music;
+    delete part1;
+    delete part2;
+    delete part3;
+    delete part4;
+}
+
+DemoPart* Demo::Part(int number) {
+    switch (number) {
+    case 1:
+        return part1;
+    case 2:
+        return part2;
+    case 3:
+        return part3;
+    case 4:
+        return part4;
+    default:
+        return nullptr;
+    }
+}
+
+void Demo::Init() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->SwapBuffers();
+    part1->Init(0, 0);
+    part2->Init(0, 0);
+    part3->Init(0, 0);
+    part4->Init(0, 0);
+}
+
+int Demo::Run() {
+    if (!window->Show()) {
+        return 1;
+    }
+    char baseTitle[256];
+    FormatTitle(baseTitle, "%s", window->GetTitle());
+
+    timer->Start();
+    part1->Start();
+    part2->Start();
+    part3->Start();
+    part4->Start();
+    music->Play(musicFile);
+
+    i32 frames = 0;
+    bool showFps = false;
+    bool quitTaken = false;
+    Message message;
+    char text[256];
+    InputState* input = window->GetInput();
+
+    while (!done) {
+        // One step per iteration, and every step but the quit costs a frame.
+        if (PeekAndRemoveMessage(&message)) {
+            if (message.message == WM_QUIT) {
+                done = true;
+                quitTaken = true;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        } else if (input->IsKeyDown(VK_ESCAPE)) {
+            // The flag stays set: a quit is posted on every idle pass until one is taken.
+            PostQuitMessage(0);
+        } else if (input->IsKeyDown(VK_F12)) {
+            input->SetKey(VK_F12, false);
+            showFps = !showFps;
+            if (showFps) {
+                FormatTitle(text, "! %s %s", baseTitle, kFpsPending);
+                window->SetTitle(text);
+            } else {
+                window->SetTitle(baseTitle);
+            }
+        } else {
+            const int seconds = WholeSeconds(timer->GetSeconds());
+            if (showFps && seconds > 0 && seconds % 4 == 0) {
+                FormatTitle(text, "! %s %s %d %s", baseTitle, kFpsOpen, frames / seconds,
+                            kFpsClose);
+                window->SetTitle(text);
+            }
+        }
+        DrawFrame();
+        ++frames;
+    }
+
+    music->Close();
+    // A show that ends by time ends well.
+    return quitTaken ? static_cast<int>(message.wParam) : 0;
+}
+
+void Demo::DrawFrame() {
+    const float t = timer->GetSeconds();
+    const double when = t;
+    for (const TimelineSlot& slot : kTimeline) {
+        if (!SlotHolds(slot, when)) {
+            continue;
+        }
+        if (slot.action == TimelineAction::WhiteFlash) {
+            glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            if (slot.clearBlack) {
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            }
+            Part(slot.part)->Render(0, t);
+        }
+    }
+    if (when > kShowEnd) {
+        done = true;
+    }
+    window->SwapBuffers();
+}
+
+void Demo::Shutdown() {
+    if (window != nullptr) {
+        window->Kill();
+        delete window;
+        window = nullptr;
+    }
+}
+
+void Demo::OnResize() {}

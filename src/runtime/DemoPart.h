@@ -1,0 +1,27 @@
+#pragma once
+
+class TextureSet;
+
+// The base of the show's timed parts. The driver calls Init once with the GL
+// context current and the window still hidden, Start once for all parts when
+// the show begins, Render for every frame of the part's time slot, and finally
+// deletes it. A part has no way to report failure: it must accept every later
+// call whatever its Init managed to build.
+class DemoPart {
+public:
+    DemoPart(int param1, int param2);
+    virtual ~DemoPart();
+    DemoPart(const DemoPart&) = delete;
+    DemoPart& operator=(const DemoPart&) = delete;
+
+    virtual void Free();
+    virtual void Init(int a, int b);
+    // Draws one frame into the back buffer; the base draws nothing.
+    virtual bool Render(int a, float t);
+    virtual void Start();
+
+protected:
+    TextureSet* textures; // optional; released with the part
+    int param1;           // kept, read by nothing
+    int param2;
+};

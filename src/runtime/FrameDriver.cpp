@@ -1,0 +1,85 @@
+#include "runtime/FrameDriver.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <GL/gl.h>
+
+#include "platform/Counter.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "runtime/GLWindow.h"
+#include "runtime/Show.h"
+
+namespace {
+
+struct Drive {
+    const FrameDriverSettings* settings = nullptr;
+    const FrameSink* sink = nullptr;
+    int index = 0;
+    bool stopped = false;
+    std::vector<u32> rows;
+    std::vector<u32> pixels;
+};
+
+void ReadFrame(Drive& drive, platform::WindowHandle window, int* width, int* height) {
+    platform::GetClientSize(window, width, height);
+    const std::size_t count = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height);
+    drive.rows.resize(count);
+    drive.pixels.resize(count);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
+    glReadPixels(0, 0, *width, *height, GL_BGRA, GL_UNSIGNED_BYTE, drive.rows.data());
+    for (int y = 0; y < *height; ++y) {
+        std::memcpy(&drive.pixels[static_cast<std::size_t>(y) * *width],
+                    &drive.rows[static_cast<std::size_t>(*height - 1 - y) * *width],
+                    static_cast<std::size_t>(*width) * sizeof(u32));
+    }
+}
+
+void OnPresent(platform::WindowHandle window, void* context) {
+    Drive& drive = *static_cast<Drive*>(context);
+    // The swap of the preparation, before the window is shown, is not a frame.
+    if (!platform::IsWindowVisible(window)) {
+        return;
+    }
+    const FrameDriverSettings& settings = *drive.settings;
+    DrivenFrame frame;
+    frame.index = drive.index;
+    frame.seconds = static_cast<double>(drive.index) * static_cast<double>(settings.ticksPerFrame) /
+                    static_cast<double>(settings.ticksPerSecond);
+    frame.window = GLWindow::GetInstance();
+    if (settings.readBack && drive.index >= settings.firstReadFrame) {
+        ReadFrame(drive, window, &frame.width, &frame.height);
+        frame.pixels = &drive.pixels;
+    } else {
+        // Offscreen swaps do not flush; finish the frame so the next one starts clean.
+        glFinish();
+    }
+    if (!drive.stopped && !(*drive.sink)(frame)) {
+        drive.stopped = true;
+        platform::PostQuitMessage(0);
+    }
+    ++drive.index;
+    platform::AdvanceVirtualCounter(settings.ticksPerFrame);
+}
+
+} // namespace
+
+int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Drive drive;
+    drive.settings = &settings;
+    drive.sink = &sink;
+    platform::ClearMessageQueue();
+    platform::UseVirtualCounter(settings.ticksPerSecond > 0 ? settings.ticksPerSecond : 1);
+    platform::SetPresentHook(OnPresent, &drive);
+    const int exitCode = PlayShow();
+    platform::SetPresentHook(nullptr, nullptr);
+    platform::UseRealCounter();
+    platform::ClearMessageQueue();
+    platform::QuitPlatform();
+    return exitCode;
+}

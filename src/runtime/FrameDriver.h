@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "runtime/IntTypes.h"
+
+class GLWindow;
+
+// Plays the real show, loop and all, on an offscreen window with a virtual
+// clock that moves exactly one frame per buffer swap, so every frame has a
+// known show time: frame n is drawn at n * ticksPerFrame / ticksPerSecond
+// seconds. Tests and capture use it; it never waits for real time.
+struct FrameDriverSettings {
+    i64 ticksPerSecond = 30;
+    i64 ticksPerFrame = 1;
+    // Frames before this one are drawn but not read back (a quick way to reach
+    // a late moment of the show).
+    int firstReadFrame = 0;
+    bool readBack = true;
+};
+
+struct DrivenFrame {
+    int index = 0;
+    double seconds = 0.0;
+    GLWindow* window = nullptr;
+    // Top row first, 0xAARRGGBB; empty when the frame was not read back.
+    const std::vector<u32>* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Called for each frame of the show, after it is drawn and before it is
+// swapped; returning false ends the show as Esc would (a quit message).
+using FrameSink = std::function<bool(const DrivenFrame& frame)>;
+
+// The show's exit code. Must run before anything else in the process has
+// brought up the video or audio subsystem: it asks SDL for the offscreen video
+// driver and the silent audio driver.
+int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink);

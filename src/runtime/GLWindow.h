@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Handles.h"
+#include "runtime/IntTypes.h"
+
+class Demo;
+class InputState;
+
+// The show's one window and its OpenGL context. There is one per process: the
+// newest one is the instance the window procedure serves.
+class GLWindow {
+public:
+    explicit GLWindow(Demo* owner);
+    virtual ~GLWindow();
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    // Registers the class, switches the display (falling back to a captioned
+    // window when the exact mode is not offered), creates the hidden window and
+    // makes its context current. On failure everything made is released and
+    // the user is told.
+    virtual bool Create(const char* title, int width, int height, int bits, bool fullscreen);
+    // Shows and focuses the window, then sets viewport, projection and GL state.
+    virtual bool Show();
+    virtual void Kill();
+    // Viewport band and projection from the stored size.
+    virtual void Resize();
+    virtual void SwapBuffers();
+    virtual bool InitGL();
+
+    void SetTitle(const char* text);
+    const char* GetTitle() const { return title; }
+    InputState* GetInput() { return input; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    int GetBits() const { return bits; }
+    bool IsFullscreen() const { return fullscreen; }
+    bool IsActive() const { return active; }
+    void SetWidth(int value) { width = value; }
+    void SetHeight(int value) { height = value; }
+    void SetActive(bool value) { active = value; }
+    platform::WindowHandle GetHandle() const { return hWnd; }
+
+    bool ChangeDisplayMode(int width, int height, int bits);
+    void ShowError(const char* text);
+
+    static GLWindow* GetInstance();
+    static i64 WindowProc(platform::WindowHandle hWnd, u32 message, platform::WParam wParam,
+                          i64 lParam);
+
+    static constexpr const char* kClassName = "vantor";
+    static constexpr const char* kErrorCaption = "svxVantor Error";
+
+private:
+    bool active;
+    bool fullscreen;
+    platform::WindowHandle hWnd;
+    platform::DeviceContext hDC;
+    platform::GlContext hRC;
+    platform::ModuleHandle hInstance;
+    char title[256];
+    InputState* input;
+    int width;
+    int height;
+    int bits;
+    Demo* owner;
+
+    static GLWindow* instance;
+};
