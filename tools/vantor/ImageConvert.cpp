@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ImageCommands.h"
+#include "PngFile.h"
+#include "image/Jpeg.h"
+#include "image/Tga.h"
+
+namespace {
+
+enum class Format { Png, Tga, Unknown };
+
+Format FormatOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (ext == "png") {
+        return Format::Png;
+    }
+    if (ext == "tga") {
+        return Format::Tga;
+    }
+    return Format::Unknown;
+}
+
+// TGA files have no signature; JPEG files start with a start-of-image marker.
+bool LooksLikeJpeg(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const int a = std::fgetc(file), b = std::fgetc(file);
+    std::fclose(file);
+    return a == 0xFF && b == 0xD8;
+}
+
+// The picture to write, packed 0xAARRGGBB top row first, and the TGA record it came
+// from (so that a TGA written again keeps its depth, alpha and ID field).
+struct Picture {
+    TgaImage tga;
+    bool fromTga = false;
+    std::vector<u32> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+bool ReadJpeg(const char* path, Picture* out) {
+    u32* pixels = nullptr;
+    u16 width = 0, height = 0;
+    if (!JpegLoad(path, &pixels, &width, &height)) {
+        return false;
+    }
+    // The loader puts red in the low byte; the writers take the TGA packing.
+    out->pixels.resize(std::size_t{width} * height);
+    for (std::size_t i = 0; i < out->pixels.size(); ++i) {
+        const u32 p = pixels[i];
+        out->pixels[i] = (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
+    delete[] pixels;
+    out->width = width;
+    out->height = height;
+    TgaInit(&out->tga);
+    out->tga.imageType = 2;
+    TgaSetDepth24(&out->tga);
+    return true;
+}
+
+bool ReadTga(const char* path, Picture* out) {
+    TgaInit(&out->tga);
+    out->fromTga = true;
+    if (!TgaLoad(path, &out->tga)) {
+        return false;
+    }
+    const ImageBuffer& image = out->tga.image;
+    out->pixels.assign(image.pixels, image.pixels + std::size_t{image.width} * image.height);
+    out->width = image.width;
+    out->height = image.height;
+    return true;
+}
+
+bool WriteTga(const char* path, Picture* picture) {
+    TgaImage& tga = picture->tga;
+    if (!picture->fromTga) {
+        ImageAlloc(&tga.image, static_cast<u16>(picture->width), static_cast<u16>(picture->height));
+        std::copy(picture->pixels.begin(), picture->pixels.end(), tga.image.pixels);
+    }
+    return TgaSave(path, &tga);
+}
+
+} // namespace
+
+int RunImageConvert(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: vantor image convert IN OUT   (IN: .tga or JPEG; OUT: .png or .tga)\n",
+                   stderr);
+        return 2;
+    }
+    const char* in = argv[1];
+    const char* out = argv[2];
+    const Format format = FormatOf(out);
+    if (format == Format::Unknown) {
+        std::fprintf(stderr, "vantor: image convert: %s: write .png or .tga\n", out);
+        return 2;
+    }
+    Picture picture;
+    const bool jpeg = LooksLikeJpeg(in);
+    const bool read = jpeg ? ReadJpeg(in, &picture) : ReadTga(in, &picture);
+    int status = 0;
+    if (!read) {
+        std::fprintf(stderr, "vantor: image convert: cannot read %s as %s\n", in,
+                     jpeg ? "JPEG" : "TGA");
+        status = 1;
+    } else if (format == Format::Png
+                   ? !WritePackedPng(out, picture.pixels.data(), picture.width, picture.height)
+                   : !WriteTga(out, &picture)) {
+        std::fprintf(stderr, "vantor: image convert: cannot write %s\n", out);
+        status = 1;
+    }
+    TgaFree(&picture.tga);
+    return status;
+}
