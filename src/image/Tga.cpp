@@ -24,6 +24,10 @@ void PrintDepthNotSupported(int bitsPerPixel) {
     std::printf("No se soporta los TGAs de %d bpp (Sólo 32 y 24 descomprimido)\n", bitsPerPixel);
 }
 
+void PrintNoMemory() {
+    std::printf("TGA: No hay memoria para la imagen\n");
+}
+
 // The end of the file is not an error: whatever a short file lacks reads as 255, so
 // a truncated picture still loads (with white-ish, opaque tails) instead of failing.
 void ReadPadded(std::FILE* file, u8* bytes, std::size_t count) {
@@ -136,6 +140,10 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
     ReadHeader(file, img);
     if (img->idLength != 0) {
         img->idField = static_cast<u8*>(std::malloc(img->idLength));
+        if (img->idField == nullptr) {
+            PrintNoMemory();
+            return false;
+        }
         ReadPadded(file, img->idField, img->idLength);
     } else {
         img->idField = nullptr;
@@ -149,7 +157,10 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
                     img->height, kMaxImageBytes);
         return false;
     }
-    ImageAlloc(&img->image, img->width, img->height);
+    if (ImageAlloc(&img->image, img->width, img->height) == nullptr) {
+        PrintNoMemory();
+        return false;
+    }
     if (img->bitsPerPixel != 32 && img->bitsPerPixel != 24) {
         PrintDepthNotSupported(img->bitsPerPixel);
         return false;
@@ -169,12 +180,15 @@ bool TgaLoad(const char* path, TgaImage* img) {
     return ok;
 }
 
+// Freed pointers are cleared, so that a second TgaFree (or a load into the same record
+// after TgaInit was forgotten) cannot free them twice.
 void TgaFree(TgaImage* img) {
     if (img->image.pixels != nullptr) {
         ImageFree(&img->image);
     }
     if (img->idField != nullptr) {
         std::free(img->idField);
+        img->idField = nullptr;
     }
 }
 
@@ -191,6 +205,7 @@ u32* ImageAlloc(ImageBuffer* buf, u16 width, u16 height) {
 void ImageFree(ImageBuffer* buf) {
     if (buf->pixels != nullptr) {
         std::free(buf->pixels);
+        buf->pixels = nullptr;
     }
 }
 
@@ -215,9 +230,13 @@ bool TgaSave(const char* path, TgaImage* img) {
         std::fclose(file);
         return false;
     }
-    // The header describes the pixels that follow it, and those are the store's.
+    // The header describes what follows it: the store's size, and no ID field when the
+    // record holds none.
     img->width = img->image.width;
     img->height = img->image.height;
+    if (img->idField == nullptr) {
+        img->idLength = 0;
+    }
     img->descriptor = static_cast<u8>((img->descriptor & ~kRightToLeft) | kTopToBottom);
     WriteHeader(file, img);
     if (img->idField != nullptr) {

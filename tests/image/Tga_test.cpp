@@ -298,6 +298,37 @@ TEST(TgaSave, WritesAPictureMadeInMemory) {
     EXPECT_EQ(ReadBytes(out), MakeTga(2, 2, 1, 24, 0x20, "", {0x33, 0x22, 0x11, 0x66, 0x55, 0x44}));
 }
 
+TEST(TgaSave, HeaderFollowsTheStoreAndTheIdFieldItHolds) {
+    // A record whose header fields disagree with what it holds still writes a file
+    // that reads back as the store.
+    TgaImage img;
+    TgaInit(&img);
+    img.imageType = 2;
+    TgaSetDepth32(&img);
+    img.width = 100;
+    img.height = 100;
+    img.idLength = 9;
+    ImageAlloc(&img.image, 1, 2);
+    img.image.pixels[0] = 0x01020304;
+    img.image.pixels[1] = 0x05060708;
+    const std::string out = ScratchPath("header_follows.tga");
+    ASSERT_TRUE(TgaSave(out.c_str(), &img));
+    TgaFree(&img);
+    EXPECT_EQ(ReadBytes(out), MakeTga(2, 1, 2, 32, 0x28, "", {4, 3, 2, 1, 8, 7, 6, 5}));
+}
+
+TEST(TgaFree, TwiceOrAfterAFailedLoadIsHarmless) {
+    const std::string path = ScratchPath("free_twice.tga");
+    WriteBytes(path, MakeTga(2, 2, 2, 32, 0, "id", std::vector<u8>(16, 7)));
+    TgaImage img;
+    TgaInit(&img);
+    ASSERT_TRUE(TgaLoad(path.c_str(), &img));
+    TgaFree(&img);
+    TgaFree(&img); // the sanitizers would see a second free
+    EXPECT_EQ(img.image.pixels, nullptr);
+    EXPECT_EQ(img.idField, nullptr);
+}
+
 struct SaveFailure {
     const char* name;
     u8 imageType;
