@@ -109,24 +109,26 @@ void ReadPixels(std::FILE* file, TgaImage* img) {
 }
 
 void WritePixels(std::FILE* file, const TgaImage* img) {
-    const std::size_t count = static_cast<std::size_t>(img->image.width) * img->image.height;
-    if (img->bitsPerPixel == 32) {
-        // The packing is blue, green, red, alpha in memory on a little-endian machine,
-        // but the file's byte order must not depend on that.
-        for (std::size_t i = 0; i < count; ++i) {
-            const u32 p = img->image.pixels[i];
-            const u8 bytes[4] = {static_cast<u8>(p), static_cast<u8>(p >> 8),
-                                 static_cast<u8>(p >> 16), static_cast<u8>(p >> 24)};
-            std::fwrite(bytes, 1, 4, file);
+    const int width = img->image.width;
+    const int bytesPerPixel = img->bitsPerPixel == 32 ? 4 : 3;
+    // Bytes are taken from the packed word, not from memory, so that the file's byte
+    // order does not depend on the machine's.
+    u8* row = static_cast<u8*>(std::malloc(static_cast<std::size_t>(width) * bytesPerPixel + 1));
+    for (int y = 0; y < img->image.height; ++y) {
+        const u32* in = img->image.pixels + static_cast<std::size_t>(y) * width;
+        u8* out = row;
+        for (int x = 0; x < width; ++x) {
+            const u32 p = in[x];
+            *out++ = static_cast<u8>(p);
+            *out++ = static_cast<u8>(p >> 8);
+            *out++ = static_cast<u8>(p >> 16);
+            if (bytesPerPixel == 4) {
+                *out++ = static_cast<u8>(p >> 24);
+            }
         }
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            const u32 p = img->image.pixels[i];
-            const u8 bytes[3] = {static_cast<u8>(p), static_cast<u8>(p >> 8),
-                                 static_cast<u8>(p >> 16)};
-            std::fwrite(bytes, 1, 3, file);
-        }
+        std::fwrite(row, 1, static_cast<std::size_t>(out - row), file);
     }
+    std::free(row);
 }
 
 } // namespace
