@@ -82,13 +82,16 @@ void WriteHeader(std::FILE* file, const TgaImage* img) {
 
 // Puts the file's rows into the store top row first, each row left to right, whatever
 // order the descriptor says the file uses.
-void ReadPixels(std::FILE* file, TgaImage* img) {
+bool ReadPixels(std::FILE* file, TgaImage* img) {
     const int width = img->image.width;
     const int height = img->image.height;
     const int bytesPerPixel = img->bitsPerPixel / 8;
     const bool topToBottom = (img->descriptor & kTopToBottom) != 0;
     const bool rightToLeft = (img->descriptor & kRightToLeft) != 0;
     u8* row = static_cast<u8*>(std::malloc(static_cast<std::size_t>(width) * bytesPerPixel + 1));
+    if (row == nullptr) {
+        return false;
+    }
     for (int fileRow = 0; fileRow < height; ++fileRow) {
         const int y = topToBottom ? fileRow : height - 1 - fileRow;
         u32* out = img->image.pixels + static_cast<std::size_t>(y) * width;
@@ -106,14 +109,18 @@ void ReadPixels(std::FILE* file, TgaImage* img) {
         }
     }
     std::free(row);
+    return true;
 }
 
-void WritePixels(std::FILE* file, const TgaImage* img) {
+bool WritePixels(std::FILE* file, const TgaImage* img) {
     const int width = img->image.width;
     const int bytesPerPixel = img->bitsPerPixel == 32 ? 4 : 3;
     // Bytes are taken from the packed word, not from memory, so that the file's byte
     // order does not depend on the machine's.
     u8* row = static_cast<u8*>(std::malloc(static_cast<std::size_t>(width) * bytesPerPixel + 1));
+    if (row == nullptr) {
+        return false;
+    }
     for (int y = 0; y < img->image.height; ++y) {
         const u32* in = img->image.pixels + static_cast<std::size_t>(y) * width;
         u8* out = row;
@@ -129,6 +136,7 @@ void WritePixels(std::FILE* file, const TgaImage* img) {
         std::fwrite(row, 1, static_cast<std::size_t>(out - row), file);
     }
     std::free(row);
+    return true;
 }
 
 } // namespace
@@ -167,7 +175,10 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
         PrintDepthNotSupported(img->bitsPerPixel);
         return false;
     }
-    ReadPixels(file, img);
+    if (!ReadPixels(file, img)) {
+        PrintNoMemory();
+        return false;
+    }
     return true;
 }
 
@@ -244,8 +255,7 @@ bool TgaSave(const char* path, TgaImage* img) {
     if (img->idField != nullptr) {
         std::fwrite(img->idField, 1, img->idLength, file);
     }
-    WritePixels(file, img);
-    const bool written = std::ferror(file) == 0;
+    const bool written = WritePixels(file, img) && std::ferror(file) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         std::printf("TGA: No se ha podido escribir %s\n", path);
