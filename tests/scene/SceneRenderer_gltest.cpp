@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/SceneList.h"
+#include "scene/SceneReader.h"
 #include "support/HeadlessGl.h"
 #include "support/Png.h"
 
@@ -650,6 +652,60 @@ TEST_F(SceneRendererTest, SetProjectionUsesTheActiveCameraOrADefault) {
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     EXPECT_NEAR(p[0], 1.0, 1e-5);
     EXPECT_NEAR(p[10], -2.0, 1e-5);
+}
+
+// The way a scene reaches the show from an ordinary 3D editor: an OBJ file turned
+// into a scene file by the tool, read back by the reader and drawn in a full frame.
+TEST(SceneRendererFromObj, AConvertedSceneRendersInAFrame) {
+    HeadlessGl gl(640, 480);
+    ASSERT_TRUE(gl.ok());
+    const std::string svx = TestOutputPath("torus_and_box.svx");
+    const std::string command = std::string(BREVANTI_BINARY_DIR) + "/vantor scene from-obj " +
+                                BREVANTI_SOURCE_DIR +
+                                "/tests/scene/fixtures/render/torus_and_box.obj " + svx +
+                                " --camera Eye=0,4.5,8,0,0.6,0,45,1,100"
+                                " --light Key=4,8,6,1,0.95,0.85"
+                                " --light Rim=-6,3,-2,0.9,0.3,0.2,0,0.5,0,35"
+                                " --background 0.05,0.06,0.12";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Scene* scene = new Scene;
+    SceneReader reader;
+    ASSERT_TRUE(reader.Load(svx.c_str(), &scene));
+    SceneList list;
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    ASSERT_NE(renderer.camera, nullptr);
+    EXPECT_STREQ(renderer.camera->name, "Eye");
+    renderer.SetProjection(640, 480);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.Render(&list);
+    const auto frame = ReadFramebufferRgba(640, 480);
+    ASSERT_TRUE(WriteRgbPng(TestOutputPath("scene_from_obj.png"), frame, 640, 480, true));
+
+    auto at = [&frame](int x, int y) { return frame[std::size_t(y) * 640 + x] & 0xFFFFFFu; };
+    const u32 background = at(0, 0); // bytes R, G, B of (0.05, 0.06, 0.12)
+    EXPECT_EQ(background, u32(0.12f * 255) << 16 | u32(0.06f * 255) << 8 | u32(0.05f * 255));
+    struct Spot {
+        const char* what;
+        int x, y; // frame pixels, y upwards
+        bool object;
+    };
+    const Spot spots[] = {
+        {"the corner opposite", 639, 479, false},  {"the box's front", 320, 349, true},
+        {"above the box", 320, 449, false},        {"the torus's hole", 320, 204, false},
+        {"the torus's near side", 320, 129, true}, {"the torus's left", 180, 190, true},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        if (spot.object) {
+            EXPECT_NE(at(spot.x, spot.y), background);
+        } else {
+            EXPECT_EQ(at(spot.x, spot.y), background);
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace
