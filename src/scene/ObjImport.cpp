@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -16,6 +16,7 @@ constexpr std::size_t kMaxMeshVertices = 65536;
 struct Corner {
     long position; // index into the OBJ's positions
     long texCoord; // index into the OBJ's texture coordinates, -1 for none
+    long normal;   // index into the OBJ's normals, -1 for none
 };
 
 struct Triangle {
@@ -62,22 +63,32 @@ bool ResolveIndex(const std::string& word, std::size_t count, long& index) {
 }
 
 bool ParseCorner(const std::string& word, std::size_t positions, std::size_t texCoords,
-                 Corner& corner, std::string& message) {
-    std::size_t slash = word.find('/');
-    std::string positionWord = word.substr(0, slash);
-    if (!ResolveIndex(positionWord, positions, corner.position)) {
-        message = "vertex index '" + positionWord + "' does not name a vertex";
+                 std::size_t normals, Corner& corner, std::string& message) {
+    std::string parts[3];
+    int part = 0;
+    for (char c : word) {
+        if (c == '/') {
+            if (++part > 2) {
+                message = "'" + word + "' has more than three parts";
+                return false;
+            }
+        } else {
+            parts[part] += c;
+        }
+    }
+    if (!ResolveIndex(parts[0], positions, corner.position)) {
+        message = "vertex index '" + parts[0] + "' does not name a vertex";
         return false;
     }
     corner.texCoord = -1;
-    if (slash != std::string::npos) {
-        std::size_t second = word.find('/', slash + 1);
-        std::string texWord = word.substr(
-            slash + 1, second == std::string::npos ? std::string::npos : second - slash - 1);
-        if (!texWord.empty() && !ResolveIndex(texWord, texCoords, corner.texCoord)) {
-            message = "texture index '" + texWord + "' does not name a texture coordinate";
-            return false;
-        }
+    corner.normal = -1;
+    if (!parts[1].empty() && !ResolveIndex(parts[1], texCoords, corner.texCoord)) {
+        message = "texture index '" + parts[1] + "' does not name a texture coordinate";
+        return false;
+    }
+    if (!parts[2].empty() && !ResolveIndex(parts[2], normals, corner.normal)) {
+        message = "normal index '" + parts[2] + "' does not name a normal";
+        return false;
     }
     return true;
 }
@@ -92,12 +103,13 @@ std::string RestOfLine(std::istringstream& words) {
 
 Mesh* BuildMesh(const PendingMesh& pending, const std::vector<Vector3>& positions,
                 const std::vector<MappingCoord>& texCoords, ObjImportError& error) {
-    std::map<std::pair<long, long>, u32> vertexOf;
-    std::vector<std::pair<long, long>> order;
+    using Key = std::tuple<long, long, long>;
+    std::map<Key, u32> vertexOf;
+    std::vector<Key> order;
     bool textured = false;
     for (const Triangle& triangle : pending.triangles) {
         for (const Corner& corner : triangle.corners) {
-            auto key = std::make_pair(corner.position, corner.texCoord);
+            Key key(corner.position, corner.texCoord, corner.normal);
             if (vertexOf.emplace(key, static_cast<u32>(order.size())).second) {
                 order.push_back(key);
             }
@@ -114,14 +126,14 @@ Mesh* BuildMesh(const PendingMesh& pending, const std::vector<Vector3>& position
     mesh->vertexCount = static_cast<u32>(order.size());
     mesh->vertices = new Vector3[order.size()];
     for (std::size_t i = 0; i < order.size(); ++i) {
-        mesh->vertices[i] = positions[static_cast<std::size_t>(order[i].first)];
+        mesh->vertices[i] = positions[static_cast<std::size_t>(std::get<0>(order[i]))];
     }
     if (textured) {
         mesh->mappingCount = mesh->vertexCount;
         mesh->mappingCoords = new MappingCoord[order.size()];
         for (std::size_t i = 0; i < order.size(); ++i) {
-            if (order[i].second >= 0) {
-                mesh->mappingCoords[i] = texCoords[static_cast<std::size_t>(order[i].second)];
+            if (std::get<1>(order[i]) >= 0) {
+                mesh->mappingCoords[i] = texCoords[static_cast<std::size_t>(std::get<1>(order[i]))];
             }
         }
     }
@@ -132,7 +144,7 @@ Mesh* BuildMesh(const PendingMesh& pending, const std::vector<Vector3>& position
         Face& face = mesh->faces[i];
         auto index = [&](int k) {
             const Corner& c = triangle.corners[k];
-            return vertexOf[std::make_pair(c.position, c.texCoord)];
+            return vertexOf[Key(c.position, c.texCoord, c.normal)];
         };
         face.indexA = index(0);
         face.indexB = index(1);
@@ -151,6 +163,7 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
                ObjImportError& error) {
     std::vector<Vector3> positions;
     std::vector<MappingCoord> texCoords;
+    std::size_t normals = 0;
     std::vector<PendingMesh> pending(1);
     pending.back().name = defaultName != nullptr ? defaultName : "Mesh";
 
@@ -196,13 +209,16 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
             } else {
                 texCoords.push_back({values[0], values[1]});
             }
+        } else if (keyword == "vn") {
+            ++normals; // only counted: a normal index marks a seam, the engine makes its own
         } else if (keyword == "f") {
             std::vector<Corner> corners;
             std::string word;
             while (words >> word) {
                 Corner corner;
                 std::string message;
-                if (!ParseCorner(word, positions.size(), texCoords.size(), corner, message)) {
+                if (!ParseCorner(word, positions.size(), texCoords.size(), normals, corner,
+                                 message)) {
                     return fail(message);
                 }
                 corners.push_back(corner);

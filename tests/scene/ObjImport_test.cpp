@@ -93,6 +93,21 @@ TEST(ObjImport, APositionWithTwoTextureCoordinatesBecomesTwoVertices) {
     EXPECT_EQ(mesh.faces[2].indexA, 5u); // a corner without a coordinate is its own vertex
 }
 
+TEST(ObjImport, SeparateNormalsKeepHardEdges) {
+    // Two triangles sharing the edge 1-2; with one normal index each the shared
+    // positions become separate vertices, so the engine's normals do not blend.
+    const char* text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvn 0 0 1\nvn 0 -1 0\n"
+                       "f 1//1 2//1 3//1\nf 1//2 2//2 4//2\n";
+    Scene scene;
+    ObjImportError error;
+    ASSERT_TRUE(ImportObj(text, "hard", scene, error)) << error.message;
+    const Mesh& mesh = *scene.meshes;
+    ASSERT_EQ(mesh.vertexCount, 6u);
+    EXPECT_EQ(mesh.mappingCount, 0u);
+    EXPECT_FLOAT_EQ(mesh.vertexNormals[0].z, 1.0f);
+    EXPECT_FLOAT_EQ(mesh.vertexNormals[3].y, -1.0f);
+}
+
 TEST(ObjImport, BadInputIsRefusedWithItsLine) {
     struct Case {
         const char* text;
@@ -109,6 +124,8 @@ TEST(ObjImport, BadInputIsRefusedWithItsLine) {
         {"v 0 0 nan\n", 1},
         {"vt\n", 1},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3x\n", 4},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n", 5},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1/1/1 2 3\n", 4},
     };
     for (const Case& c : cases) {
         Scene scene;
