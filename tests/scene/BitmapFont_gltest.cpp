@@ -52,14 +52,10 @@ std::string WriteTga(const std::string& name, int w, int h,
     return path;
 }
 
-// The glyph grid as the font reads it: the picture goes to OpenGL top row first, at
-// t = 0, so cell row 0 (t near 1) is the bottom band of the stored picture.
+// The glyph grid as anyone draws it: 16 x 16 cells, cell 0 at the top left.
 std::string WriteGridFont(int w = 256, int h = 256) {
-    return WriteTga("font_grid.tga", w, h, [w, h](int x, int y) {
-        const int column = x * 16 / w;
-        const int row = 15 - y * 16 / h;
-        return CellColor(row * 16 + column);
-    });
+    return WriteTga("font_grid.tga", w, h,
+                    [w, h](int x, int y) { return CellColor((y * 16 / h) * 16 + x * 16 / w); });
 }
 
 // An upright "F" in a 16 x 16 glyph, x to the right, y down from the glyph's top:
@@ -71,12 +67,10 @@ bool FShape(int x, int y) {
     return stem || topBar || midBar;
 }
 
-// Every cell an F in the cell's colour. A glyph's top (t near the top of its cell) is
-// the end of its band in the stored picture, so each F is stored upside down.
+// Every cell an upright F in the cell's colour.
 std::string WriteLetterFont() {
     return WriteTga("font_letters.tga", 256, 256, [](int x, int y) {
-        const int cell = (15 - y / 16) * 16 + x / 16;
-        return FShape(x % 16, 15 - y % 16) ? CellColor(cell) : Rgb{0, 0, 0};
+        return FShape(x % 16, y % 16) ? CellColor((y / 16) * 16 + x / 16) : Rgb{0, 0, 0};
     });
 }
 
