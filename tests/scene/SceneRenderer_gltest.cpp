@@ -505,6 +505,35 @@ TEST_F(SceneRendererTest, LightsBeyondTheSlotsAreIgnored) {
     }
 }
 
+TEST_F(SceneRendererTest, AHiddenSceneKeepsLaterLightsInTheirSlots) {
+    // The hidden scene's two lights (one of them switched off, so its light count is
+    // 1) hold slots 0 and 1; the shown scene's light was given slot 2 by Setup and
+    // must be drawn there.
+    SceneList list;
+    Scene* hidden = MakeLitScene(nullptr);
+    hidden->AddLight(MakeLight("hidden off", false, false));
+    hidden->AddLight(MakeLight("hidden on", false));
+    hidden->enabled = false;
+    Scene* shown = MakeLitScene(MakeRectMesh(2, 2));
+    Light* light = MakeLight("shown", false);
+    *light->color = Vector3(0.125f, 0.75f, 0.5f);
+    shown->AddLight(light);
+    list.AddScene(hidden);
+    list.AddScene(shown);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    ASSERT_EQ(light->slot, 2);
+    DrawFrame(renderer, list);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
+    GLfloat diffuse[4];
+    glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[0], 0.125f);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.75f);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT4));
+}
+
 TEST_F(SceneRendererTest, EachFaceIsDrawnInItsOwnMaterial) {
     Material* red = MakeMaterial(1, 0, 0);
     Material* green = MakeMaterial(0, 1, 0);
