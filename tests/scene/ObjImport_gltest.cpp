@@ -61,9 +61,6 @@ u32 At(const std::vector<u32>& rgba, int x, int y) { // y from the bottom
 int Red(u32 pixel) {
     return pixel & 0xFF;
 }
-int Green(u32 pixel) {
-    return (pixel >> 8) & 0xFF;
-}
 int Blue(u32 pixel) {
     return (pixel >> 16) & 0xFF;
 }
