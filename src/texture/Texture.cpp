@@ -10,15 +10,13 @@ namespace {
 
 constexpr std::size_t kStoreBytes = TextureLayer::kStorePixels * sizeof(u32);
 
-u32 ReadLengthWord(const u8* script) {
-    return u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
-}
-
 } // namespace
 
 TextureLayer::TextureLayer() : pixels(new u32[kStorePixels]) {}
 
-TextureLayer::~TextureLayer() { delete[] pixels; }
+TextureLayer::~TextureLayer() {
+    delete[] pixels;
+}
 
 TextureGenerator::TextureGenerator() {
     for (u32*& store : output) {
@@ -35,14 +33,14 @@ TextureGenerator::~TextureGenerator() {
 }
 
 void TextureGenerator::SetScript(const u8* source) {
-    const u32 length = ReadLengthWord(source);
+    const u32 length = ScriptLength(source);
     delete[] script;
     script = new u8[std::size_t(length) + 4];
     std::memcpy(script, source, std::size_t(length) + 4);
 }
 
 bool TextureGenerator::SetScript(const u8* source, std::size_t size) {
-    if (size < 4 || ReadLengthWord(source) > size - 4) {
+    if (size < 4 || ScriptLength(source) > size - 4) {
         return false;
     }
     SetScript(source);
@@ -56,6 +54,7 @@ void TextureGenerator::Reset() {
         std::memset(output[i], 0, kStoreBytes);
     }
     scriptOffset = 4;
+    error = ScriptError{};
 }
 
 void TextureGenerator::Run() {
@@ -64,7 +63,9 @@ void TextureGenerator::Run() {
     }
 }
 
-Texture::Texture() { glGenTextures(1, &glName); }
+Texture::Texture() {
+    glGenTextures(1, &glName);
+}
 
 Texture::~Texture() = default;
 
@@ -111,7 +112,9 @@ void Texture::Upload() {
     }
 }
 
-void Texture::Bind() { glBindTexture(GL_TEXTURE_2D, glName); }
+void Texture::Bind() {
+    glBindTexture(GL_TEXTURE_2D, glName);
+}
 
 void Texture::DeleteName() {
     glDeleteTextures(1, &glName);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "runtime/IntTypes.h"
+#include "texture/OpcodeTable.h"
 #include "texture/TextureLayer.h"
 
 // The procedural image machine: a copy of a texture script and six work layers,
@@ -24,8 +25,12 @@ public:
     // more bytes than the buffer holds.
     bool SetScript(const u8* script, std::size_t size);
 
+    // Rewinds to the first operation, clears the output stores, the layer sizes and
+    // any error of the last run.
     void Reset();
     // Runs the operation at scriptOffset; true while operations remain behind it.
+    // An operation that breaks a limit of the opcode table ends the run: it returns
+    // false, nothing runs, and error says where and why.
     bool Step();
     void Run();
 
@@ -33,6 +38,7 @@ public:
     u8* script = nullptr;
     u32* output[kLayerCount];
     TextureLayer layers[kLayerCount];
+    ScriptError error;
 };
 
 // A generator that owns one OpenGL texture name and uploads output[0] to it.

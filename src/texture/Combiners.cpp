@@ -1,0 +1,168 @@
+#include "texture/Combiners.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "texture/Filters.h"
+#include "texture/PixelMath.h"
+#include "texture/Random.h"
+
+namespace texop {
+namespace {
+
+std::size_t PixelCount(const TextureLayer& layer) {
+    if (layer.width <= 0 || layer.height <= 0) {
+        return 0;
+    }
+    return std::size_t(layer.width) * std::size_t(layer.height);
+}
+
+// Walks the source's pixels by index and combines each channel of the target
+// with the source's in place.
+template <typename Mode>
+void PerChannel(TextureLayer& target, const TextureLayer& source, Mode mode) {
+    const std::size_t count = PixelCount(source);
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 t = target.pixels[i];
+        const u32 s = source.pixels[i];
+        target.pixels[i] =
+            Pack(mode(Red(t), Red(s)), mode(Green(t), Green(s)), mode(Blue(t), Blue(s)));
+    }
+}
+
+u32 SaturatingAdd(u32 a, u32 b) {
+    return std::min<u32>(255, a + b);
+}
+
+} // namespace
+
+void Add(TextureLayer& target, const TextureLayer& source) {
+    PerChannel(target, source, SaturatingAdd);
+}
+
+void Subtract(TextureLayer& target, const TextureLayer& source) {
+    PerChannel(target, source, [](u32 t, u32 s) { return t > s ? t - s : 0u; });
+}
+
+void Multiply(TextureLayer& target, const TextureLayer& source) {
+    PerChannel(target, source, [](u32 t, u32 s) { return (t * s) / 255; });
+}
+
+void Blend(TextureLayer& target, const TextureLayer& source, u8 weight) {
+    PerChannel(target, source,
+               [weight](u32 t, u32 s) { return (t * (255u - weight) + s * weight) / 255; });
+}
+
+void Overlay(TextureLayer& target, const TextureLayer& source) {
+    PerChannel(target, source, [](u32 t, u32 s) {
+        if (s >= 128) {
+            return u32(int(t) + ((2 * int(s) - 256) * (255 - int(t))) / 254);
+        }
+        return (s * t) >> 7;
+    });
+}
+
+void Copy(TextureLayer& target, const TextureLayer& source) {
+    target.width = source.width;
+    target.height = source.height;
+    if (&target != &source) {
+        std::memcpy(target.pixels, source.pixels, PixelCount(source) * sizeof(u32));
+    }
+}
+
+void FlowBlur(TextureLayer& target, const TextureLayer& source, u8 steps) {
+    const std::size_t count = PixelCount(target);
+    if (count == 0 || steps == 0) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    std::vector<u32> result(count, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            const u32 s = source.pixels[i];
+            const int sum = int(Red(s) + Green(s) + Blue(s));
+            const float angle = float(sum) * 0.008213313f;
+            const float dx = float(std::cos(double(angle)));
+            const float dy = float(std::sin(double(angle)));
+            float px = float(x);
+            float py = float(y);
+            u32 r = 0, g = 0, b = 0;
+            for (int k = 0; k < steps; ++k) {
+                const int sx = TruncToInt(px) & (w - 1);
+                const int sy = TruncToInt(py) & (h - 1);
+                const u32 p = target.pixels[std::size_t(sy) * w + sx];
+                r += Red(p);
+                g += Green(p);
+                b += Blue(p);
+                px += dx;
+                py += dy;
+            }
+            result[i] = Pack(r / steps, g / steps, b / steps);
+        }
+    }
+    std::memcpy(target.pixels, result.data(), count * sizeof(u32));
+}
+
+void BumpEnvironment(TextureLayer& target, const TextureLayer& source, u8 depth) {
+    const std::size_t count = PixelCount(target);
+    // A source of size 0 has nothing to look up (and its AND mask would not wrap).
+    if (count == 0 || PixelCount(source) == 0) {
+        return;
+    }
+    TextureLayer heights;
+    Copy(heights, target);
+    Greyscale(heights);
+    const int w = target.width;
+    const int h = target.height;
+    const int sw = source.width;
+    const int sh = source.height;
+    auto grey = [&](int x, int y) {
+        return int(Blue(heights.pixels[std::size_t(y & (h - 1)) * w + (x & (w - 1))]));
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int gx = grey(x - 1, y) - grey(x + 1, y);
+            int gy = grey(x, y - 1) - grey(x, y + 1);
+            // Arithmetic shifts: slopes round toward minus infinity.
+            gx = (gx * depth) >> 2;
+            gy = (gy * depth) >> 2;
+            const u32 e =
+                source.pixels[std::size_t((y + gy) & (sh - 1)) * sw + ((x + gx) & (sw - 1))];
+            u32& t = target.pixels[std::size_t(y) * w + x];
+            t = Pack(SaturatingAdd(Red(t), Red(e)), SaturatingAdd(Green(t), Green(e)),
+                     SaturatingAdd(Blue(t), Blue(e)));
+        }
+    }
+}
+
+void Scatter(TextureLayer& target, const TextureLayer& source, int width, int height, u8 seed,
+             u8 count) {
+    target.width = width;
+    target.height = height;
+    std::vector<u32> canvas(std::size_t(width) * std::size_t(height), 0);
+    rng::srand(seed);
+    // The source's size is read after the target's is set: a source that is the
+    // target itself is stamped at the new size, from its old pixels.
+    const int sw = source.width;
+    const int sh = source.height;
+    for (int stamp = 0; stamp < count; ++stamp) {
+        const int px = (rng::rand() * (width - 1)) / 32767;
+        const int py = (rng::rand() * (height - 1)) / 32767;
+        for (int v = 0; v < sh; ++v) {
+            for (int u = 0; u < sw; ++u) {
+                const u32 s = source.pixels[std::size_t(v) * sw + u];
+                u32& c =
+                    canvas[std::size_t((py + v) & (height - 1)) * width + ((px + u) & (width - 1))];
+                c = Pack(SaturatingAdd(Red(c), Red(s)), SaturatingAdd(Green(c), Green(s)),
+                         SaturatingAdd(Blue(c), Blue(s)));
+            }
+        }
+    }
+    std::memcpy(target.pixels, canvas.data(), canvas.size() * sizeof(u32));
+}
+
+} // namespace texop

@@ -1,0 +1,494 @@
+#include "texture/Filters.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "texture/PixelMath.h"
+#include "texture/Random.h"
+
+namespace texop {
+namespace {
+
+bool Empty(const TextureLayer& layer) {
+    return layer.width <= 0 || layer.height <= 0;
+}
+
+std::size_t PixelCount(const TextureLayer& layer) {
+    return std::size_t(layer.width) * std::size_t(layer.height);
+}
+
+// Reads pixel (x, y) with both coordinates wrapped into the picture.
+struct Wrapped {
+    const u32* pixels;
+    int w;
+    int h;
+    u32 operator()(int x, int y) const {
+        return pixels[std::ptrdiff_t(y & (h - 1)) * w + (x & (w - 1))];
+    }
+};
+
+void CopyBack(TextureLayer& target, const std::vector<u32>& result) {
+    std::memcpy(target.pixels, result.data(), result.size() * sizeof(u32));
+}
+
+int AbsDiff(u32 a, u32 b) {
+    return std::abs(int(a) - int(b));
+}
+
+// The edge strength of one channel at (x, y): vertical plus horizontal difference.
+template <typename Channel> int EdgeSum(const Wrapped& at, int x, int y, Channel channel) {
+    return AbsDiff(channel(at(x, y - 1)), channel(at(x, y + 1))) +
+           AbsDiff(channel(at(x - 1, y)), channel(at(x + 1, y)));
+}
+
+} // namespace
+
+u32 SampleBox(const u32* pixels, float sx, float sy, int w, int h) {
+    const int ix = TruncToInt(sx) & (w - 1);
+    const int iy = TruncToInt(sy) & (h - 1);
+    const int ix1 = (ix + 1) & (w - 1);
+    const int iy1 = (iy + 1) & (h - 1);
+    const u32 a = pixels[std::ptrdiff_t(iy) * w + ix];
+    const u32 b = pixels[std::ptrdiff_t(iy) * w + ix1];
+    const u32 c = pixels[std::ptrdiff_t(iy1) * w + ix];
+    const u32 d = pixels[std::ptrdiff_t(iy1) * w + ix1];
+    const u32 r = (Red(a) + Red(b) + Red(c) + Red(d)) >> 2;
+    const u32 g = (Green(a) + Green(b) + Green(c) + Green(d)) >> 2;
+    const u32 bl = (Blue(a) + Blue(b) + Blue(c) + Blue(d)) >> 2;
+    return Pack(r, g, bl);
+}
+
+void Flip(TextureLayer& target, u8 flags) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    std::vector<u32> result(PixelCount(target));
+    if (flags & 0x10) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                result[std::size_t(y) * w + x] = target.pixels[std::size_t(y) * w + (w - 1 - x)];
+            }
+        }
+        CopyBack(target, result);
+    }
+    if (flags & 0x01) {
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(&result[std::size_t(y) * w], target.pixels + std::size_t(h - 1 - y) * w,
+                        std::size_t(w) * sizeof(u32));
+        }
+        CopyBack(target, result);
+    }
+}
+
+void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6, u8 p7) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const double twoPi = 2.0 * double(kPi);
+    const double bendU = p1 / 64.0;
+    const double bendV = p3 / 64.0;
+    const double weightU = p2 / 64.0;
+    const double weightV = p4 / 64.0;
+    const double phaseU = twoPi * p5 / 256.0;
+    const double phaseV = twoPi * p6 / 256.0;
+    const std::size_t columns = std::size_t(w);
+    std::vector<double> columnAngle(columns), columnSine(columns);
+    for (int x = 0; x < w; ++x) {
+        columnAngle[x] = twoPi * x / w;
+        columnSine[x] = std::sin(columnAngle[x]);
+    }
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        const double Y = twoPi * y / h;
+        const float bentV = float(bendV * std::sin(Y));
+        for (int x = 0; x < w; ++x) {
+            const float bentU = float(bendU * columnSine[x]);
+            const double U = std::sin(Y + double(bentU) + phaseU);
+            const float weightedU = float(U * weightU);
+            const double V = std::sin(columnAngle[x] + double(bentV) + phaseV);
+            const float t = float(V * weightV + double(weightedU));
+            const double angle = twoPi * double(t);
+            const float sx = float(x) + float(std::cos(angle) * p7);
+            const float sy = float(y) + float(std::sin(angle) * p7);
+            result[std::size_t(y) * w + x] = SampleBox(target.pixels, sx, sy, w, h);
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Shift(TextureLayer& target, u16 code) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const int n = code & 0x3FFF;
+    const int direction = code >> 14;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            u32 p = 0;
+            switch (direction) {
+            case 0:
+                p = at(x, y + n);
+                break;
+            case 1:
+                p = at(x, y - n);
+                break;
+            case 2:
+                p = at(x + n, y);
+                break;
+            default:
+                p = at(x - n, y);
+                break;
+            }
+            result[std::size_t(y) * w + x] = p;
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Pixelate(TextureLayer& target, u8 exponent) {
+    // Blocks larger than the picture would take their centre from outside it.
+    if (Empty(target) || exponent > 15 || (1 << exponent) > target.width ||
+        (1 << exponent) > target.height) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const int mask = ~((1 << exponent) - 1) & 0xFFFF;
+    const int centre = exponent > 0 ? 1 << (exponent - 1) : 0;
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        const int sy = (y & mask) + centre;
+        for (int x = 0; x < w; ++x) {
+            const int sx = (x & mask) + centre;
+            result[std::size_t(y) * w + x] = target.pixels[std::size_t(sy) * w + sx];
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Jitter(TextureLayer& target, u8 seed, u8 distance) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    rng::srand(seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int dx = (distance * (16383 - rng::rand())) / 16383;
+            const int dy = (distance * (16383 - rng::rand())) / 16383;
+            result[std::size_t(y) * w + x] = at(x + dx, y + dy);
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Rotate90(TextureLayer& target, u8 turnsMinusOne) {
+    if (Empty(target)) {
+        return;
+    }
+    int w = target.width;
+    int h = target.height;
+    std::vector<u32> result(PixelCount(target));
+    // Four turns bring the picture back, so only the remainder is carried out.
+    const int turns = (turnsMinusOne + 1) % 4;
+    for (int turn = 0; turn < turns; ++turn) {
+        // The rotated picture is h wide and w high.
+        for (int yr = 0; yr < w; ++yr) {
+            for (int xr = 0; xr < h; ++xr) {
+                result[std::size_t(yr) * h + xr] =
+                    target.pixels[std::size_t(xr) * w + (w - 1 - yr)];
+            }
+        }
+        CopyBack(target, result);
+        const int t = w;
+        w = h;
+        h = t;
+    }
+    target.width = w;
+    target.height = h;
+}
+
+void Twirl(TextureLayer& target, u16 strength) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const int cx = w >> 1;
+    const int cy = h >> 1;
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - cx;
+            const int dy = y - cy;
+            const float r = std::sqrt(float(dx * dx + dy * dy));
+            const std::size_t i = std::size_t(y) * w + x;
+            if (r >= float(cx) || r >= float(cy)) {
+                result[i] = target.pixels[i];
+                continue;
+            }
+            const float a = ((128.0f - r) / 128.0f) * float(int(strength) - 128) / 6.283185f;
+            const double c = std::cos(double(a));
+            const double s = std::sin(double(a));
+            const float sx = float(c * dx + s * dy + cx);
+            const float sy = float(c * dy - s * dx + cy);
+            result[i] = SampleBox(target.pixels, sx, sy, w, h);
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Brightness(TextureLayer& target, u8 level) {
+    const std::size_t count = Empty(target) ? 0 : PixelCount(target);
+    const int delta = int(level) - 128;
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 p = target.pixels[i];
+        target.pixels[i] = Pack(ClampByte(int(Red(p)) + delta), ClampByte(int(Green(p)) + delta),
+                                ClampByte(int(Blue(p)) + delta));
+    }
+}
+
+void EdgeShade(TextureLayer& target) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u8> shade(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int eR = 255 - (EdgeSum(at, x, y, Red) >> 1);
+            const int eG = 255 - (EdgeSum(at, x, y, Green) >> 1);
+            const int eB = 255 - (EdgeSum(at, x, y, Blue) >> 1);
+            shade[std::size_t(y) * w + x] = u8((eR + eG + eB) / 3);
+        }
+    }
+    for (std::size_t i = 0; i < shade.size(); ++i) {
+        const u32 p = target.pixels[i];
+        const u32 k = shade[i];
+        target.pixels[i] = Pack((k * Red(p)) >> 8, (k * Green(p)) >> 8, (k * Blue(p)) >> 8);
+    }
+}
+
+void EdgeShadeStrong(TextureLayer& target) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u8> shade(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int eR = 255 - EdgeSum(at, x, y, Red) * 2;
+            const int eG = 255 - EdgeSum(at, x, y, Green) * 2;
+            const int eB = 255 - EdgeSum(at, x, y, Blue) * 2;
+            // A negative mean wraps to 256 + k: only the low byte is kept.
+            shade[std::size_t(y) * w + x] = u8(((eR + eG + eB) / 3) & 0xFF);
+        }
+    }
+    auto scale = [](u32 k, u32 v) { return std::min<u32>(255, (k * v) / 192); };
+    for (std::size_t i = 0; i < shade.size(); ++i) {
+        const u32 p = target.pixels[i];
+        const u32 k = shade[i];
+        target.pixels[i] = Pack(scale(k, Red(p)), scale(k, Green(p)), scale(k, Blue(p)));
+    }
+}
+
+void Contrast(TextureLayer& target, u8 level) {
+    const std::size_t count = Empty(target) ? 0 : PixelCount(target);
+    float factor;
+    if (level > 128) {
+        factor = float(2 * int(level) - 128) / 128.0f;
+    } else {
+        factor = 128.0f / float(2 * (128 - int(level)) + 128);
+    }
+    auto stretch = [factor](u32 v) {
+        return ClampByte(TruncToInt(float(int(v) - 128) * factor) + 128);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 p = target.pixels[i];
+        target.pixels[i] = Pack(stretch(Red(p)), stretch(Green(p)), stretch(Blue(p)));
+    }
+}
+
+void EdgeDetect(TextureLayer& target) {
+    if (Empty(target)) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            result[std::size_t(y) * w + x] =
+                Pack(EdgeSum(at, x, y, Red) >> 1, EdgeSum(at, x, y, Green) >> 1,
+                     EdgeSum(at, x, y, Blue) >> 1);
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Emboss(TextureLayer& target, u8 direction) {
+    if (Empty(target)) {
+        return;
+    }
+    struct Offsets {
+        int dx, dy, sx, sy;
+    };
+    static constexpr Offsets kDirections[8] = {
+        {1, 1, 1, 0},  {0, 1, 1, 0},  {-1, 1, 1, 0}, {1, 0, 0, 1},
+        {-1, 0, 0, 1}, {1, -1, 1, 0}, {0, -1, 1, 0}, {-1, -1, 1, 0},
+    };
+    const Offsets o = direction < 8 ? kDirections[direction] : Offsets{0, 0, 0, 0};
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            auto P = [&](int u, int v) { return at(x + u, y + v); };
+            const u32 a = P(o.dx, o.dy), b = P(-o.dx, -o.dy);
+            const u32 c = P(o.dx + o.sx, o.dy + o.sy), d = P(-o.dx + o.sx, -o.dy + o.sy);
+            const u32 e = P(o.dx - o.sx, o.dy - o.sy), f = P(-o.dx - o.sx, -o.dy - o.sy);
+            auto relief = [&](u32 (*channel)(u32)) {
+                return ClampByte(128 + int(channel(a)) - int(channel(b)) + int(channel(c)) -
+                                 int(channel(d)) + int(channel(e)) - int(channel(f)));
+            };
+            result[std::size_t(y) * w + x] = Pack(relief(Red), relief(Green), relief(Blue));
+        }
+    }
+    CopyBack(target, result);
+}
+
+void Greyscale(TextureLayer& target) {
+    const std::size_t count = Empty(target) ? 0 : PixelCount(target);
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 p = target.pixels[i];
+        const u32 g = (Red(p) + Green(p) + Blue(p)) / 3;
+        target.pixels[i] = Pack(g, g, g);
+    }
+}
+
+void Invert(TextureLayer& target) {
+    const std::size_t count = Empty(target) ? 0 : PixelCount(target);
+    for (std::size_t i = 0; i < count; ++i) {
+        target.pixels[i] = ~target.pixels[i];
+    }
+}
+
+void Posterize(TextureLayer& target, u8 bits) {
+    if (bits > 8) {
+        return;
+    }
+    const std::size_t count = Empty(target) ? 0 : PixelCount(target);
+    const u32 m = 256u - (1u << bits);
+    const u32 mask = Pack(m, m, m);
+    for (std::size_t i = 0; i < count; ++i) {
+        target.pixels[i] &= mask;
+    }
+}
+
+void Sharpen(TextureLayer& target, u8 passes) {
+    if (Empty(target) || passes == 0) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const u32 c = at(x, y), u = at(x, y - 1), d = at(x, y + 1);
+                const u32 l = at(x - 1, y), r = at(x + 1, y);
+                auto sharp = [&](u32 (*channel)(u32)) {
+                    return ClampByte(2 * int(channel(c)) - int(channel(u) >> 2) -
+                                     int(channel(l) >> 2) - int(channel(r) >> 2) -
+                                     int(channel(d) >> 2));
+                };
+                result[std::size_t(y) * w + x] = Pack(sharp(Red), sharp(Green), sharp(Blue));
+            }
+        }
+        CopyBack(target, result);
+    }
+}
+
+void Blur(TextureLayer& target, u8 passes) {
+    if (Empty(target) || passes == 0) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const u32 c = at(x, y), u = at(x, y - 1), d = at(x, y + 1);
+                const u32 l = at(x - 1, y), r = at(x + 1, y);
+                auto soft = [&](u32 (*channel)(u32)) {
+                    return (4 * channel(c) + channel(u) + channel(l) + channel(r) + channel(d)) >>
+                           3;
+                };
+                result[std::size_t(y) * w + x] = Pack(soft(Red), soft(Green), soft(Blue));
+            }
+        }
+        CopyBack(target, result);
+    }
+}
+
+namespace {
+
+// The box average of n pixels along a row (stepX) or a column (stepY), starting
+// n / 2 pixels before each pixel.
+void BoxBlur(TextureLayer& target, int n, bool alongRows) {
+    if (Empty(target) || n == 0) {
+        return;
+    }
+    const int w = target.width;
+    const int h = target.height;
+    const Wrapped at{target.pixels, w, h};
+    std::vector<u32> result(PixelCount(target), 0);
+    const int first = -(n >> 1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            u32 r = 0, g = 0, b = 0;
+            for (int k = 0; k < n; ++k) {
+                const u32 p = alongRows ? at(x + first + k, y) : at(x, y + first + k);
+                r += Red(p);
+                g += Green(p);
+                b += Blue(p);
+            }
+            result[std::size_t(y) * w + x] = Pack(r / n, g / n, b / n);
+        }
+    }
+    CopyBack(target, result);
+}
+
+} // namespace
+
+void BlurHorizontal(TextureLayer& target, u8 window) {
+    BoxBlur(target, window, true);
+}
+
+void BlurVertical(TextureLayer& target, u8 window) {
+    BoxBlur(target, window, false);
+}
+
+} // namespace texop

@@ -1,0 +1,240 @@
+#include "texture/Generators.h"
+
+#include <cmath>
+#include <vector>
+
+#include "texture/PixelMath.h"
+#include "texture/Random.h"
+
+namespace texop {
+namespace {
+
+void SizeLayer(TextureLayer& target, int width, int height) {
+    target.width = width;
+    target.height = height;
+}
+
+// The midpoint displacement of one grid point: the average of its known
+// neighbours moved by a random amount that shrinks with the spacing.
+float Displace(float average, float roughnessQuarter, float scale) {
+    const int draw = rng::rand();
+    const double moved = average + double(16383 - draw) * roughnessQuarter * scale / 16383.0;
+    float value = float(moved);
+    if (value >= 1.0f) {
+        value = 0.99999f;
+    } else if (value < 0.0f) {
+        value = 0.0f;
+    }
+    return value;
+}
+
+} // namespace
+
+u32 GradientColor(const ColorGradient& gradient, float value) {
+    const int count =
+        gradient.keyCount > ColorGradient::kMaxKeys ? ColorGradient::kMaxKeys : gradient.keyCount;
+    if (count == 0) {
+        return 0;
+    }
+    float t = std::fabs(value);
+    t = t - std::trunc(t);
+    int k = 0;
+    while (k < count && !(float(gradient.keys[k].position) / 255.0f >= t)) {
+        ++k;
+    }
+    // Beyond the last key (a ramp that stops short of 255) the ramp holds its end.
+    const GradientKey& last = gradient.keys[count - 1];
+    if (k == count) {
+        return Pack(last.red, last.green, last.blue);
+    }
+    const GradientKey& hi = gradient.keys[k];
+    if (k == 0) {
+        return Pack(hi.red, hi.green, hi.blue);
+    }
+    const GradientKey& lo = gradient.keys[k - 1];
+    const float loPos = float(lo.position) / 255.0f;
+    const float hiPos = float(hi.position) / 255.0f;
+    const float f = (t - loPos) / (hiPos - loPos);
+    const float g = 1.0f - f;
+    const u32 r = u32(TruncToInt(float(hi.red) * f + float(lo.red) * g));
+    const u32 gr = u32(TruncToInt(float(hi.green) * f + float(lo.green) * g));
+    const u32 b = u32(TruncToInt(float(hi.blue) * f + float(lo.blue) * g));
+    return Pack(r & 0xFF, gr & 0xFF, b & 0xFF);
+}
+
+void PlasmaSubdivide(float* g, int W, int H, int sx, int sy, u8 roughness) {
+    // Each level halves the spacing; the depth is bounded by log2 of the tile.
+    for (;;) {
+        const int hx = sx / 2;
+        const int hy = sy / 2;
+        const float R = float(roughness) / 4.0f;
+        auto at = [&](int y, int x) -> float& { return g[y * W + x]; };
+
+        if (sx > 1) {
+            const float s = float(sx) / float(W);
+            for (int y = 0; y < H; y += sy) {
+                for (int x = hx; x < W; x += sx) {
+                    const float avg = (at(y, x - hx) + at(y, (x + hx) & (W - 1))) / 2.0f;
+                    at(y, x) = Displace(avg, R, s);
+                }
+            }
+        }
+        if (sy > 1) {
+            const float sv = float(sy) / float(H);
+            const float sc = float(sx + sy) / float(W + H);
+            for (int y = hy; y < H; y += sy) {
+                const int up = y - hy;
+                const int down = (y + hy) & (H - 1);
+                for (int x = 0; x < W; x += sx) {
+                    const float avg = (at(up, x) + at(down, x)) / 2.0f;
+                    at(y, x) = Displace(avg, R, sv);
+                }
+                for (int x = hx; x < W; x += sx) {
+                    const int left = x - hx;
+                    const int right = (x + hx) & (W - 1);
+                    const float avg =
+                        (at(up, left) + at(up, right) + at(down, left) + at(down, right)) / 4.0f;
+                    at(y, x) = Displace(avg, R, sc);
+                }
+            }
+        }
+
+        if (sx == 2 && sy == 2) {
+            return;
+        }
+        if (sx > 2 && sy > 2) {
+            sx = hx;
+            sy = hy;
+        } else if (sx > 2) {
+            sx = hx;
+            sy = 2;
+        } else if (sy > 2) {
+            sx = 2;
+            sy = hy;
+        } else {
+            return;
+        }
+    }
+}
+
+void Checker(TextureLayer& target, int width, int height, u8 cellsAcross, u8 cellsDown, u32 colourA,
+             u32 colourB) {
+    SizeLayer(target, width, height);
+    const float cw = float(width) / float(cellsAcross);
+    const float ch = float(height) / float(cellsDown);
+    for (int y = 0; y < height; ++y) {
+        const float qy = float(y) / ch;
+        const bool lowerY = qy - std::trunc(qy) < 0.5f;
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const float qx = float(x) / cw;
+            const bool lowerX = qx - std::trunc(qx) < 0.5f;
+            row[x] = lowerX == lowerY ? colourA : colourB;
+        }
+    }
+}
+
+void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int height,
+            u8 tilesAcross, u8 tilesDown, u8 roughness, u8 seed) {
+    const int tw = width / tilesAcross;
+    const int th = height / tilesDown;
+    std::vector<float> grid(std::size_t(tw) * std::size_t(th));
+    rng::srand(seed);
+    grid[0] = float(rng::rand()) / 32767.0f;
+    PlasmaSubdivide(grid.data(), tw, th, tw, th, roughness);
+    SizeLayer(target, width, height);
+    for (int y = 0; y < height; ++y) {
+        const float* gridRow = grid.data() + std::ptrdiff_t(y & (th - 1)) * tw;
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            row[x] = GradientColor(gradient, gridRow[x & (tw - 1)]);
+        }
+    }
+}
+
+void RadialGradient(TextureLayer& target, const ColorGradient& gradient, int width, int height,
+                    u8 scale) {
+    SizeLayer(target, width, height);
+    const float cx = float(width) / 2.0f;
+    const float cy = float(height) / 2.0f;
+    const float norm = cx * cy;
+    for (int y = 0; y < height; ++y) {
+        const float dy = float(y) - cy;
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const float dx = float(x) - cx;
+            const float d = (dx * dx + dy * dy) / norm;
+            float t;
+            if (scale == 0) {
+                // A disc of radius 0: only the centre point lies inside it.
+                t = d > 0.0f ? 0.99999f : 0.0f;
+            } else {
+                t = (128.0f / float(scale)) * d;
+            }
+            if (t >= 0.99999f) {
+                t = 0.99999f;
+            }
+            row[x] = GradientColor(gradient, t);
+        }
+    }
+}
+
+void Noise(TextureLayer& target, const ColorGradient& gradient, int width, int height, u8 seed) {
+    rng::srand(seed);
+    SizeLayer(target, width, height);
+    const int count = width * height;
+    for (int i = 0; i < count; ++i) {
+        target.pixels[i] = GradientColor(gradient, float(rng::rand()) / 32767.0f);
+    }
+}
+
+void Bitmap(TextureLayer& target, u32 colourSet, u32 colourClear, int width, int height,
+            const u8* bits) {
+    SizeLayer(target, width, height);
+    const int rowBytes = width / 8;
+    for (int y = 0; y < height; ++y) {
+        const u8* rowBits = bits + std::ptrdiff_t(y) * width / 8;
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int i = 0; i < rowBytes; ++i) {
+            const u8 byte = rowBits[i];
+            for (int j = 0; j < 8; ++j) {
+                row[8 * i + j] = (byte >> (7 - j) & 1) != 0 ? colourSet : colourClear;
+            }
+        }
+    }
+}
+
+void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, int height,
+                u8 freqAcross, u8 freqDown, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6) {
+    SizeLayer(target, width, height);
+    const double twoPi = 2.0 * double(kPi);
+    const double bendU = p1 / 64.0;
+    const double bendV = p3 / 64.0;
+    const double weightU = p2 / 64.0;
+    const double weightV = p4 / 64.0;
+    const double phaseU = twoPi * p5 / 256.0;
+    const double phaseV = twoPi * p6 / 256.0;
+    // sin X depends on the column only and sin Y on the row only.
+    const std::size_t columns = std::size_t(width);
+    std::vector<double> columnAngle(columns), columnSine(columns);
+    for (int x = 0; x < width; ++x) {
+        columnAngle[x] = twoPi * double(freqAcross * x) / width;
+        columnSine[x] = std::sin(columnAngle[x]);
+    }
+    for (int y = 0; y < height; ++y) {
+        const double Y = twoPi * double(freqDown * y) / height;
+        const double sinY = std::sin(Y);
+        const float bentV = float(bendV * sinY);
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const float bentU = float(bendU * columnSine[x]);
+            const double U = std::sin(Y + double(bentU) + phaseU);
+            const double V = std::sin(columnAngle[x] + double(bentV) + phaseV);
+            const float weightedU = float(weightU * U);
+            const float t = float(weightV * V + double(weightedU));
+            row[x] = GradientColor(gradient, t);
+        }
+    }
+}
+
+} // namespace texop

@@ -1,0 +1,398 @@
+#include "texture/OpcodeTable.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "texture/Combiners.h"
+#include "texture/Filters.h"
+#include "texture/Generators.h"
+
+namespace {
+
+using K = OperandKind;
+using Op = DecodedOperation;
+using namespace texop;
+
+bool Fail(ScriptError& error, u32 offset, const char* format, ...) {
+    error.failed = true;
+    error.offset = offset;
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(error.message, sizeof error.message, format, args);
+    va_end(args);
+    return false;
+}
+
+// A plasma tile must keep at least one pixel in each direction.
+bool CheckPlasmaTiles(const Op& op, const LayerSizes*, ScriptError& error) {
+    if (op.countAcross > op.width || op.countDown > op.height) {
+        return Fail(error, op.offset + 3,
+                    "Plasma tiles %d x %d do not fit a %d x %d layer (a tile of 0 pixels)",
+                    op.countAcross, op.countDown, op.width, op.height);
+    }
+    return true;
+}
+
+// The block's centre pixel must lie inside the picture.
+bool CheckPixelateBlock(const Op& op, const LayerSizes* sizes, ScriptError& error) {
+    if (sizes == nullptr) {
+        return true;
+    }
+    const int w = sizes->width[op.TargetLayer()];
+    const int h = sizes->height[op.TargetLayer()];
+    const int block = 1 << op.bytes[0];
+    if (w > 0 && h > 0 && (block > w || block > h)) {
+        return Fail(error, op.offset + 2, "Pixelate block %d x %d is larger than the %d x %d layer",
+                    block, block, w, h);
+    }
+    return true;
+}
+
+// The lookup wraps by AND (size - 1), which does not wrap for a size of 0.
+bool CheckBumpSource(const Op& op, const LayerSizes* sizes, ScriptError& error) {
+    if (sizes == nullptr) {
+        return true;
+    }
+    if (sizes->width[op.source] <= 0 || sizes->height[op.source] <= 0) {
+        return Fail(error, op.offset + 2, "BumpEnvironment source layer %d has no size yet",
+                    op.source);
+    }
+    return true;
+}
+
+} // namespace
+
+// clang-format off
+const OpcodeInfo kOpcodeTable[kOpcodeCount] = {
+    {"Checker", 4, {{K::Size, "size"}, {K::Count, "cells"}, {K::Colour, "colour A"}, {K::Colour, "colour B"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         Checker(t, o.width, o.height, o.countAcross, o.countDown, o.colours[0], o.colours[1]); },
+     nullptr},
+    {"Plasma", 5, {{K::Size, "size"}, {K::Count, "tiles"}, {K::Gradient, "gradient"}, {K::Bytes, "roughness"}, {K::Bytes, "seed"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         Plasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1]); },
+     CheckPlasmaTiles},
+    {"RadialGradient", 3, {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "scale"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         RadialGradient(t, o.gradient, o.width, o.height, o.bytes[0]); },
+     nullptr},
+    {"Noise", 3, {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "seed"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Noise(t, o.gradient, o.width, o.height, o.bytes[0]); },
+     nullptr},
+    {"Bitmap", 4, {{K::Size, "size"}, {K::Colour, "colour for 1-bits"}, {K::Colour, "colour for 0-bits"}, {K::Bits, "bytes of bits"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         Bitmap(t, o.colours[0], o.colours[1], o.width, o.height, o.bits); },
+     nullptr},
+    {"SinePlasma", 4, {{K::Size, "size"}, {K::Count, "frequencies"}, {K::Gradient, "gradient"}, {K::Bytes, "p1..p6", 6}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         SinePlasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1],
+                    o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5]); },
+     nullptr},
+    {"Flip", 1, {{K::Bytes, "flags"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Flip(t, o.bytes[0]); }, nullptr},
+    {"SineDistort", 1, {{K::Bytes, "p1..p7", 7}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) {
+         SineDistort(t, o.bytes[0], o.bytes[1], o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5], o.bytes[6]); },
+     nullptr},
+    {"Shift", 1, {{K::Word, "code"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Shift(t, o.word); }, nullptr},
+    {"Pixelate", 1, {{K::Bytes, "exponent", 1, 0, 9}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Pixelate(t, o.bytes[0]); }, CheckPixelateBlock},
+    {"Jitter", 2, {{K::Bytes, "seed"}, {K::Bytes, "distance"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Jitter(t, o.bytes[0], o.bytes[1]); }, nullptr},
+    {"Rotate90", 1, {{K::Bytes, "turns - 1"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Rotate90(t, o.bytes[0]); }, nullptr},
+    {"Twirl", 1, {{K::Word, "strength"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Twirl(t, o.word); }, nullptr},
+    {"Brightness", 1, {{K::Bytes, "level"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Brightness(t, o.bytes[0]); }, nullptr},
+    {"EdgeShade", 0, {},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShade(t); }, nullptr},
+    {"EdgeShadeStrong", 0, {},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShadeStrong(t); }, nullptr},
+    {"Contrast", 1, {{K::Bytes, "level"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Contrast(t, o.bytes[0]); }, nullptr},
+    {"EdgeDetect", 0, {},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeDetect(t); }, nullptr},
+    {"Emboss", 1, {{K::Bytes, "direction"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Emboss(t, o.bytes[0]); }, nullptr},
+    {"Greyscale", 0, {},
+     [](TextureLayer& t, TextureLayer*, const Op&) { Greyscale(t); }, nullptr},
+    {"Invert", 0, {},
+     [](TextureLayer& t, TextureLayer*, const Op&) { Invert(t); }, nullptr},
+    {"Posterize", 1, {{K::Bytes, "bits", 1, 0, 8}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Posterize(t, o.bytes[0]); }, nullptr},
+    {"Sharpen", 1, {{K::Bytes, "passes"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr},
+    {"Add", 1, {{K::Layer, "source layer"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr},
+    {"Copy", 1, {{K::Layer, "source layer"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Copy(t, l[o.source]); }, nullptr},
+    {"FlowBlur", 2, {{K::Layer, "source layer"}, {K::Bytes, "steps", 1, 1, 255}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { FlowBlur(t, l[o.source], o.bytes[0]); }, nullptr},
+    {"BumpEnvironment", 2, {{K::Layer, "source layer"}, {K::Bytes, "depth"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { BumpEnvironment(t, l[o.source], o.bytes[0]); },
+     CheckBumpSource},
+    {"Blend", 2, {{K::Layer, "source layer"}, {K::Bytes, "weight"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Blend(t, l[o.source], o.bytes[0]); }, nullptr},
+    {"Multiply", 1, {{K::Layer, "source layer"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Multiply(t, l[o.source]); }, nullptr},
+    {"Scatter", 4, {{K::Layer, "source layer"}, {K::Size, "size"}, {K::Bytes, "seed"}, {K::Bytes, "count"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) {
+         Scatter(t, l[o.source], o.width, o.height, o.bytes[0], o.bytes[1]); },
+     nullptr},
+    {"Overlay", 1, {{K::Layer, "source layer"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Overlay(t, l[o.source]); }, nullptr},
+    {"Subtract", 1, {{K::Layer, "source layer"}},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Subtract(t, l[o.source]); }, nullptr},
+    {"Blur", 1, {{K::Bytes, "passes"}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr},
+    {"BlurHorizontal", 1, {{K::Bytes, "window", 1, 1, 255}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr},
+    {"BlurVertical", 1, {{K::Bytes, "window", 1, 1, 255}},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurVertical(t, o.bytes[0]); }, nullptr},
+};
+// clang-format on
+
+u32 ScriptLength(const u8* script) {
+    return u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
+}
+
+bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* sizes,
+                     DecodedOperation& op, ScriptError& error) {
+    op = DecodedOperation{};
+    op.offset = offset;
+    if (offset >= end || end - offset < 2) {
+        return Fail(error, offset, "operation header runs past the end of the script (byte %u)",
+                    end);
+    }
+    op.opcode = script[offset];
+    op.targetByte = script[offset + 1];
+    if (op.opcode >= kOpcodeCount) {
+        return Fail(error, offset, "opcode %u is not one of 0..%d", op.opcode, kOpcodeCount - 1);
+    }
+    const OpcodeInfo& info = kOpcodeTable[op.opcode];
+    if (op.TargetLayer() > kMaxLayerIndex) {
+        return Fail(error, offset + 1, "%s: target layer %d is not one of 0..%d", info.name,
+                    op.TargetLayer(), kMaxLayerIndex);
+    }
+    u32 at = offset + 2;
+    // Every operand read first checks that its bytes lie before the end.
+    auto need = [&](u32 bytes, const char* what) {
+        if (bytes > end - at) {
+            return Fail(error, at, "%s: %s runs past the end of the script (byte %u)", info.name,
+                        what, end);
+        }
+        return true;
+    };
+    int colourCount = 0;
+    for (int k = 0; k < info.operandCount; ++k) {
+        const OperandSpec& spec = info.operands[k];
+        switch (spec.kind) {
+        case K::Size: {
+            if (!need(1, spec.label)) {
+                return false;
+            }
+            const int a = script[at] >> 4;
+            const int b = script[at] & 15;
+            if (a > 9 || b > 9) {
+                return Fail(error, at, "%s: size nibble %d is above 9 (size byte 0x%02X)",
+                            info.name, a > 9 ? a : b, script[at]);
+            }
+            op.width = 1 << (9 - a);
+            op.height = 1 << (9 - b);
+            at += 1;
+            break;
+        }
+        case K::Count:
+            if (!need(1, spec.label)) {
+                return false;
+            }
+            op.countAcross = u8((script[at] >> 4) + 1);
+            op.countDown = u8((script[at] & 15) + 1);
+            at += 1;
+            break;
+        case K::Colour:
+            if (!need(3, spec.label)) {
+                return false;
+            }
+            op.colours[colourCount++] =
+                u32(script[at]) << 16 | u32(script[at + 1]) << 8 | u32(script[at + 2]);
+            at += 3;
+            break;
+        case K::Gradient: {
+            if (!need(1, "gradient key count")) {
+                return false;
+            }
+            const int n = script[at];
+            if (n < 1 || n > ColorGradient::kMaxKeys) {
+                return Fail(error, at, "%s: gradient of %d keys (1..%d allowed)", info.name, n,
+                            ColorGradient::kMaxKeys);
+            }
+            at += 1;
+            if (!need(u32(4 * n), "gradient")) {
+                return false;
+            }
+            op.gradient.keyCount = u8(n);
+            for (int i = 0; i < n; ++i, at += 4) {
+                op.gradient.keys[i] = {script[at], script[at + 1], script[at + 2], script[at + 3]};
+            }
+            break;
+        }
+        case K::Layer:
+            if (!need(1, spec.label)) {
+                return false;
+            }
+            op.source = script[at];
+            if (op.source > kMaxLayerIndex) {
+                return Fail(error, at, "%s: source layer %u is not one of 0..%d", info.name,
+                            op.source, kMaxLayerIndex);
+            }
+            at += 1;
+            break;
+        case K::Bytes:
+            if (!need(spec.repeat, spec.label)) {
+                return false;
+            }
+            for (int i = 0; i < spec.repeat; ++i, ++at) {
+                const u8 value = script[at];
+                if (value < spec.minimum || value > spec.maximum) {
+                    return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, spec.label,
+                                value, spec.minimum, spec.maximum);
+                }
+                op.bytes[op.byteCount++] = value;
+            }
+            break;
+        case K::Word:
+            if (!need(2, spec.label)) {
+                return false;
+            }
+            op.word = u16(script[at] | script[at + 1] << 8);
+            at += 2;
+            break;
+        case K::Bits: {
+            // Rows are read as whole bytes.
+            if (op.width < 8) {
+                return Fail(error, offset + 2, "%s: width %d is narrower than 8 pixels", info.name,
+                            op.width);
+            }
+            const u32 bytes = u32(op.width) * u32(op.height) / 8;
+            if (!need(bytes, "bitmap")) {
+                return false;
+            }
+            op.bits = script + at;
+            op.bitBytes = bytes;
+            at += bytes;
+            break;
+        }
+        }
+    }
+    op.length = at - offset;
+    if (info.check != nullptr && !info.check(op, sizes, error)) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct TextSink {
+    char* text;
+    std::size_t capacity;
+    std::size_t used = 0;
+
+    void Add(const char* format, ...) {
+        if (used >= capacity) {
+            return;
+        }
+        std::va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(text + used, capacity - used, format, args);
+        va_end(args);
+        if (n > 0) {
+            used = std::min(capacity - 1, used + std::size_t(n));
+        }
+    }
+};
+
+void AddChannels(TextSink& sink, u8 targetByte) {
+    const bool red = targetByte & 0x80, green = targetByte & 0x40, blue = targetByte & 0x20;
+    if (red && green && blue) {
+        sink.Add("all channels");
+    } else if (!red && !green && !blue) {
+        sink.Add("no channels");
+    } else {
+        const char* separator = "";
+        sink.Add("channels ");
+        if (red) {
+            sink.Add("red");
+            separator = ", ";
+        }
+        if (green) {
+            sink.Add("%sgreen", separator);
+            separator = ", ";
+        }
+        if (blue) {
+            sink.Add("%sblue", separator);
+        }
+    }
+}
+
+} // namespace
+
+void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacity) {
+    if (capacity == 0) {
+        return;
+    }
+    text[0] = '\0';
+    TextSink sink{text, capacity};
+    const OpcodeInfo& info = kOpcodeTable[op.opcode];
+    sink.Add("%s -> layer %d, ", info.name, op.TargetLayer());
+    AddChannels(sink, op.targetByte);
+    int colour = 0;
+    int byte = 0;
+    for (int k = 0; k < info.operandCount; ++k) {
+        const OperandSpec& spec = info.operands[k];
+        sink.Add(", ");
+        switch (spec.kind) {
+        case K::Size:
+            sink.Add("%d x %d", op.width, op.height);
+            break;
+        case K::Count:
+            sink.Add("%s %d x %d", spec.label, op.countAcross, op.countDown);
+            break;
+        case K::Colour:
+            sink.Add("%s #%06X", spec.label, op.colours[colour++]);
+            break;
+        case K::Gradient:
+            sink.Add("%s", spec.label);
+            for (int i = 0; i < op.gradient.keyCount; ++i) {
+                const GradientKey& key = op.gradient.keys[i];
+                sink.Add("%s %u: #%02X%02X%02X", i == 0 ? "" : ",", key.position, key.red,
+                         key.green, key.blue);
+            }
+            break;
+        case K::Layer:
+            sink.Add("%s %u", spec.label, op.source);
+            break;
+        case K::Bytes:
+            if (spec.repeat == 1) {
+                sink.Add("%s %u", spec.label, op.bytes[byte++]);
+            } else {
+                sink.Add("%s =", spec.label);
+                for (int i = 0; i < spec.repeat; ++i) {
+                    sink.Add("%s %u", i == 0 ? "" : ",", op.bytes[byte++]);
+                }
+            }
+            break;
+        case K::Word:
+            sink.Add("%s %u", spec.label, op.word);
+            break;
+        case K::Bits:
+            sink.Add("%u %s", op.bitBytes, spec.label);
+            break;
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "runtime/IntTypes.h"
+
+// The show's process-wide random generator: a linear congruential generator with
+// 15-bit results. The texture operators seed it from their operands and the effect
+// parts keep drawing from where the last operator left it, so every cloud, noise
+// field and scattering is fixed by its seed. The C library's rand cannot stand in:
+// its range differs between platforms and the operators rely on 0..32767.
+namespace rng {
+
+constexpr int kRandMax = 32767;
+
+void srand(u32 seed);
+int rand();
+
+} // namespace rng
