@@ -1,0 +1,150 @@
+#include "texture/StoredScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LayerFixtures.h"
+#include "texture/OpcodeTable.h"
+#include "texture/Texture.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    u32 length;
+    std::vector<const char*> operations; // opcode names, in order
+    unsigned long long digest;           // of output[0], 256 x 256, after Run
+};
+
+const Expected kExpected[] = {
+    {"PaleBluePlasmaScript", 15, {"Plasma"}, 0},
+    {"SlatePlasmaScript", 15, {"Plasma"}, 0},
+    {"SoftSpotScript", 16, {"RadialGradient", "Blur"}, 0},
+    {"TextPageScript", 8201, {"Bitmap"}, 0},
+    {"RedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0},
+    {"DarkRedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0},
+    {"BlueWhitePlasmaScript", 15, {"Plasma"}, 0},
+    {"LayeredSinePlasmaScript",
+     76,
+     {"SinePlasma", "SineDistort", "Plasma", "Pixelate", "Plasma", "SineDistort", "Overlay",
+      "Multiply"},
+     0},
+    {"GreyWhitePlasmaScript", 15, {"Plasma"}, 0},
+    {"BumpedBluePlasmaScript",
+     48,
+     {"Plasma", "Blur", "Plasma", "Blur", "BumpEnvironment", "Invert", "Sharpen", "Copy"},
+     0},
+};
+
+TEST(StoredScripts, EachDecodesIntoItsOperationsAndEndsAtTheLength) {
+    ASSERT_EQ(std::size(kExpected), std::size_t(kStoredScriptCount));
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        const StoredScript* stored = FindStoredScript(expected.name);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(ScriptLength(stored->bytes), expected.length);
+        EXPECT_EQ(stored->size, expected.length + 4);
+        const u32 end = expected.length + 4;
+        u32 at = 4;
+        std::size_t count = 0;
+        DecodedOperation op;
+        ScriptError error;
+        while (at < end) {
+            ASSERT_TRUE(DecodeOperation(stored->bytes, end, at, nullptr, op, error))
+                << error.message;
+            ASSERT_LT(count, expected.operations.size());
+            EXPECT_STREQ(kOpcodeTable[op.opcode].name, expected.operations[count]);
+            // Every stored operation writes all channels of layer 0 or 1.
+            EXPECT_TRUE(op.targetByte == 0xE0 || op.targetByte == 0xE1);
+            at += op.length;
+            ++count;
+        }
+        EXPECT_EQ(at, end);
+        EXPECT_EQ(count, expected.operations.size());
+    }
+}
+
+TEST(StoredScripts, RunOneStepPerOperationAndBuildLayerZeroAt256) {
+    TextureGenerator generator;
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        generator.SetScript(FindStoredScript(expected.name)->bytes);
+        generator.Reset();
+        std::size_t steps = 1;
+        while (generator.Step()) {
+            ++steps;
+        }
+        EXPECT_FALSE(generator.error.failed) << generator.error.message;
+        EXPECT_EQ(steps, expected.operations.size());
+        EXPECT_EQ(generator.scriptOffset, expected.length + 4);
+        EXPECT_EQ(generator.layers[0].width, 256);
+        EXPECT_EQ(generator.layers[0].height, 256);
+    }
+}
+
+TEST(StoredScripts, PicturesMatchTheirGoldenDigests) {
+    TextureGenerator generator;
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        generator.SetScript(FindStoredScript(expected.name)->bytes);
+        generator.Run();
+        const unsigned long long digest = Digest(generator.output[0], 256 * 256);
+        EXPECT_EQ(digest, expected.digest) << std::hex << "0x" << digest << "ull";
+        for (int i = 0; i < 256 * 256; ++i) {
+            ASSERT_EQ(generator.output[0][i] >> 24, 0u) << "alpha at " << i;
+        }
+    }
+}
+
+TEST(StoredScripts, RunningTwiceGivesThePictureAgain) {
+    // The seeds are in the scripts, and Run rewinds and clears.
+    TextureGenerator generator;
+    generator.SetScript(LayeredSinePlasmaScript);
+    generator.Run();
+    const std::vector<u32> first(generator.output[0], generator.output[0] + 256 * 256);
+    generator.Run();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), generator.output[0]));
+}
+
+TEST(StoredScripts, TextPageIsLightTextOnADarkPage) {
+    const u8* bits = TextPageScript + 13;
+    int set = 0;
+    for (int i = 0; i < 8192; ++i) {
+        set += __builtin_popcount(bits[i]);
+    }
+    // Mostly ground (1-bits), with a real amount of text.
+    EXPECT_GT(set, 65536 * 3 / 4);
+    EXPECT_LT(set, 65536 - 2000);
+    // Text starts at the top left: the first lines hold 0-bits near the left edge.
+    int topLeftText = 0;
+    for (int y = 0; y < 8; ++y) {
+        topLeftText += 8 - __builtin_popcount(bits[y * 32]);
+    }
+    EXPECT_GT(topLeftText, 0);
+
+    TextureGenerator generator;
+    generator.SetScript(TextPageScript);
+    generator.Run();
+    // 1-bits are drawn black, 0-bits white.
+    const u32 first = generator.output[0][0];
+    EXPECT_EQ(first, (bits[0] & 0x80) ? 0x000000u : 0xFFFFFFu);
+}
+
+// Seeds the script fuzzer with every stored script.
+TEST(StoredScripts, WriteFuzzSeeds) {
+    const std::filesystem::path dir =
+        std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "texture_script";
+    std::filesystem::create_directories(dir);
+    for (const StoredScript& stored : kStoredScripts) {
+        std::FILE* file = std::fopen((dir / stored.name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(stored.bytes, 1, stored.size, file);
+        std::fclose(file);
+    }
+}
+
+} // namespace
