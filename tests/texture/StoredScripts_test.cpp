@@ -17,27 +17,28 @@ struct Expected {
     const char* name;
     u32 length;
     std::vector<const char*> operations; // opcode names, in order
-    unsigned long long digest;           // of output[0], 256 x 256, after Run
+    // of output[0], 256 x 256, after Run; the text page's follows assets/textpage/
+    unsigned long long digest;
 };
 
 const Expected kExpected[] = {
-    {"PaleBluePlasmaScript", 15, {"Plasma"}, 0},
-    {"SlatePlasmaScript", 15, {"Plasma"}, 0},
-    {"SoftSpotScript", 16, {"RadialGradient", "Blur"}, 0},
-    {"TextPageScript", 8201, {"Bitmap"}, 0},
-    {"RedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0},
-    {"DarkRedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0},
-    {"BlueWhitePlasmaScript", 15, {"Plasma"}, 0},
+    {"PaleBluePlasmaScript", 15, {"Plasma"}, 0x2120fcef88261d83ull},
+    {"SlatePlasmaScript", 15, {"Plasma"}, 0x3da94f79b51b3a5bull},
+    {"SoftSpotScript", 16, {"RadialGradient", "Blur"}, 0x8024730238c36108ull},
+    {"TextPageScript", 8201, {"Bitmap"}, 0x3d3370b54101a5eull},
+    {"RedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0xd3989d88ee10d28ull},
+    {"DarkRedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0x86776013ccceba46ull},
+    {"BlueWhitePlasmaScript", 15, {"Plasma"}, 0xc5abb3e84a53f863ull},
     {"LayeredSinePlasmaScript",
      76,
      {"SinePlasma", "SineDistort", "Plasma", "Pixelate", "Plasma", "SineDistort", "Overlay",
       "Multiply"},
-     0},
-    {"GreyWhitePlasmaScript", 15, {"Plasma"}, 0},
+     0x7b8245c961182ddaull},
+    {"GreyWhitePlasmaScript", 15, {"Plasma"}, 0x675a0d0bfb4dcbd9ull},
     {"BumpedBluePlasmaScript",
      48,
      {"Plasma", "Blur", "Plasma", "Blur", "BumpEnvironment", "Invert", "Sharpen", "Copy"},
-     0},
+     0xe05cc52db98cdffull},
 };
 
 TEST(StoredScripts, EachDecodesIntoItsOperationsAndEndsAtTheLength) {
