@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 
@@ -429,27 +433,85 @@ void Sharpen(TextureLayer& target, u8 passes) {
     }
 }
 
+namespace {
+
+// One pass of the 5-point blur from one row set into another. The channels are
+// summed two at a time in 16-bit lanes of a word (red and blue, then green): the
+// sums stay below 2048, so no lane carries into the next and the result is the
+// per-channel (4 c + up + left + right + down) >> 3 exactly.
+inline u32 BlurPixel(u32 c, u32 u, u32 d, u32 l, u32 r) {
+    constexpr u32 kRedBlue = 0x00FF00FFu;
+    constexpr u32 kGreen = 0x0000FF00u;
+    const u32 rb = 4 * (c & kRedBlue) + (u & kRedBlue) + (d & kRedBlue) + (l & kRedBlue) +
+                   (r & kRedBlue);
+    const u32 g = 4 * (c & kGreen) + (u & kGreen) + (d & kGreen) + (l & kGreen) + (r & kGreen);
+    return (rb >> 3 & kRedBlue) | (g >> 3 & kGreen);
+}
+
+void BlurPass(const u32* in, u32* out, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const u32* row = in + std::ptrdiff_t(y) * w;
+        const u32* up = in + std::ptrdiff_t((y - 1) & (h - 1)) * w;
+        const u32* down = in + std::ptrdiff_t((y + 1) & (h - 1)) * w;
+        u32* dst = out + std::ptrdiff_t(y) * w;
+        if (w == 1) {
+            dst[0] = BlurPixel(row[0], up[0], down[0], row[0], row[0]);
+            continue;
+        }
+        dst[0] = BlurPixel(row[0], up[0], down[0], row[w - 1], row[1]);
+        int x = 1;
+#if defined(__SSE2__)
+        // The same lane arithmetic, four pixels at a time.
+        const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+        const __m128i green = _mm_set1_epi32(0x0000FF00);
+        for (; x + 4 <= w - 1; x += 4) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1));
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+            const __m128i rb = _mm_add_epi32(
+                _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(c, redBlue), 2),
+                              _mm_add_epi32(_mm_and_si128(u, redBlue), _mm_and_si128(d, redBlue))),
+                _mm_add_epi32(_mm_and_si128(l, redBlue), _mm_and_si128(r, redBlue)));
+            const __m128i g = _mm_add_epi32(
+                _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(c, green), 2),
+                              _mm_add_epi32(_mm_and_si128(u, green), _mm_and_si128(d, green))),
+                _mm_add_epi32(_mm_and_si128(l, green), _mm_and_si128(r, green)));
+            const __m128i result =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(rb, 3), redBlue),
+                             _mm_and_si128(_mm_srli_epi32(g, 3), green));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), result);
+        }
+#endif
+        for (; x < w - 1; ++x) {
+            dst[x] = BlurPixel(row[x], up[x], down[x], row[x - 1], row[x + 1]);
+        }
+        dst[w - 1] = BlurPixel(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
+    }
+}
+
+} // namespace
+
 void Blur(TextureLayer& target, u8 passes) {
     if (Empty(target) || passes == 0) {
         return;
     }
     const int w = target.width;
     const int h = target.height;
-    const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    // The passes alternate between the layer and one temporary picture; alpha
+    // bytes do not take part (the merge clears them anyway).
+    std::vector<u32> other(PixelCount(target));
+    u32* from = target.pixels;
+    u32* to = other.data();
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const u32 c = at(x, y), u = at(x, y - 1), d = at(x, y + 1);
-                const u32 l = at(x - 1, y), r = at(x + 1, y);
-                auto soft = [&](u32 (*channel)(u32)) {
-                    return (4 * channel(c) + channel(u) + channel(l) + channel(r) + channel(d)) >>
-                           3;
-                };
-                result[std::size_t(y) * w + x] = Pack(soft(Red), soft(Green), soft(Blue));
-            }
-        }
-        CopyBack(target, result);
+        BlurPass(from, to, w, h);
+        u32* t = from;
+        from = to;
+        to = t;
+    }
+    if (from != target.pixels) {
+        std::memcpy(target.pixels, from, PixelCount(target) * sizeof(u32));
     }
 }
 

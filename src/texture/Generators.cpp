@@ -1,6 +1,7 @@
 #include "texture/Generators.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "texture/PixelMath.h"
@@ -30,36 +31,56 @@ float Displace(float average, float roughnessQuarter, float scale) {
 
 } // namespace
 
-u32 GradientColor(const ColorGradient& gradient, float value) {
-    const int count =
-        gradient.keyCount > ColorGradient::kMaxKeys ? ColorGradient::kMaxKeys : gradient.keyCount;
+PreparedGradient::PreparedGradient(const ColorGradient& gradient) {
+    count = gradient.keyCount > ColorGradient::kMaxKeys ? ColorGradient::kMaxKeys
+                                                         : gradient.keyCount;
+    for (int k = 0; k < count; ++k) {
+        const GradientKey& key = gradient.keys[k];
+        position[k] = float(key.position) / 255.0f;
+        colour[k][0] = float(key.red);
+        colour[k][1] = float(key.green);
+        colour[k][2] = float(key.blue);
+        packed[k] = Pack(key.red, key.green, key.blue);
+    }
+}
+
+u32 PreparedGradient::At(float value) const {
     if (count == 0) {
         return 0;
     }
+    // t - trunc(t): below 2^23 the integer part fits an int exactly; larger floats
+    // are whole numbers, and infinity and NaN give NaN, which finds no key.
     float t = std::fabs(value);
-    t = t - std::trunc(t);
+    if (t < 8388608.0f) {
+        t = t - float(int(t));
+    } else if (t != std::numeric_limits<float>::infinity()) {
+        t = 0.0f;
+    } else {
+        t = std::numeric_limits<float>::quiet_NaN();
+    }
     int k = 0;
-    while (k < count && !(float(gradient.keys[k].position) / 255.0f >= t)) {
+    while (k < count && !(position[k] >= t)) {
         ++k;
     }
     // Beyond the last key (a ramp that stops short of 255) the ramp holds its end.
-    const GradientKey& last = gradient.keys[count - 1];
     if (k == count) {
-        return Pack(last.red, last.green, last.blue);
+        return packed[count - 1];
     }
-    const GradientKey& hi = gradient.keys[k];
     if (k == 0) {
-        return Pack(hi.red, hi.green, hi.blue);
+        return packed[0];
     }
-    const GradientKey& lo = gradient.keys[k - 1];
-    const float loPos = float(lo.position) / 255.0f;
-    const float hiPos = float(hi.position) / 255.0f;
-    const float f = (t - loPos) / (hiPos - loPos);
+    // Here position[k - 1] < t <= position[k], so f is finite and the channels
+    // are bounded even for keys out of order.
+    const float f = (t - position[k - 1]) / (position[k] - position[k - 1]);
     const float g = 1.0f - f;
-    const u32 r = u32(TruncToInt(float(hi.red) * f + float(lo.red) * g));
-    const u32 gr = u32(TruncToInt(float(hi.green) * f + float(lo.green) * g));
-    const u32 b = u32(TruncToInt(float(hi.blue) * f + float(lo.blue) * g));
-    return Pack(r & 0xFF, gr & 0xFF, b & 0xFF);
+    const int r = int(colour[k][0] * f + colour[k - 1][0] * g);
+    const int gr = int(colour[k][1] * f + colour[k - 1][1] * g);
+    const int b = int(colour[k][2] * f + colour[k - 1][2] * g);
+    return Pack(u32(r) & 0xFF, u32(gr) & 0xFF, u32(b) & 0xFF);
+}
+
+u32 GradientColor(const ColorGradient& gradient, float value) {
+    return PreparedGradient(gradient).At(value);
 }
 
 void PlasmaSubdivide(float* g, int W, int H, int sx, int sy, u8 roughness) {
@@ -136,6 +157,7 @@ void Checker(TextureLayer& target, int width, int height, u8 cellsAcross, u8 cel
 
 void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int height,
             u8 tilesAcross, u8 tilesDown, u8 roughness, u8 seed) {
+    const PreparedGradient ramp(gradient);
     const int tw = width / tilesAcross;
     const int th = height / tilesDown;
     std::vector<float> grid(std::size_t(tw) * std::size_t(th));
@@ -147,13 +169,14 @@ void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int 
         const float* gridRow = grid.data() + std::ptrdiff_t(y & (th - 1)) * tw;
         u32* row = target.pixels + std::ptrdiff_t(y) * width;
         for (int x = 0; x < width; ++x) {
-            row[x] = GradientColor(gradient, gridRow[x & (tw - 1)]);
+            row[x] = ramp.At(gridRow[x & (tw - 1)]);
         }
     }
 }
 
 void RadialGradient(TextureLayer& target, const ColorGradient& gradient, int width, int height,
                     u8 scale) {
+    const PreparedGradient ramp(gradient);
     SizeLayer(target, width, height);
     const float cx = float(width) / 2.0f;
     const float cy = float(height) / 2.0f;
@@ -174,17 +197,18 @@ void RadialGradient(TextureLayer& target, const ColorGradient& gradient, int wid
             if (t >= 0.99999f) {
                 t = 0.99999f;
             }
-            row[x] = GradientColor(gradient, t);
+            row[x] = ramp.At(t);
         }
     }
 }
 
 void Noise(TextureLayer& target, const ColorGradient& gradient, int width, int height, u8 seed) {
+    const PreparedGradient ramp(gradient);
     rng::srand(seed);
     SizeLayer(target, width, height);
     const int count = width * height;
     for (int i = 0; i < count; ++i) {
-        target.pixels[i] = GradientColor(gradient, float(rng::rand()) / 32767.0f);
+        target.pixels[i] = ramp.At(float(rng::rand()) / 32767.0f);
     }
 }
 
@@ -206,6 +230,7 @@ void Bitmap(TextureLayer& target, u32 colourSet, u32 colourClear, int width, int
 
 void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, int height,
                 u8 freqAcross, u8 freqDown, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6) {
+    const PreparedGradient ramp(gradient);
     SizeLayer(target, width, height);
     const double twoPi = 2.0 * double(kPi);
     const double bendU = p1 / 64.0;
@@ -232,7 +257,7 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
             const double V = std::sin(columnAngle[x] + double(bentV) + phaseV);
             const float weightedU = float(weightU * U);
             const float t = float(weightV * V + double(weightedU));
-            row[x] = GradientColor(gradient, t);
+            row[x] = ramp.At(t);
         }
     }
 }

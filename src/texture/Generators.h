@@ -9,6 +9,18 @@
 namespace texop {
 
 u32 GradientColor(const ColorGradient& gradient, float value);
+
+// A gradient with its key positions and colours turned to reals once, for the
+// generators that look up every pixel; At(v) equals GradientColor(gradient, v).
+struct PreparedGradient {
+    explicit PreparedGradient(const ColorGradient& gradient);
+    u32 At(float value) const;
+
+    int count = 0;
+    float position[ColorGradient::kMaxKeys];
+    float colour[ColorGradient::kMaxKeys][3];
+    u32 packed[ColorGradient::kMaxKeys];
+};
 void PlasmaSubdivide(float* grid, int gridWidth, int gridHeight, int stepX, int stepY,
                      u8 roughness);
 
