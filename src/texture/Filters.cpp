@@ -11,6 +11,7 @@
 
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
+#include "texture/RowTrig.h"
 
 namespace texop {
 namespace {
@@ -107,19 +108,29 @@ void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6,
         columnAngle[x] = twoPi * x / w;
         columnSine[x] = std::sin(columnAngle[x]);
     }
+    // The sines of a row are taken together.
+    std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
+    std::vector<double> angle(columns), sine(columns), cosine(columns);
     std::vector<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         const double Y = twoPi * y / h;
         const float bentV = float(bendV * std::sin(Y));
         for (int x = 0; x < w; ++x) {
             const float bentU = float(bendU * columnSine[x]);
-            const double U = std::sin(Y + double(bentU) + phaseU);
-            const float weightedU = float(U * weightU);
-            const double V = std::sin(columnAngle[x] + double(bentV) + phaseV);
-            const float t = float(V * weightV + double(weightedU));
-            const double angle = twoPi * double(t);
-            const float sx = float(x) + float(std::cos(angle) * p7);
-            const float sy = float(y) + float(std::sin(angle) * p7);
+            argU[x] = Y + double(bentU) + phaseU;
+            argV[x] = columnAngle[x] + double(bentV) + phaseV;
+        }
+        SinRow(argU.data(), U.data(), w);
+        SinRow(argV.data(), V.data(), w);
+        for (int x = 0; x < w; ++x) {
+            const float weightedU = float(U[x] * weightU);
+            const float t = float(V[x] * weightV + double(weightedU));
+            angle[x] = twoPi * double(t);
+        }
+        SinCosRow(angle.data(), sine.data(), cosine.data(), w);
+        for (int x = 0; x < w; ++x) {
+            const float sx = float(x) + float(cosine[x] * p7);
+            const float sy = float(y) + float(sine[x] * p7);
             result[std::size_t(y) * w + x] = SampleBox(target.pixels, sx, sy, w, h);
         }
     }
@@ -442,8 +453,8 @@ namespace {
 inline u32 BlurPixel(u32 c, u32 u, u32 d, u32 l, u32 r) {
     constexpr u32 kRedBlue = 0x00FF00FFu;
     constexpr u32 kGreen = 0x0000FF00u;
-    const u32 rb = 4 * (c & kRedBlue) + (u & kRedBlue) + (d & kRedBlue) + (l & kRedBlue) +
-                   (r & kRedBlue);
+    const u32 rb =
+        4 * (c & kRedBlue) + (u & kRedBlue) + (d & kRedBlue) + (l & kRedBlue) + (r & kRedBlue);
     const u32 g = 4 * (c & kGreen) + (u & kGreen) + (d & kGreen) + (l & kGreen) + (r & kGreen);
     return (rb >> 3 & kRedBlue) | (g >> 3 & kGreen);
 }
@@ -478,9 +489,8 @@ void BlurPass(const u32* in, u32* out, int w, int h) {
                 _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(c, green), 2),
                               _mm_add_epi32(_mm_and_si128(u, green), _mm_and_si128(d, green))),
                 _mm_add_epi32(_mm_and_si128(l, green), _mm_and_si128(r, green)));
-            const __m128i result =
-                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(rb, 3), redBlue),
-                             _mm_and_si128(_mm_srli_epi32(g, 3), green));
+            const __m128i result = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(rb, 3), redBlue),
+                                                _mm_and_si128(_mm_srli_epi32(g, 3), green));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), result);
         }
 #endif

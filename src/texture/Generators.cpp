@@ -6,6 +6,7 @@
 
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
+#include "texture/RowTrig.h"
 
 namespace texop {
 namespace {
@@ -32,8 +33,8 @@ float Displace(float average, float roughnessQuarter, float scale) {
 } // namespace
 
 PreparedGradient::PreparedGradient(const ColorGradient& gradient) {
-    count = gradient.keyCount > ColorGradient::kMaxKeys ? ColorGradient::kMaxKeys
-                                                         : gradient.keyCount;
+    count =
+        gradient.keyCount > ColorGradient::kMaxKeys ? ColorGradient::kMaxKeys : gradient.keyCount;
     for (int k = 0; k < count; ++k) {
         const GradientKey& key = gradient.keys[k];
         position[k] = float(key.position) / 255.0f;
@@ -71,7 +72,10 @@ u32 PreparedGradient::At(float value) const {
     }
     // Here position[k - 1] < t <= position[k], so f is finite and the channels
     // are bounded even for keys out of order.
-    const float f = (t - position[k - 1]) / (position[k] - position[k - 1]);
+    const float span = position[k] - position[k - 1];
+    const float offset = t - position[k - 1];
+    // A ramp over the whole range (keys at 0 and 255) divides by exactly 1.
+    const float f = span == 1.0f ? offset : offset / span;
     const float g = 1.0f - f;
     const int r = int(colour[k][0] * f + colour[k - 1][0] * g);
     const int gr = int(colour[k][1] * f + colour[k - 1][1] * g);
@@ -246,17 +250,22 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
         columnAngle[x] = twoPi * double(freqAcross * x) / width;
         columnSine[x] = std::sin(columnAngle[x]);
     }
+    std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
     for (int y = 0; y < height; ++y) {
         const double Y = twoPi * double(freqDown * y) / height;
         const double sinY = std::sin(Y);
         const float bentV = float(bendV * sinY);
-        u32* row = target.pixels + std::ptrdiff_t(y) * width;
         for (int x = 0; x < width; ++x) {
             const float bentU = float(bendU * columnSine[x]);
-            const double U = std::sin(Y + double(bentU) + phaseU);
-            const double V = std::sin(columnAngle[x] + double(bentV) + phaseV);
-            const float weightedU = float(weightU * U);
-            const float t = float(weightV * V + double(weightedU));
+            argU[x] = Y + double(bentU) + phaseU;
+            argV[x] = columnAngle[x] + double(bentV) + phaseV;
+        }
+        SinRow(argU.data(), U.data(), width);
+        SinRow(argV.data(), V.data(), width);
+        u32* row = target.pixels + std::ptrdiff_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const float weightedU = float(weightU * U[x]);
+            const float t = float(weightV * V[x] + double(weightedU));
             row[x] = ramp.At(t);
         }
     }
