@@ -4,6 +4,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 #include "texture/RowTrig.h"
@@ -42,6 +46,53 @@ PreparedGradient::PreparedGradient(const ColorGradient& gradient) {
         colour[k][1] = float(key.green);
         colour[k][2] = float(key.blue);
         packed[k] = Pack(key.red, key.green, key.blue);
+    }
+    wholeRange = count == 2 && position[0] == 0.0f && position[1] == 1.0f;
+}
+
+void PreparedGradient::Row(const float* values, u32* out, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    // The two-key ramp over the whole range, four values at a time: the same
+    // steps as At, where every t in (0, 1) falls between the two keys and the
+    // division by the span of exactly 1 drops out.
+    if (wholeRange) {
+        const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 limit = _mm_set1_ps(8388608.0f);
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 lowR = _mm_set1_ps(colour[0][0]), highR = _mm_set1_ps(colour[1][0]);
+        const __m128 lowG = _mm_set1_ps(colour[0][1]), highG = _mm_set1_ps(colour[1][1]);
+        const __m128 lowB = _mm_set1_ps(colour[0][2]), highB = _mm_set1_ps(colour[1][2]);
+        const __m128i first = _mm_set1_epi32(int(packed[0]));
+        const __m128i byteMask = _mm_set1_epi32(0xFF);
+        for (; i + 4 <= n; i += 4) {
+            __m128 t = _mm_and_ps(_mm_loadu_ps(values + i), absMask);
+            // Large values, infinities and NaN take the general path.
+            if (_mm_movemask_ps(_mm_cmplt_ps(t, limit)) != 0xF) {
+                break;
+            }
+            t = _mm_sub_ps(t, _mm_cvtepi32_ps(_mm_cvttps_epi32(t)));
+            const __m128 g = _mm_sub_ps(one, t);
+            auto channel = [&](__m128 low, __m128 high) {
+                return _mm_and_si128(
+                    _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(high, t), _mm_mul_ps(low, g))),
+                    byteMask);
+            };
+            const __m128i r = channel(lowR, highR);
+            const __m128i gr = channel(lowG, highG);
+            const __m128i b = channel(lowB, highB);
+            const __m128i mixed =
+                _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(gr, 8)), b);
+            // t = 0 finds the first key itself.
+            const __m128i atFirst = _mm_castps_si128(_mm_cmple_ps(t, _mm_setzero_ps()));
+            const __m128i result =
+                _mm_or_si128(_mm_and_si128(atFirst, first), _mm_andnot_si128(atFirst, mixed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = At(values[i]);
     }
 }
 
@@ -169,12 +220,13 @@ void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int 
     grid[0] = float(rng::rand()) / 32767.0f;
     PlasmaSubdivide(grid.data(), tw, th, tw, th, roughness);
     SizeLayer(target, width, height);
+    std::vector<float> values(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         const float* gridRow = grid.data() + std::ptrdiff_t(y & (th - 1)) * tw;
-        u32* row = target.pixels + std::ptrdiff_t(y) * width;
         for (int x = 0; x < width; ++x) {
-            row[x] = ramp.At(gridRow[x & (tw - 1)]);
+            values[x] = gridRow[x & (tw - 1)];
         }
+        ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
 
@@ -251,6 +303,7 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
         columnSine[x] = std::sin(columnAngle[x]);
     }
     std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
+    std::vector<float> values(columns);
     for (int y = 0; y < height; ++y) {
         const double Y = twoPi * double(freqDown * y) / height;
         const double sinY = std::sin(Y);
@@ -262,12 +315,11 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
         }
         SinRow(argU.data(), U.data(), width);
         SinRow(argV.data(), V.data(), width);
-        u32* row = target.pixels + std::ptrdiff_t(y) * width;
         for (int x = 0; x < width; ++x) {
             const float weightedU = float(weightU * U[x]);
-            const float t = float(weightV * V[x] + double(weightedU));
-            row[x] = ramp.At(t);
+            values[x] = float(weightV * V[x] + double(weightedU));
         }
+        ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
 

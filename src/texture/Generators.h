@@ -15,11 +15,14 @@ u32 GradientColor(const ColorGradient& gradient, float value);
 struct PreparedGradient {
     explicit PreparedGradient(const ColorGradient& gradient);
     u32 At(float value) const;
+    // out[i] = At(values[i]) for count values.
+    void Row(const float* values, u32* out, int count) const;
 
     int count = 0;
     float position[ColorGradient::kMaxKeys];
     float colour[ColorGradient::kMaxKeys][3];
     u32 packed[ColorGradient::kMaxKeys];
+    bool wholeRange = false; // two keys, at 0 and 255
 };
 void PlasmaSubdivide(float* grid, int gridWidth, int gridHeight, int stepX, int stepY,
                      u8 roughness);
