@@ -53,21 +53,6 @@ template <typename Channel> int EdgeSum(const Wrapped& at, int x, int y, Channel
 
 } // namespace
 
-u32 SampleBox(const u32* pixels, float sx, float sy, int w, int h) {
-    const int ix = TruncToInt(sx) & (w - 1);
-    const int iy = TruncToInt(sy) & (h - 1);
-    const int ix1 = (ix + 1) & (w - 1);
-    const int iy1 = (iy + 1) & (h - 1);
-    const u32 a = pixels[std::ptrdiff_t(iy) * w + ix];
-    const u32 b = pixels[std::ptrdiff_t(iy) * w + ix1];
-    const u32 c = pixels[std::ptrdiff_t(iy1) * w + ix];
-    const u32 d = pixels[std::ptrdiff_t(iy1) * w + ix1];
-    const u32 r = (Red(a) + Red(b) + Red(c) + Red(d)) >> 2;
-    const u32 g = (Green(a) + Green(b) + Green(c) + Green(d)) >> 2;
-    const u32 bl = (Blue(a) + Blue(b) + Blue(c) + Blue(d)) >> 2;
-    return Pack(r, g, bl);
-}
-
 void Flip(TextureLayer& target, u8 flags) {
     if (Empty(target)) {
         return;

@@ -1,6 +1,10 @@
 #include "texture/OpcodeTable.h"
 #include "texture/Texture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool TextureGenerator::Step() {
     if (script == nullptr) {
         return false;
@@ -41,10 +45,25 @@ bool TextureGenerator::Step() {
     u32* out = output[index];
     u32* work = target.pixels;
     const std::size_t count = std::size_t(target.width) * std::size_t(target.height);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i take = _mm_set1_epi32(int(mask));
+    const __m128i hold = _mm_set1_epi32(int(keep));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + i));
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i merged = _mm_or_si128(_mm_and_si128(w, take), _mm_and_si128(o, hold));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), merged);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(work + i), merged);
+    }
+#endif
+    for (; i < count; ++i) {
         const u32 merged = (work[i] & mask) | (out[i] & keep);
         out[i] = merged;
         work[i] = merged;
+    }
+    if (count > outputExtent[index]) {
+        outputExtent[index] = u32(count);
     }
     scriptOffset += op.length;
     return scriptOffset < end;

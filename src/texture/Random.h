@@ -11,7 +11,17 @@ namespace rng {
 
 constexpr int kRandMax = 32767;
 
-void srand(u32 seed);
-int rand();
+namespace detail {
+extern u32 state; // 1 at start, as after srand(1)
+}
+
+inline void srand(u32 seed) {
+    detail::state = seed;
+}
+
+inline int rand() {
+    detail::state = detail::state * 214013u + 2531011u;
+    return int(detail::state >> 16 & 0x7FFFu);
+}
 
 } // namespace rng

@@ -6,11 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t kStoreBytes = TextureLayer::kStorePixels * sizeof(u32);
-
-} // namespace
+namespace {} // namespace
 
 TextureLayer::TextureLayer() : pixels(new u32[kStorePixels]) {}
 
@@ -51,7 +47,11 @@ void TextureGenerator::Reset() {
     for (int i = 0; i < kLayerCount; ++i) {
         layers[i].width = 0;
         layers[i].height = 0;
-        std::memset(output[i], 0, kStoreBytes);
+        // Callers copy pictures into output[0] directly, so it is always cleared
+        // whole; the others are written only by Step, which records how far.
+        const std::size_t dirty = i == 0 ? TextureLayer::kStorePixels : outputExtent[i];
+        std::memset(output[i], 0, dirty * sizeof(u32));
+        outputExtent[i] = 0;
     }
     scriptOffset = 4;
     error = ScriptError{};
