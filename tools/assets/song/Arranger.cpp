@@ -1,0 +1,187 @@
+#include "Arranger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace song {
+
+namespace {
+
+constexpr int kMinPatternRows = 32;
+constexpr int kMaxPatternRows = 200;
+constexpr int kSplitRows = 128;
+constexpr int kMaxPatterns = 200;
+constexpr int kMaxChannels = 64;
+constexpr int kCommandTempo = 'T' - 'A' + 1;
+constexpr int kCommandGlobalVolume = 'V' - 'A' + 1;
+
+struct Placed {
+    int row = 0;
+    EventKind kind = EventKind::Note;
+    int note = 0;
+    int volume = 64;
+    int length = 0;
+    int instrument = 0;
+};
+
+int InstrumentNumber(const Score& score, const std::string& name) {
+    for (size_t i = 0; i < score.instruments.size(); ++i)
+        if (score.instruments[i].name == name)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// Cuts [0, total) at the pattern starts into pieces that IT accepts.
+std::vector<int> ChunkStarts(std::vector<int> starts, int total) {
+    std::vector<std::pair<int, int>> chunks; // start, length
+    for (size_t i = 0; i < starts.size(); ++i) {
+        int end = i + 1 < starts.size() ? starts[i + 1] : total;
+        chunks.push_back({starts[i], end - starts[i]});
+    }
+    std::vector<std::pair<int, int>> merged;
+    for (auto chunk : chunks) {
+        if (!merged.empty() &&
+            (chunk.second < kMinPatternRows || merged.back().second < kMinPatternRows))
+            merged.back().second += chunk.second;
+        else
+            merged.push_back(chunk);
+    }
+    std::vector<int> result;
+    for (auto [start, length] : merged) {
+        while (length > kMaxPatternRows) {
+            result.push_back(start);
+            start += kSplitRows;
+            length -= kSplitRows;
+        }
+        result.push_back(start);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<int> PatternStartRows(const Score& score) {
+    std::vector<int> starts;
+    int row = 0;
+    for (const std::string& name : score.order) {
+        starts.push_back(row);
+        row += score.FindPattern(name)->rows;
+    }
+    return starts;
+}
+
+Arrangement Arrange(const Score& score) {
+    if (score.order.empty())
+        throw ScoreError("the score has no order");
+    Arrangement out;
+    std::map<std::string, int> firstChannel;
+    for (const TrackDef& t : score.tracks) {
+        firstChannel[t.name] = out.channels;
+        for (int v = 0; v < t.voices; ++v)
+            out.channelSetup.push_back({t.pan, t.volume});
+        out.channels += t.voices;
+    }
+    if (out.channels == 0)
+        throw ScoreError("the score has no tracks");
+    if (out.channels > kMaxChannels)
+        throw ScoreError("the score's tracks need " + std::to_string(out.channels) +
+                         " channels; a module has 64");
+
+    std::vector<int> starts = PatternStartRows(score);
+    for (const std::string& name : score.order)
+        out.totalRows += score.FindPattern(name)->rows;
+
+    // Events on the timeline, per channel.
+    std::vector<std::vector<Placed>> placed(out.channels);
+    for (size_t i = 0; i < score.order.size(); ++i) {
+        const PatternDef& p = *score.FindPattern(score.order[i]);
+        for (const auto& [trackName, events] : p.lines) {
+            const TrackDef& track = *score.FindTrack(trackName);
+            int instrument = InstrumentNumber(score, track.instrument);
+            for (const NoteEvent& e : events)
+                placed[firstChannel[trackName] + e.voice].push_back(
+                    {starts[i] + e.row, e.kind, e.note, e.volume, e.length, instrument});
+        }
+    }
+    // An echo repeats its source's first voice later and softer.
+    for (const TrackDef& t : score.tracks) {
+        if (t.echoOf.empty())
+            continue;
+        std::vector<Placed>& echo = placed[firstChannel[t.name]];
+        for (Placed e : placed[firstChannel[t.echoOf]]) {
+            e.row += t.delay;
+            e.volume = static_cast<int>(std::lround(e.volume * t.level));
+            if (e.row < out.totalRows)
+                echo.push_back(e);
+        }
+    }
+
+    std::vector<Cell> grid(static_cast<size_t>(out.totalRows) * out.channels);
+    auto cell = [&](int row, int channel) -> Cell& {
+        return grid[static_cast<size_t>(row) * out.channels + channel];
+    };
+    for (int ch = 0; ch < out.channels; ++ch) {
+        std::vector<Placed>& events = placed[ch];
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Placed& a, const Placed& b) { return a.row < b.row; });
+        for (size_t k = 0; k < events.size(); ++k) {
+            const Placed& e = events[k];
+            Cell& c = cell(e.row, ch);
+            if (e.kind == EventKind::Note) {
+                c.note = e.note;
+                c.instrument = e.instrument;
+                c.volume = e.volume;
+            } else {
+                c.note = e.kind == EventKind::Off ? Cell::kNoteOff : Cell::kNoteCut;
+            }
+            // The note is released after its length, unless something else on
+            // the channel happens first (a new note takes over from it).
+            if (e.kind == EventKind::Note && e.length > 0) {
+                int release = e.row + e.length;
+                bool overtaken = k + 1 < events.size() && events[k + 1].row <= release;
+                if (!overtaken && release < out.totalRows)
+                    cell(release, ch).note = Cell::kNoteOff;
+            }
+        }
+    }
+    // Tempo changes and global volume ramps ride in the command columns of
+    // the first two channels, which no note uses.
+    int global = score.globalVolume;
+    for (size_t i = 0; i < score.order.size(); ++i) {
+        const PatternDef& p = *score.FindPattern(score.order[i]);
+        if (p.tempo > 0) {
+            Cell& c = cell(starts[i], out.channels > 1 ? 1 : 0);
+            c.command = kCommandTempo;
+            c.param = p.tempo;
+        }
+        if (p.globalFrom < 0)
+            continue;
+        for (int r = 0; r < p.rows; ++r) {
+            double f = p.rows > 1 ? static_cast<double>(r) / (p.rows - 1) : 1.0;
+            int value =
+                static_cast<int>(std::lround(p.globalFrom + (p.globalTo - p.globalFrom) * f));
+            if (value == global && r > 0)
+                continue;
+            global = value;
+            Cell& c = cell(starts[i] + r, 0);
+            c.command = kCommandGlobalVolume;
+            c.param = value;
+        }
+    }
+
+    std::vector<int> chunks = ChunkStarts(starts, out.totalRows);
+    if (chunks.size() > kMaxPatterns)
+        throw ScoreError("the song needs more than 200 patterns");
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        int end = i + 1 < chunks.size() ? chunks[i + 1] : out.totalRows;
+        ItPattern pattern;
+        pattern.rows = end - chunks[i];
+        pattern.cells.assign(grid.begin() + static_cast<size_t>(chunks[i]) * out.channels,
+                             grid.begin() + static_cast<size_t>(end) * out.channels);
+        out.patterns.push_back(std::move(pattern));
+    }
+    return out;
+}
+
+} // namespace song

@@ -1,0 +1,81 @@
+// songmaker: compiles the score in assets/song/ into the show's module.
+//   songmaker OUT.it SCORE...        write the module
+//   songmaker --timing SCORE...      print where each pattern of the order starts
+#include "Arranger.h"
+#include "ItWriter.h"
+#include "ScoreParser.h"
+#include "Synth.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int PrintTiming(const song::Score& score) {
+    double rowSeconds = score.speed * 2.5 / score.tempo;
+    std::vector<int> starts = song::PatternStartRows(score);
+    int tempo = score.tempo;
+    double seconds = 0;
+    int row = 0;
+    for (size_t i = 0; i < score.order.size(); ++i) {
+        const song::PatternDef& p = *score.FindPattern(score.order[i]);
+        if (p.tempo > 0)
+            tempo = p.tempo;
+        rowSeconds = score.speed * 2.5 / tempo;
+        std::printf("%4d  %8.3f s  %s\n", starts[i], seconds, p.name.c_str());
+        seconds += p.rows * rowSeconds;
+        row += p.rows;
+    }
+    std::printf("%4d  %8.3f s  end\n", row, seconds);
+    return 0;
+}
+
+int Make(const std::string& outPath, const song::Score& score) {
+    song::Arrangement arrangement = song::Arrange(score);
+    song::ModuleParts parts;
+    parts.score = &score;
+    parts.arrangement = &arrangement;
+    for (const song::InstrumentDef& def : score.instruments)
+        parts.samples.push_back(song::Synthesise(def));
+    std::vector<uint8_t> bytes = song::WriteIt(parts);
+
+    std::string temporary = outPath + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::cerr << "songmaker: cannot write " << temporary << "\n";
+            return 1;
+        }
+    }
+    // Replace the old module only once the new one is whole.
+    if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
+        std::cerr << "songmaker: cannot rename " << temporary << " to " << outPath << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) {
+        std::cerr << "usage: songmaker OUT.it SCORE...\n       songmaker --timing SCORE...\n";
+        return 2;
+    }
+    try {
+        song::Score score =
+            song::ParseScoreFiles(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (args[0] == "--timing")
+            return PrintTiming(score);
+        return Make(args[0], score);
+    } catch (const song::ScoreError& e) {
+        std::cerr << "songmaker: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,132 @@
+// songprobe: how the module sounds in two independent players.
+//   songprobe FILE.it [--wav OUT.wav] [--sections T1,T2,...]
+// Prints the duration that libopenmpt and libxmp give, the peak of the
+// libopenmpt rendering, and the level between each pair of section times.
+#include <libopenmpt/libopenmpt.hpp>
+#include <xmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+void PutU16(std::ofstream& out, uint16_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 2);
+}
+void PutU32(std::ofstream& out, uint32_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 4);
+}
+
+bool WriteFloatWav(const std::string& path, const std::vector<float>& stereo) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    uint32_t bytes = static_cast<uint32_t>(stereo.size() * 4);
+    out.write("RIFF", 4);
+    PutU32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    PutU32(out, 16);
+    PutU16(out, 3); // IEEE float
+    PutU16(out, 2);
+    PutU32(out, kRate);
+    PutU32(out, kRate * 8);
+    PutU16(out, 8);
+    PutU16(out, 32);
+    out.write("data", 4);
+    PutU32(out, bytes);
+    out.write(reinterpret_cast<const char*>(stereo.data()), bytes);
+    return static_cast<bool>(out);
+}
+
+double Db(double v) {
+    return v > 0 ? 20.0 * std::log10(v) : -200.0;
+}
+
+double XmpSeconds(const std::string& path) {
+    xmp_context ctx = xmp_create_context();
+    double seconds = -1;
+    if (xmp_load_module(ctx, path.c_str()) == 0) {
+        xmp_module_info info;
+        xmp_get_module_info(ctx, &info);
+        seconds = info.seq_data[0].duration / 1000.0;
+        xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: songprobe FILE.it [--wav OUT.wav] [--sections T1,T2,...]\n");
+        return 2;
+    }
+    std::string path = argv[1], wavPath;
+    std::vector<double> sections;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string opt = argv[i];
+        if (opt == "--wav") {
+            wavPath = argv[i + 1];
+        } else if (opt == "--sections") {
+            std::stringstream list(argv[i + 1]);
+            std::string item;
+            while (std::getline(list, item, ','))
+                sections.push_back(std::stod(item));
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> stereo;
+    double openmptSeconds = 0;
+    try {
+        openmpt::module mod(data);
+        openmptSeconds = mod.get_duration_seconds();
+        std::vector<float> block(2 * 4096);
+        for (;;) {
+            size_t frames = mod.read_interleaved_stereo(kRate, 4096, block.data());
+            if (frames == 0)
+                break;
+            stereo.insert(stereo.end(), block.begin(), block.begin() + 2 * frames);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "songprobe: libopenmpt cannot load %s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+    double xmpSeconds = XmpSeconds(path);
+    if (xmpSeconds < 0) {
+        std::fprintf(stderr, "songprobe: libxmp cannot load %s\n", path.c_str());
+        return 1;
+    }
+    double peak = 0;
+    for (float v : stereo)
+        peak = std::max(peak, static_cast<double>(std::abs(v)));
+    std::printf("openmpt_seconds %.3f\n", openmptSeconds);
+    std::printf("xmp_seconds %.3f\n", xmpSeconds);
+    std::printf("rendered_seconds %.3f\n", stereo.size() / 2.0 / kRate);
+    std::printf("peak_dbfs %.2f\n", Db(peak));
+    for (size_t s = 0; s + 1 < sections.size(); ++s) {
+        size_t a = std::min(stereo.size(), static_cast<size_t>(sections[s] * kRate) * 2);
+        size_t b = std::min(stereo.size(), static_cast<size_t>(sections[s + 1] * kRate) * 2);
+        double sum = 0, sectionPeak = 0;
+        for (size_t i = a; i < b; ++i) {
+            sum += static_cast<double>(stereo[i]) * stereo[i];
+            sectionPeak = std::max(sectionPeak, static_cast<double>(std::abs(stereo[i])));
+        }
+        double rms = b > a ? std::sqrt(sum / (b - a)) : 0;
+        std::printf("section %.1f %.1f rms_dbfs %.2f peak_dbfs %.2f\n", sections[s],
+                    sections[s + 1], Db(rms), Db(sectionPeak));
+    }
+    if (!wavPath.empty() && !WriteFloatWav(wavPath, stereo)) {
+        std::fprintf(stderr, "songprobe: cannot write %s\n", wavPath.c_str());
+        return 1;
+    }
+    return 0;
+}
