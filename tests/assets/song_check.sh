@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The show's song, measured as a listener would hear it and as two players read it:
+#   song_check.sh SONGMAKER SONGPROBE SONG.it FIXTURE_DIR SCORE...
+# - libopenmpt and libxmp both load it and agree on its length (within 1 s),
+#   which outlasts the show's 161 s and ends by 170 s;
+# - the libopenmpt rendering peaks below -0.3 dBFS and its integrated loudness
+#   (ffmpeg's ebur128) lies between -16 and -10 LUFS;
+# - the drop stands out from the intro and the breakdown, and the end fades out;
+# - compiling the score twice gives the same bytes as the built module;
+# - each broken score in FIXTURE_DIR is refused with the message its first
+#   line names ("# expect: TEXT"), and no module is left behind.
+set -euo pipefail
+songmaker=$1 probe=$2 song=$3 fixtures=$4
+shift 4
+scores=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# check "what" EXPRESSION: a comparison of decimal numbers, evaluated by awk.
+check() { awk "BEGIN { exit !($2) }" || fail "$1 ($2)"; }
+
+# Where the show's parts begin, and the song's sections under them.
+sections=0,31.5,65.4,81.4,99.1,130.6,163,165
+"$probe" "$song" --wav "$work/song.wav" --sections "$sections" > "$work/probe.txt"
+cat "$work/probe.txt"
+value() { awk -v k="$1" '$1 == k { print $2 }' "$work/probe.txt"; }
+section_rms() { awk -v a="$1" '$1 == "section" && $2 == a { print $5 }' "$work/probe.txt"; }
+openmpt=$(value openmpt_seconds) xmp=$(value xmp_seconds) peak=$(value peak_dbfs)
+lufs=$(ffmpeg -nostats -hide_banner -i "$work/song.wav" -af ebur128 -f null - 2>&1 |
+    awk '$1 == "I:" { v = $2 } END { print v }')
+echo "loudness_lufs $lufs"
+
+check "libopenmpt length outlasts the show" "$openmpt >= 161 && $openmpt <= 170"
+check "libxmp length outlasts the show" "$xmp >= 161 && $xmp <= 170"
+check "the two players agree on the length" "$openmpt - $xmp < 1 && $xmp - $openmpt < 1"
+check "no clipping: peak below -0.3 dBFS" "$peak < -0.3"
+check "integrated loudness between -16 and -10 LUFS" "$lufs >= -16 && $lufs <= -10"
+intro=$(section_rms 0.0) drop=$(section_rms 65.4) breakdown=$(section_rms 81.4)
+second=$(section_rms 99.1) last=$(section_rms 163.0)
+check "the drop is louder than the intro" "$drop - $intro >= 6"
+check "the breakdown drops back from the drop" "$drop - $breakdown >= 2"
+check "the second drop is as full as the first" "$second - $drop > -2"
+check "the song has faded out at its end" "$last < $drop - 30"
+
+"$songmaker" "$work/a.it" "${scores[@]}"
+"$songmaker" "$work/b.it" "${scores[@]}"
+cmp "$work/a.it" "$work/b.it" || fail "two compilations of the score differ"
+cmp "$work/a.it" "$song" || fail "the built module differs from a fresh compilation"
+
+for fixture in "$fixtures"/*.score; do
+    name=$(basename "$fixture")
+    expect=$(sed -n '1s/^# expect: //p' "$fixture")
+    if "$songmaker" "$work/bad.it" "$fixture" 2> "$work/err.txt"; then
+        fail "$name: accepted"
+    elif ! grep -qF -- "$expect" "$work/err.txt"; then
+        fail "$name: expected \"$expect\", got \"$(cat "$work/err.txt")\""
+    fi
+    [ ! -e "$work/bad.it" ] || fail "$name: a module was written"
+    rm -f "$work/bad.it"
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "song_check: $failures failure(s)"
+    exit 1
+fi
+echo "song_check: passed"
