@@ -165,6 +165,12 @@ bool HasVisibleDisplay() {
            std::strcmp(driver, "dummy") != 0;
 }
 
+bool DisplayModeMatches(int modeWidth, int modeHeight, int modeBytesPerPixel, int width, int height,
+                        int bits) {
+    return modeWidth == width && modeHeight == height && modeBytesPerPixel > 0 &&
+           modeBytesPerPixel * 8 == bits;
+}
+
 bool ChangeDisplayMode(int width, int height, int bits) {
     if (!HasDisplay()) {
         return false;
@@ -175,8 +181,8 @@ bool ChangeDisplayMode(int width, int height, int bits) {
         if (SDL_GetDisplayMode(0, i, &mode) != 0) {
             continue;
         }
-        if (mode.w == width && mode.h == height &&
-            static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bits) {
+        if (DisplayModeMatches(mode.w, mode.h, SDL_BYTESPERPIXEL(mode.format), width, height,
+                               bits)) {
             changedMode = mode;
             displayModeChanged = true;
             return true;

@@ -88,6 +88,9 @@ bool HasVisibleDisplay();
 // matches 4-byte pixels, which X reports as depth 24). A nearby mode is a
 // failure, and so is a display with no list of modes.
 bool ChangeDisplayMode(int width, int height, int bits);
+// The rule ChangeDisplayMode applies to each mode the display lists.
+bool DisplayModeMatches(int modeWidth, int modeHeight, int modeBytesPerPixel, int width, int height,
+                        int bits);
 // Back to the desktop's own mode.
 void RestoreDisplayMode();
 void ShowMouseCursor(bool show);

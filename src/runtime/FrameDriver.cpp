@@ -50,14 +50,15 @@ void OnPresent(platform::WindowHandle window, void* context) {
     frame.seconds = static_cast<double>(drive.index) * static_cast<double>(settings.ticksPerFrame) /
                     static_cast<double>(settings.ticksPerSecond);
     frame.window = GLWindow::GetInstance();
-    if (settings.readBack && drive.index >= settings.firstReadFrame) {
+    if (!settings.readFrame || settings.readFrame(drive.index)) {
         ReadFrame(drive, window, &frame.width, &frame.height);
         frame.pixels = &drive.pixels;
     } else {
         // Offscreen swaps do not flush; finish the frame so the next one starts clean.
         glFinish();
     }
-    if (!drive.stopped && !(*drive.sink)(frame)) {
+    // Every frame reaches the sink, also those the loop draws after it asked to stop.
+    if (!(*drive.sink)(frame) && !drive.stopped) {
         drive.stopped = true;
         platform::PostQuitMessage(0);
     }

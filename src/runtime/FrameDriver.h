@@ -14,10 +14,9 @@ class GLWindow;
 struct FrameDriverSettings {
     i64 ticksPerSecond = 30;
     i64 ticksPerFrame = 1;
-    // Frames before this one are drawn but not read back (a quick way to reach
-    // a late moment of the show).
-    int firstReadFrame = 0;
-    bool readBack = true;
+    // Which frames are read back; empty reads every frame. Frames not read are
+    // still drawn and finished, which is the quick way to a late moment.
+    std::function<bool(int index)> readFrame;
 };
 
 struct DrivenFrame {
@@ -31,7 +30,8 @@ struct DrivenFrame {
 };
 
 // Called for each frame of the show, after it is drawn and before it is
-// swapped; returning false ends the show as Esc would (a quit message).
+// swapped; returning false ends the show as Esc would (a quit message, taken
+// once the messages already waiting have each had their frame).
 using FrameSink = std::function<bool(const DrivenFrame& frame)>;
 
 // The show's exit code. Must run before anything else in the process has

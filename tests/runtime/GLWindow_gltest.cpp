@@ -1,0 +1,99 @@
+#include "runtime/GLWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include <GL/gl.h>
+
+#include "platform/Messages.h"
+#include "runtime/FrameDriver.h"
+
+using namespace platform;
+
+namespace {
+
+using Viewport = std::array<GLint, 4>;
+
+Viewport CurrentViewport() {
+    Viewport viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return viewport;
+}
+
+FrameDriverSettings Quick() {
+    FrameDriverSettings settings;
+    settings.readFrame = [](int) { return false; };
+    return settings;
+}
+
+TEST(GLWindow, ShowSetsTheViewportBandTheProjectionAndTheInitialState) {
+    Viewport viewport{};
+    GLfloat projection[16] = {};
+    GLfloat clear[4] = {};
+    GLfloat colour[4] = {};
+    GLint depthFunc = 0;
+    GLboolean texturing = GL_FALSE;
+    GLboolean depthTest = GL_FALSE;
+    GLint depthBits = 0;
+    DriveShow(Quick(), [&](const DrivenFrame&) {
+        viewport = CurrentViewport();
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        texturing = glIsEnabled(GL_TEXTURE_2D);
+        depthTest = glIsEnabled(GL_DEPTH_TEST);
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        return false;
+    });
+    EXPECT_EQ(viewport, (Viewport{0, 100, 640, 300}));
+    // 45 degrees vertically over the whole 4:3 client area, not the band.
+    const float f = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(projection[5], f, 1e-5);
+    EXPECT_NEAR(projection[0], f * 3.0f / 4.0f, 1e-5);
+    EXPECT_NEAR(projection[10], -(3000.0f + 0.1f) / (3000.0f - 0.1f), 1e-5);
+    EXPECT_FLOAT_EQ(clear[3], 0.5f);
+    EXPECT_FLOAT_EQ(colour[3], 0.5f);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    EXPECT_TRUE(texturing);
+    EXPECT_TRUE(depthTest);
+    EXPECT_GE(depthBits, 16); // the offscreen surface is single-buffered: no check of that
+}
+
+struct ResizeCase {
+    int width;
+    int height;
+    Viewport viewport;
+};
+
+TEST(GLWindow, ResizeMovesTheBandAndKeepsItWhenTheWindowIsTooLow) {
+    const ResizeCase cases[] = {
+        {800, 600, {0, 100, 800, 420}},
+        {640, 100, {0, 100, 800, 420}}, // a negative band is refused: the last one stays
+        {640, 0, {0, 100, 800, 420}},
+        {640, 480, {0, 100, 640, 300}},
+    };
+    std::map<int, Viewport> seen;
+    std::map<int, int> heights;
+    DriveShow(Quick(), [&](const DrivenFrame& frame) {
+        const int step = frame.index;
+        if (step > 0) {
+            seen[step - 1] = CurrentViewport();
+            heights[step - 1] = frame.window->GetHeight();
+        }
+        if (step < 4) {
+            PostMessage(frame.window->GetHandle(), WM_SIZE, 0,
+                        MakeLParam(cases[step].width, cases[step].height));
+        }
+        return step < 4;
+    });
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i], cases[i].viewport) << cases[i].width << "x" << cases[i].height;
+        EXPECT_EQ(heights[i], cases[i].height == 0 ? 1 : cases[i].height);
+    }
+}
+
+} // namespace
