@@ -31,6 +31,13 @@ WindowHandle FirstPictureWindow() {
     return nullptr;
 }
 
+// Input before the window has the keyboard or pointer focus carries no window;
+// it belongs to the show's one window all the same.
+Window* InputWindow(Uint32 id) {
+    Window* window = FindWindowBySdlId(id);
+    return window != nullptr || id != 0 ? window : FirstPictureWindow();
+}
+
 void Post(WindowHandle window, u32 message, WParam wParam, i64 lParam) {
     queue.push_back({window, message, wParam, lParam});
 }
@@ -73,7 +80,7 @@ void TranslateEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        Window* window = FindWindowBySdlId(event.key.windowID);
+        Window* window = InputWindow(event.key.windowID);
         const u32 key = VirtualKeyOf(event.key.keysym.sym);
         if (window == nullptr || key == 0) {
             break;
@@ -86,7 +93,7 @@ void TranslateEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION: {
-        Window* window = FindWindowBySdlId(event.motion.windowID);
+        Window* window = InputWindow(event.motion.windowID);
         if (window != nullptr) {
             Post(window, WM_MOUSEMOVE, 0,
                  MakeLParam(static_cast<u32>(event.motion.x), static_cast<u32>(event.motion.y)));
@@ -95,7 +102,7 @@ void TranslateEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        Window* window = FindWindowBySdlId(event.button.windowID);
+        Window* window = InputWindow(event.button.windowID);
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         const i64 where =
             MakeLParam(static_cast<u32>(event.button.x), static_cast<u32>(event.button.y));

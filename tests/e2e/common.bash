@@ -1,0 +1,112 @@
+# Shared steps of the end-to-end checks (sourced; not a test of its own).
+# Each check starts its own Xvfb on a display number the server picks itself,
+# runs the real brevanti from the build directory, and stops both on exit.
+set -euo pipefail
+
+BUILD_DIR=$(cd "${1:?usage: bash SCRIPT BUILD_DIR}" && pwd)
+SHOTS="$BUILD_DIR/test-output/e2e"
+mkdir -p "$SHOTS"
+XVFB_PID=
+SHOW_PID=
+XAUTHORITY=/dev/null
+export XAUTHORITY
+
+cleanup() {
+    if [ -n "$SHOW_PID" ] && kill -0 "$SHOW_PID" 2>/dev/null; then
+        kill "$SHOW_PID" 2>/dev/null || true
+        wait "$SHOW_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -f "${DISPLAY_FILE:-}"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# start_xvfb WIDTHxHEIGHT: a white desktop, so that the show's window stands out in shots.
+start_xvfb() {
+    DISPLAY_FILE=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -wr 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        if [ -s "$DISPLAY_FILE" ]; then
+            DISPLAY=":$(head -n1 "$DISPLAY_FILE")"
+            export DISPLAY
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        fi
+        sleep 0.1
+    done
+    fail "Xvfb did not start"
+}
+
+# start_show [VAR=VALUE ...]: the show from the build directory, as a user starts it.
+start_show() {
+    (cd "$BUILD_DIR" && exec env SDL_AUDIODRIVER=dummy "$@" ./brevanti) &
+    SHOW_PID=$!
+}
+
+# wait_window: sets WINDOW to the show's window once it is mapped.
+wait_window() {
+    local i
+    for i in $(seq 150); do
+        WINDOW=$(xdotool search --onlyvisible --pid "$SHOW_PID" 2>/dev/null | head -n1 || true)
+        [ -n "$WINDOW" ] && return 0
+        kill -0 "$SHOW_PID" 2>/dev/null || fail "the show ended before its window appeared"
+        sleep 0.1
+    done
+    fail "no window appeared"
+}
+
+# press KEY: held for a fifth of a second, as a hand does. The show looks at
+# the keys only between messages, so a press and release that arrive together
+# (as a bare `xdotool key` sends them) can be over before it looks.
+press() {
+    xdotool keydown "$1"
+    sleep 0.2
+    xdotool keyup "$1" 2>/dev/null || true
+}
+
+# wait_title REGEX SECONDS
+wait_title() {
+    local i title=
+    for i in $(seq $(($2 * 10))); do
+        title=$(xdotool getwindowname "$WINDOW" 2>/dev/null || true)
+        if [[ "$title" =~ $1 ]]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "title is '$title', expected /$1/"
+}
+
+# wait_exit SECONDS: sets EXIT_CODE.
+wait_exit() {
+    local i
+    for i in $(seq $(($1 * 10))); do
+        if ! kill -0 "$SHOW_PID" 2>/dev/null; then
+            EXIT_CODE=0
+            wait "$SHOW_PID" || EXIT_CODE=$?
+            SHOW_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the show did not end within $1 s"
+}
+
+# geometry: sets WIN_X WIN_Y WIN_W WIN_H of WINDOW.
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed -n 's/^X=/WIN_X=/p; s/^Y=/WIN_Y=/p; s/^WIDTH=/WIN_W=/p; s/^HEIGHT=/WIN_H=/p')"
+}
+
+# mean_brightness FILE: 0 (black) to 1 (white) over the show's 640 x 480 corner.
+mean_brightness() {
+    convert "$1" -crop 640x480+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:
+}

@@ -1,0 +1,23 @@
+# The first white flash, 65.3 to 65.4 s into the show. The test clock reaches
+# 65.25 s at fifty times real speed, then runs at a fiftieth of it, so the
+# flash lasts five real seconds: from about 3.8 s to 8.8 s after start.
+source "$(dirname "$0")/common.bash"
+
+start_xvfb 1024x768
+start_show BREVANTI_TEST_CLOCK=65.25:50:0.02
+wait_window
+sleep 1.5
+import -window root "$SHOTS/before_flash.png"
+sleep 4
+import -window root "$SHOTS/during_flash.png"
+
+before=$(mean_brightness "$SHOTS/before_flash.png")
+during=$(mean_brightness "$SHOTS/during_flash.png")
+echo "brightness before $before, during $during"
+awk -v b="$before" 'BEGIN { exit !(b < 0.05) }' || fail "the picture before the flash is not dark ($before)"
+awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' || fail "the picture during the flash is not white ($during)"
+
+press Escape
+wait_exit 10
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Esc"
+echo "PASS"
