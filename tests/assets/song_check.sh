@@ -5,11 +5,15 @@
 #   which outlasts the show's 161 s and ends by 170 s;
 # - the libopenmpt rendering peaks below -0.3 dBFS and its integrated loudness
 #   (ffmpeg's ebur128) lies between -16 and -10 LUFS;
-# - the drop stands out from the intro and the breakdown, and the end fades out;
+# - the drop stands out from the intro and the breakdown, and the end fades out
+#   over seconds rather than stopping;
 # - compiling the score twice gives the same bytes as the built module;
+# - each score in FIXTURE_DIR/good compiles to a module whose cells, as
+#   libopenmpt reads them back, are those of the .cells file beside it;
 # - each broken score in FIXTURE_DIR is refused with the message its first
 #   line names ("# expect: TEXT"), and no module is left behind.
 set -euo pipefail
+shopt -s nullglob
 songmaker=$1 probe=$2 song=$3 fixtures=$4
 shift 4
 scores=("$@")
@@ -21,7 +25,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { awk "BEGIN { exit !($2) }" || fail "$1 ($2)"; }
 
 # Where the show's parts begin, and the song's sections under them.
-sections=0,31.5,65.4,81.4,99.1,130.6,163,165
+sections=0,31.5,65.4,81.4,99.1,130.6,158,162,164,165.4,165.8
 "$probe" "$song" --wav "$work/song.wav" --sections "$sections" > "$work/probe.txt"
 cat "$work/probe.txt"
 value() { awk -v k="$1" '$1 == k { print $2 }' "$work/probe.txt"; }
@@ -37,16 +41,26 @@ check "the two players agree on the length" "$openmpt - $xmp < 1 && $xmp - $open
 check "no clipping: peak below -0.3 dBFS" "$peak < -0.3"
 check "integrated loudness between -16 and -10 LUFS" "$lufs >= -16 && $lufs <= -10"
 intro=$(section_rms 0.0) drop=$(section_rms 65.4) breakdown=$(section_rms 81.4)
-second=$(section_rms 99.1) last=$(section_rms 163.0)
+second=$(section_rms 99.1)
+chord=$(section_rms 158.0) fading=$(section_rms 162.0) faded=$(section_rms 164.0)
+last=$(section_rms 165.4)
 check "the drop is louder than the intro" "$drop - $intro >= 6"
 check "the breakdown drops back from the drop" "$drop - $breakdown >= 2"
 check "the second drop is as full as the first" "$second - $drop > -2"
-check "the song has faded out at its end" "$last < $drop - 30"
+check "the last chord fades rather than stops" "$chord > $fading && $fading > $faded"
+check "the song has faded out at its end" "$faded > $last && $last < $drop - 40"
 
 "$songmaker" "$work/a.it" "${scores[@]}"
 "$songmaker" "$work/b.it" "${scores[@]}"
 cmp "$work/a.it" "$work/b.it" || fail "two compilations of the score differ"
 cmp "$work/a.it" "$song" || fail "the built module differs from a fresh compilation"
+
+for fixture in "$fixtures"/good/*.score; do
+    name=$(basename "$fixture" .score)
+    "$songmaker" "$work/good.it" "$fixture" || { fail "$name: refused"; continue; }
+    "$probe" "$work/good.it" --cells > "$work/good.cells"
+    diff -u "${fixture%.score}.cells" "$work/good.cells" || fail "$name: cells differ"
+done
 
 for fixture in "$fixtures"/*.score; do
     name=$(basename "$fixture")

@@ -440,7 +440,8 @@ private:
         }
         if (length == 0)
             Fail(where_, "the line is empty");
-        if (length > pattern_->rows)
+        // The last item may ring on past the pattern's end, into the next one.
+        if (length - items.back().length >= pattern_->rows)
             Fail(where_, "the line is " + std::to_string(length) + " rows long; pattern \"" +
                              pattern_->name + "\" has " + std::to_string(pattern_->rows));
         // A shorter line repeats until the pattern is full.

@@ -1,7 +1,9 @@
 // songprobe: how the module sounds in two independent players.
 //   songprobe FILE.it [--wav OUT.wav] [--sections T1,T2,...]
+//   songprobe FILE.it --cells
 // Prints the duration that libopenmpt and libxmp give, the peak of the
-// libopenmpt rendering, and the level between each pair of section times.
+// libopenmpt rendering, and the level between each pair of section times;
+// or every filled cell of every pattern as libopenmpt reads it.
 #include <libopenmpt/libopenmpt.hpp>
 #include <xmp.h>
 
@@ -62,6 +64,21 @@ double XmpSeconds(const std::string& path) {
     return seconds;
 }
 
+bool IsEmptyCell(const std::string& text) {
+    return text.find_first_not_of(". ") == std::string::npos;
+}
+
+int PrintCells(openmpt::module& mod) {
+    for (std::int32_t p = 0; p < mod.get_num_patterns(); ++p)
+        for (std::int32_t r = 0; r < mod.get_pattern_num_rows(p); ++r)
+            for (std::int32_t c = 0; c < mod.get_num_channels(); ++c) {
+                std::string text = mod.format_pattern_row_channel(p, r, c, 0, true);
+                if (!IsEmptyCell(text))
+                    std::printf("%d %3d %2d  %s\n", p, r, c, text.c_str());
+            }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +88,19 @@ int main(int argc, char** argv) {
     }
     std::string path = argv[1], wavPath;
     std::vector<double> sections;
+    if (argc == 3 && std::string(argv[2]) == "--cells") {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> data((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        try {
+            openmpt::module mod(data);
+            return PrintCells(mod);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "songprobe: libopenmpt cannot load %s: %s\n", path.c_str(),
+                         e.what());
+            return 1;
+        }
+    }
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         if (opt == "--wav") {
