@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
+  python3
 )
 
 missing=()
