@@ -1,0 +1,68 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "image/Tga.h"
+
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
+
+void Canvas::Cover(int x, int y, Colour colour, float coverage) {
+    if (!Inside(x, y) || coverage <= 0)
+        return;
+    coverage = std::min(coverage, 1.0f);
+    Colour& p = At(x, y);
+    p.r += (colour.r - p.r) * coverage;
+    p.g += (colour.g - p.g) * coverage;
+    p.b += (colour.b - p.b) * coverage;
+}
+
+void Canvas::Add(int x, int y, Colour colour, float amount) {
+    if (!Inside(x, y) || amount <= 0)
+        return;
+    Colour& p = At(x, y);
+    p.r += colour.r * amount;
+    p.g += colour.g * amount;
+    p.b += colour.b * amount;
+}
+
+namespace {
+unsigned ToByte(float v) {
+    float scaled = std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<unsigned>(scaled);
+}
+} // namespace
+
+std::vector<unsigned> Canvas::Packed(bool swapRedBlue) const {
+    std::vector<unsigned> out(pixels_.size());
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        unsigned r = ToByte(pixels_[i].r), g = ToByte(pixels_[i].g), b = ToByte(pixels_[i].b);
+        if (swapRedBlue)
+            std::swap(r, b);
+        out[i] = (r << 16) | (g << 8) | b;
+    }
+    return out;
+}
+
+bool SaveTga24(const std::string& path, const std::vector<unsigned>& packed, int width,
+               int height) {
+    TgaImage img;
+    TgaInit(&img);
+    img.imageType = 2;
+    img.width = static_cast<u16>(width);
+    img.height = static_cast<u16>(height);
+    TgaSetDepth24(&img);
+    if (!ImageAlloc(&img.image, img.width, img.height)) {
+        std::fprintf(stderr, "%s: no memory for the picture\n", path.c_str());
+        return false;
+    }
+    std::memcpy(img.image.pixels, packed.data(), packed.size() * sizeof(u32));
+    bool saved = TgaSave(path.c_str(), &img);
+    TgaFree(&img);
+    if (!saved)
+        std::fprintf(stderr, "%s: the picture could not be written\n", path.c_str());
+    return saved;
+}

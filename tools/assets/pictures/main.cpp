@@ -1,0 +1,40 @@
+// Makes one of the show's pictures from its source in assets/:
+//     brevanti_pictures KIND SOURCE OUTPUT [FONT_DIR]
+// KIND is font, logo, cube_map or bump. The output is a 24-bit uncompressed TGA.
+#include <cstdio>
+#include <string>
+
+#include "Pictures.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: %s font|logo|cube_map|bump SOURCE OUTPUT [FONT_DIR]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::string kind = argv[1], source = argv[2], output = argv[3];
+    std::string fontDir = argc == 5 ? argv[4] : "/usr/share/fonts/truetype/dejavu";
+    try {
+        Canvas canvas(1, 1);
+        bool swapRedBlue = false;
+        if (kind == "font") {
+            canvas = PaintFont(source, fontDir);
+        } else if (kind == "logo") {
+            canvas = PaintLogo(source, fontDir);
+        } else if (kind == "cube_map") {
+            canvas = PaintCubeMap(source);
+            swapRedBlue = true; // uploaded in the reader's byte order: blue shows as red
+        } else if (kind == "bump") {
+            canvas = PaintBump(source);
+        } else {
+            std::fprintf(stderr, "%s: unknown kind of picture '%s'\n", argv[0], kind.c_str());
+            return 2;
+        }
+        if (!SaveTga24(output, canvas.Packed(swapRedBlue), canvas.Width(), canvas.Height()))
+            return 1;
+    } catch (const AssetError& error) {
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+        return 1;
+    }
+    return 0;
+}
