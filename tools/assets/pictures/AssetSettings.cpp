@@ -24,7 +24,6 @@ std::vector<std::string> Tokenize(const std::string& line, const std::string& wh
         if (line[i] == '#')
             break;
         std::string token;
-        bool quoted = false;
         while (i < line.size() && !IsSpace(line[i])) {
             if (line[i] == '"') {
                 size_t close = line.find('"', i + 1);
@@ -33,17 +32,12 @@ std::vector<std::string> Tokenize(const std::string& line, const std::string& wh
                 token += '"';
                 token += line.substr(i + 1, close - i - 1);
                 token += '"';
-                quoted = true;
                 i = close + 1;
-            } else if (line[i] == '#' && !quoted) {
-                break;
             } else {
                 token += line[i++];
             }
         }
         tokens.push_back(token);
-        if (i < line.size() && line[i] == '#')
-            break;
     }
     return tokens;
 }

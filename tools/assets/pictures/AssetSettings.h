@@ -6,7 +6,8 @@
 
 // The readable sources of the show's data are small text files: one statement per
 // line, a leading word saying what the line is, then bare words, "quoted text"
-// and name=value pairs. '#' starts a comment outside quotes.
+// and name=value pairs. A word starting with '#' starts a comment (a '#' inside a
+// word, as in colour=#ff8000, does not).
 //
 //     text "Brevanti" font=DejaVuSerif-BoldItalic.ttf size=46 y=128 top=#fff2c0
 //

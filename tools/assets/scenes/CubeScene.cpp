@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Scenes.h"
+
+namespace {
+
+float SmoothStep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+struct CubeShape {
+    float size;     // half the side
+    float rounding; // radius of the rounded edges, as a share of the half side
+    float panel, panelHeight, panelBevel; // raised square on each face
+    float inset, insetDepth;              // a square sunk into the middle of the panel
+};
+
+// Positions along one side of a face: evenly spread, with extra rows where the surface
+// bends (the rounded edge and the panel's bevels) so that those stay smooth.
+std::vector<float> Ticks(const CubeShape& c, int grid) {
+    std::vector<float> ticks;
+    for (int i = 0; i <= grid; ++i)
+        ticks.push_back(-1 + 2.0f * i / grid);
+    auto addBand = [&](float from, float to, int count) {
+        for (int i = 0; i <= count; ++i) {
+            float t = from + (to - from) * i / count;
+            ticks.push_back(t);
+            ticks.push_back(-t);
+        }
+    };
+    addBand(1 - c.rounding, 1, 6);
+    addBand(c.panel, c.panel + c.panelBevel, 3);
+    addBand(c.inset, c.inset + c.panelBevel * 0.5f, 2);
+    std::sort(ticks.begin(), ticks.end());
+    std::vector<float> unique;
+    for (float t : ticks)
+        if (unique.empty() || t - unique.back() > 0.004f)
+            unique.push_back(t);
+    unique.back() = 1;
+    unique.front() = -1;
+    return unique;
+}
+
+// Height of the face's relief at (u, v), both -1 to 1 across the face.
+float Relief(const CubeShape& c, float u, float v) {
+    float d = std::max(std::fabs(u), std::fabs(v));
+    float raised = 1 - SmoothStep(c.panel, c.panel + c.panelBevel, d);
+    float sunk = 1 - SmoothStep(c.inset, c.inset + c.panelBevel * 0.5f, d);
+    return c.panelHeight * raised - c.insetDepth * sunk;
+}
+
+// A point of the unit cube's surface moved onto the rounded cube: the inner box keeps
+// its flat faces, and everything within `rounding` of an edge bends round it.
+Point3 Rounded(const CubeShape& c, Point3 onCube) {
+    float inner = 1 - c.rounding;
+    Point3 core{std::clamp(onCube.x, -inner, inner), std::clamp(onCube.y, -inner, inner),
+                std::clamp(onCube.z, -inner, inner)};
+    return core + Normalized(onCube - core) * c.rounding;
+}
+
+} // namespace
+
+// A rounded cube with a raised panel on each face and a square sunk into each panel:
+// enough bends for the environment map to slide over as the part moves and turns it.
+SceneDescription BuildCubeScene(const std::string& sourcePath) {
+    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    SceneDescription scene;
+    ReadSceneFrame(source, scene);
+    const AssetStatement& line = SingleStatement(source, "cube");
+    CubeShape c;
+    c.size = line.Number("size");
+    c.rounding = line.Number("rounding");
+    c.panel = line.Number("panel");
+    c.panelHeight = line.Number("panelHeight");
+    c.panelBevel = line.Number("panelBevel");
+    c.inset = line.Number("inset");
+    c.insetDepth = line.Number("insetDepth");
+    int grid = line.Integer("grid");
+    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || grid < 2 || grid > 64 ||
+        !(c.inset > 0 && c.inset + c.panelBevel < c.panel) ||
+        !(c.panel + c.panelBevel < 1 - c.rounding))
+        throw AssetError{line.where + ": cube values out of range (the inset sits inside the "
+                                      "panel, the panel inside the flat part of the face)"};
+
+    MeshBuilder mesh(line.Text("name"));
+    std::vector<float> ticks = Ticks(c, grid);
+    int n = static_cast<int>(ticks.size());
+    // Each face: its normal and two axes across it.
+    const Point3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& face : faces) {
+        Point3 normal = face[0], across = face[1], up = face[2];
+        u32 first = static_cast<u32>(mesh.Vertices().size());
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                float u = ticks[i], v = ticks[j];
+                Point3 onCube = normal + across * u + up * v;
+                Point3 p = Rounded(c, onCube) + normal * Relief(c, u, v);
+                mesh.AddVertex(p * c.size);
+            }
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                u32 a = first + j * n + i;
+                mesh.AddQuad(a, a + 1, a + n + 1, a + n, normal);
+            }
+    }
+    mesh.Translate(FileCentre(SingleStatement(source, "place")));
+    scene.meshes.push_back(std::move(mesh));
+    return scene;
+}
