@@ -139,5 +139,10 @@ Canvas PaintLogo(const std::string& sourcePath, const std::string& fontDir) {
         else if (statement.keyword != "picture")
             throw AssetError{statement.where + ": unknown line '" + statement.keyword + "'"};
     }
+    // Glows reach past the visible square; what the tiles never show stays black.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (x >= visible || y >= visible)
+                canvas.At(x, y) = Colour{};
     return canvas;
 }

@@ -30,9 +30,9 @@ std::vector<float> Ticks(const CubeShape& c, int grid) {
             ticks.push_back(-t);
         }
     };
-    addBand(1 - c.rounding, 1, 6);
-    addBand(c.panel, c.panel + c.panelBevel, 3);
-    addBand(c.inset, c.inset + c.panelBevel * 0.5f, 2);
+    addBand(1 - c.rounding, 1, 4);
+    addBand(c.panel, c.panel + c.panelBevel, 2);
+    addBand(c.inset, c.inset + c.panelBevel * 0.5f, 1);
     std::sort(ticks.begin(), ticks.end());
     std::vector<float> unique;
     for (float t : ticks)
@@ -60,31 +60,7 @@ Point3 Rounded(const CubeShape& c, Point3 onCube) {
     return core + Normalized(onCube - core) * c.rounding;
 }
 
-} // namespace
-
-// A rounded cube with a raised panel on each face and a square sunk into each panel:
-// enough bends for the environment map to slide over as the part moves and turns it.
-SceneDescription BuildCubeScene(const std::string& sourcePath) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
-    SceneDescription scene;
-    ReadSceneFrame(source, scene);
-    const AssetStatement& line = SingleStatement(source, "cube");
-    CubeShape c;
-    c.size = line.Number("size");
-    c.rounding = line.Number("rounding");
-    c.panel = line.Number("panel");
-    c.panelHeight = line.Number("panelHeight");
-    c.panelBevel = line.Number("panelBevel");
-    c.inset = line.Number("inset");
-    c.insetDepth = line.Number("insetDepth");
-    int grid = line.Integer("grid");
-    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || grid < 2 || grid > 64 ||
-        !(c.inset > 0 && c.inset + c.panelBevel < c.panel) ||
-        !(c.panel + c.panelBevel < 1 - c.rounding))
-        throw AssetError{line.where + ": cube values out of range (the inset sits inside the "
-                                      "panel, the panel inside the flat part of the face)"};
-
-    MeshBuilder mesh(line.Text("name"));
+void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, int grid, Point3 centre) {
     std::vector<float> ticks = Ticks(c, grid);
     int n = static_cast<int>(ticks.size());
     // Each face: its normal and two axes across it.
@@ -101,13 +77,58 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
                 float u = ticks[i], v = ticks[j];
                 Point3 onCube = normal + across * u + up * v;
                 Point3 p = Rounded(c, onCube) + normal * Relief(c, u, v);
-                mesh.AddVertex(p * c.size);
+                mesh.AddVertex(centre + p * c.size);
             }
         for (int j = 0; j + 1 < n; ++j)
             for (int i = 0; i + 1 < n; ++i) {
                 u32 a = first + j * n + i;
                 mesh.AddQuad(a, a + 1, a + n + 1, a + n, normal);
             }
+    }
+}
+
+} // namespace
+
+// A rounded cube with a raised panel on each face and a square sunk into each panel
+// (enough bends for the environment map to slide over as the part moves and turns it),
+// with two smaller such cubes on rods above and below it.
+SceneDescription BuildCubeScene(const std::string& sourcePath) {
+    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    SceneDescription scene;
+    ReadSceneFrame(source, scene);
+    const AssetStatement& line = SingleStatement(source, "cube");
+    CubeShape c;
+    c.size = line.Number("size");
+    c.rounding = line.Number("rounding");
+    c.panel = line.Number("panel");
+    c.panelHeight = line.Number("panelHeight");
+    c.panelBevel = line.Number("panelBevel");
+    c.inset = line.Number("inset");
+    c.insetDepth = line.Number("insetDepth");
+    int grid = line.Integer("grid");
+    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || grid < 4 || grid > 64 ||
+        !(c.inset > 0 && c.inset + c.panelBevel < c.panel) ||
+        !(c.panel + c.panelBevel < 1 - c.rounding))
+        throw AssetError{line.where + ": cube values out of range (the inset sits inside the "
+                                      "panel, the panel inside the flat part of the face)"};
+
+    MeshBuilder mesh(line.Text("name"));
+    AddRoundedCube(mesh, c, grid, Point3{0, 0, 0});
+
+    // Two smaller cubes on rods above and below the big one. The part's path
+    // is taller than any view its far plane allows, so they keep the object in sight while
+    // the big cube passes out of the picture at the extremes of the path.
+    const AssetStatement& moons = SingleStatement(source, "satellites");
+    float distance = moons.Number("distance"), rod = moons.Number("rod");
+    CubeShape small = c;
+    small.size = moons.Number("size");
+    if (!(distance > c.size + small.size) || !(rod > 0 && rod < small.size * 0.5f))
+        throw AssetError{moons.where + ": satellites must sit clear of the cube, on a rod "
+                                       "thinner than them"};
+    for (float side : {1.0f, -1.0f}) {
+        AddRoundedCube(mesh, small, grid / 2, Point3{0, side * distance, 0});
+        mesh.AddBar(Point3{0, side * c.size * 0.9f, 0},
+                    Point3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
     scene.meshes.push_back(std::move(mesh));
