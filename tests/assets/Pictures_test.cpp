@@ -107,8 +107,9 @@ TEST(Pictures, LogoIsLightOnBlackInsideTheSquareTheTilesShow) {
             if (v > 32)
                 ++lit;
             // The 31 x 31 tiles of 8 pixels never show the last 8 columns and rows.
-            if (x >= 248 || y >= 248)
+            if (x >= 248 || y >= 248) {
                 ASSERT_EQ(v, 0) << x << "," << y;
+            }
         }
     EXPECT_GT(brightest, 240);
     EXPECT_GT(lit, 256 * 256 / 20); // a logo, not a speck...
