@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -104,11 +105,13 @@ protected:
         int Height() const { return top - bottom + 1; }
     };
 
-    static Box Drawn(const std::vector<u32>& frame) {
+    // The bounds of the pixels with any channel at least minimum.
+    static Box Drawn(const std::vector<u32>& frame, int minimum = 1) {
         Box box;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if ((frame[std::size_t(y) * kWidth + x] & 0xFFFFFFu) != 0) {
+                const Rgb c = At(frame, x, y);
+                if (std::max({c.r, c.g, c.b}) >= minimum) {
                     box.left = std::min(box.left, x);
                     box.right = std::max(box.right, x);
                     box.bottom = std::min(box.bottom, y);
@@ -332,6 +335,46 @@ TEST_F(BitmapFontTest, RendersLinesOfText) {
     const auto frame = Frame();
     EXPECT_TRUE(WriteRgbPng(TestOutputPath("bitmap_font_lines.png"), frame, kWidth, kHeight, true));
     EXPECT_GE(Drawn(frame).right, 0);
+    font.Kill();
+}
+
+// The show's own font picture, made by the build: marks that sit low in a glyph
+// must come out low, marks that sit high must come out high, in both sets.
+TEST_F(BitmapFontTest, TheShowsFontPrintsUprightGlyphs) {
+    BitmapFont font;
+    font.Build(); // data/Font.fnt, relative to the build directory
+    ASSERT_TRUE(font.Ready());
+    struct Case {
+        const char* text;
+        int set;
+        bool high;
+    };
+    const Case cases[] = {{"_", 0, false}, {"^", 0, true}, {"'", 0, true}, {",", 0, false},
+                          {"_", 1, false}, {"^", 1, true}, {"'", 1, true}, {",", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' set " + std::to_string(c.set));
+        // Ink only: at scale 2 the edge texels of neighbouring cells blend in faintly.
+        const Box box = Drawn(PrintFrame(font, 100, 100, 2.0f, c.text, c.set), 96);
+        ASSERT_GE(box.right, 0) << "nothing drawn";
+        if (c.high) {
+            EXPECT_GE(box.bottom, 100 + 16); // the glyph square spans y 100 to 131
+        } else {
+            EXPECT_LT(box.top, 100 + 16);
+        }
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    font.Print(20, 420, 2.0f, "Brevanti by Selvane", 0);
+    font.Print(20, 360, 1.7f, "Greetings: _^', {[(|)]}", 0);
+    font.Print(20, 300, 1.5f, "The DNA part's line, set 1", 1);
+    font.Print(20, 240, 1.0f, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0);
+    font.Print(20, 220, 1.0f, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 0);
+    font.Print(20, 190, 1.0f, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);
+    font.Print(20, 170, 1.0f, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 1);
+    glDisable(GL_BLEND);
+    EXPECT_TRUE(
+        WriteRgbPng(TestOutputPath("bitmap_font_show.png"), Frame(), kWidth, kHeight, true));
     font.Kill();
 }
 
