@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace texop {
 namespace {
@@ -144,10 +147,83 @@ inline void SinCosTwo(__m128d x, __m128d& sine, __m128d& cosine) {
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same operations on four arguments, for processors with AVX2 (plain adds and
+// multiplies: no fused multiply-add, which would round differently).
+__attribute__((target("avx2"))) void SinCosFourRow(const double* x, double* sine, double* cosine,
+                                                   int count, int& done) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d v = _mm256_loadu_pd(x + i);
+        const __m128i n = _mm256_cvtpd_epi32(_mm256_mul_pd(v, _mm256_set1_pd(kTwoOverPi)));
+        const __m256d fn = _mm256_cvtepi32_pd(n);
+        const __m256d head = _mm256_sub_pd(v, _mm256_mul_pd(fn, _mm256_set1_pd(kHalfPi1)));
+        const __m256d tailPart = _mm256_mul_pd(fn, _mm256_set1_pd(kHalfPi1Tail));
+        const __m256d r = _mm256_sub_pd(head, tailPart);
+        const __m256d y = _mm256_sub_pd(_mm256_sub_pd(head, r), tailPart);
+        const __m256d z = _mm256_mul_pd(r, r);
+        const __m256d w3 = _mm256_mul_pd(z, r);
+        __m256d ps = _mm256_add_pd(_mm256_set1_pd(kS5), _mm256_mul_pd(z, _mm256_set1_pd(kS6)));
+        ps = _mm256_add_pd(_mm256_set1_pd(kS4), _mm256_mul_pd(z, ps));
+        ps = _mm256_add_pd(_mm256_set1_pd(kS3), _mm256_mul_pd(z, ps));
+        ps = _mm256_add_pd(_mm256_set1_pd(kS2), _mm256_mul_pd(z, ps));
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d inner = _mm256_sub_pd(
+            _mm256_mul_pd(z, _mm256_sub_pd(_mm256_mul_pd(half, y), _mm256_mul_pd(w3, ps))), y);
+        const __m256d s =
+            _mm256_sub_pd(r, _mm256_sub_pd(inner, _mm256_mul_pd(w3, _mm256_set1_pd(kS1))));
+        __m256d pc = _mm256_add_pd(_mm256_set1_pd(kC5), _mm256_mul_pd(z, _mm256_set1_pd(kC6)));
+        pc = _mm256_add_pd(_mm256_set1_pd(kC4), _mm256_mul_pd(z, pc));
+        pc = _mm256_add_pd(_mm256_set1_pd(kC3), _mm256_mul_pd(z, pc));
+        pc = _mm256_add_pd(_mm256_set1_pd(kC2), _mm256_mul_pd(z, pc));
+        pc = _mm256_add_pd(_mm256_set1_pd(kC1), _mm256_mul_pd(z, pc));
+        pc = _mm256_mul_pd(z, pc);
+        const __m256d hz = _mm256_mul_pd(half, z);
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d w = _mm256_sub_pd(one, hz);
+        const __m256d c = _mm256_add_pd(
+            w, _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(one, w), hz),
+                             _mm256_sub_pd(_mm256_mul_pd(z, pc), _mm256_mul_pd(r, y))));
+        const __m256i lanes = _mm256_cvtepi32_epi64(n);
+        const __m256i bit0 = _mm256_set1_epi64x(1);
+        const __m256i bit1 = _mm256_set1_epi64x(2);
+        const __m256i swap = _mm256_cmpeq_epi64(_mm256_and_si256(lanes, bit0), bit0);
+        const __m256i negS = _mm256_cmpeq_epi64(_mm256_and_si256(lanes, bit1), bit1);
+        const __m256i negC = _mm256_xor_si256(swap, negS);
+        const __m256d swapMask = _mm256_castsi256_pd(swap);
+        __m256d sv = _mm256_blendv_pd(s, c, swapMask);
+        __m256d cv = _mm256_blendv_pd(c, s, swapMask);
+        const __m256d signBit = _mm256_set1_pd(-0.0);
+        sv = _mm256_xor_pd(sv, _mm256_and_pd(_mm256_castsi256_pd(negS), signBit));
+        cv = _mm256_xor_pd(cv, _mm256_and_pd(_mm256_castsi256_pd(negC), signBit));
+        _mm256_storeu_pd(sine + i, sv);
+        if (cosine != nullptr) {
+            _mm256_storeu_pd(cosine + i, cv);
+        }
+    }
+    done = i;
+}
+
+bool HasFourLanes() {
+    return __builtin_cpu_supports("avx2");
+}
+#else
+void SinCosFourRow(const double*, double*, double*, int, int& done) {
+    done = 0;
+}
+bool HasFourLanes() {
+    return false;
+}
+#endif
+
 } // namespace
 
 void SinCosRow(const double* x, double* sine, double* cosine, int count) {
+    static const bool fourLanes = HasFourLanes();
     int i = 0;
+    if (fourLanes) {
+        SinCosFourRow(x, sine, cosine, count, i);
+    }
 #if defined(__SSE2__)
     for (; i + 2 <= count; i += 2) {
         __m128d s, c;
@@ -162,7 +238,11 @@ void SinCosRow(const double* x, double* sine, double* cosine, int count) {
 }
 
 void SinRow(const double* x, double* sine, int count) {
+    static const bool fourLanes = HasFourLanes();
     int i = 0;
+    if (fourLanes) {
+        SinCosFourRow(x, sine, nullptr, count, i);
+    }
 #if defined(__SSE2__)
     for (; i + 2 <= count; i += 2) {
         __m128d s, c;
