@@ -490,16 +490,13 @@ bool HasWideBlur() {
 }
 #endif
 
-void BlurPass(const u32* in, u32* out, int w, int h) {
+// One blurred row from the row and its upper and lower neighbours.
+void BlurRow(const u32* up, const u32* row, const u32* down, u32* dst, int w) {
     static const bool wide = HasWideBlur();
-    for (int y = 0; y < h; ++y) {
-        const u32* row = in + std::ptrdiff_t(y) * w;
-        const u32* up = in + std::ptrdiff_t((y - 1) & (h - 1)) * w;
-        const u32* down = in + std::ptrdiff_t((y + 1) & (h - 1)) * w;
-        u32* dst = out + std::ptrdiff_t(y) * w;
+    {
         if (w == 1) {
             dst[0] = BlurPixel(row[0], up[0], down[0], row[0], row[0]);
-            continue;
+            return;
         }
         dst[0] = BlurPixel(row[0], up[0], down[0], row[w - 1], row[1]);
         int x = wide ? BlurRowWide(row, up, down, dst, w - 1) : 1;
@@ -533,6 +530,31 @@ void BlurPass(const u32* in, u32* out, int w, int h) {
     }
 }
 
+void BlurPass(const u32* in, u32* out, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        BlurRow(in + std::ptrdiff_t((y - 1) & (h - 1)) * w, in + std::ptrdiff_t(y) * w,
+                in + std::ptrdiff_t((y + 1) & (h - 1)) * w, out + std::ptrdiff_t(y) * w, w);
+    }
+}
+
+// Two passes in one sweep down the picture (at least 4 rows high): row y of the
+// first pass is made as soon as its inputs exist, and row y - 1 of the second
+// right after, written back over the picture where no first-pass row needs it
+// any more. Rows 0 and h - 1 of the second pass wait for the end, since they
+// wrap around. Each sweep reads and writes the picture once for two passes.
+void BlurTwoPasses(u32* image, u32* first, int w, int h) {
+    auto in = [&](int y) { return image + std::ptrdiff_t(y & (h - 1)) * w; };
+    auto mid = [&](int y) { return first + std::ptrdiff_t(y & (h - 1)) * w; };
+    BlurRow(in(-1), in(0), in(1), mid(0), w);
+    BlurRow(in(0), in(1), in(2), mid(1), w);
+    for (int y = 2; y < h; ++y) {
+        BlurRow(in(y - 1), in(y), in(y + 1), mid(y), w);
+        BlurRow(mid(y - 2), mid(y - 1), mid(y), in(y - 1), w);
+    }
+    BlurRow(mid(h - 2), mid(h - 1), mid(0), in(h - 1), w);
+    BlurRow(mid(-1), mid(0), mid(1), in(0), w);
+}
+
 } // namespace
 
 void Blur(TextureLayer& target, u8 passes) {
@@ -541,19 +563,17 @@ void Blur(TextureLayer& target, u8 passes) {
     }
     const int w = target.width;
     const int h = target.height;
-    // The passes alternate between the layer and one temporary picture; alpha
-    // bytes do not take part (the merge clears them anyway).
+    // Alpha bytes do not take part (the merge clears them anyway).
     std::vector<u32> other(PixelCount(target));
-    u32* from = target.pixels;
-    u32* to = other.data();
-    for (int pass = 0; pass < passes; ++pass) {
-        BlurPass(from, to, w, h);
-        u32* t = from;
-        from = to;
-        to = t;
+    int left = passes;
+    if (h >= 4) {
+        for (; left >= 2; left -= 2) {
+            BlurTwoPasses(target.pixels, other.data(), w, h);
+        }
     }
-    if (from != target.pixels) {
-        std::memcpy(target.pixels, from, PixelCount(target) * sizeof(u32));
+    for (; left > 0; --left) {
+        BlurPass(target.pixels, other.data(), w, h);
+        std::memcpy(target.pixels, other.data(), PixelCount(target) * sizeof(u32));
     }
 }
 

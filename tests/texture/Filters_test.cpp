@@ -232,6 +232,25 @@ TEST(Blur, MatchesTheFivePointFormulaAtEdgesAndInside) {
     }
 }
 
+TEST(Blur, ManyPassesEqualSinglePassesOneAfterAnother) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 2}, {1, 4}, {8, 4}, {32, 8}, {4, 64}};
+    for (const Size& size : sizes) {
+        for (u8 passes : {u8(2), u8(3), u8(7)}) {
+            TextureLayer many, single;
+            FillPattern(many, size.w, size.h);
+            FillPattern(single, size.w, size.h);
+            texop::Blur(many, passes);
+            for (int i = 0; i < passes; ++i) {
+                texop::Blur(single, 1);
+            }
+            EXPECT_EQ(Pixels(many), Pixels(single))
+                << size.w << " x " << size.h << ", " << int(passes) << " passes";
+        }
+    }
+}
+
 TEST(BoxBlurs, AverageTheWindowAroundEachPixel) {
     TextureLayer layer;
     FillFlat(layer, 8, 8, 0);
