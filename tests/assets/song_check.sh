@@ -2,7 +2,8 @@
 # The show's song, measured as a listener would hear it and as two players read it:
 #   song_check.sh SONGMAKER SONGPROBE SONG.it FIXTURE_DIR SCORE...
 # - libopenmpt and libxmp both load it and agree on its length (within 1 s),
-#   which outlasts the show's 161 s and ends by 170 s;
+#   which outlasts the show's 161 s and ends by 170 s, and both play it at the
+#   same level (within 2 dB), so neither misreads its samples or patterns;
 # - the libopenmpt rendering peaks below -0.3 dBFS and its integrated loudness
 #   (ffmpeg's ebur128) lies between -16 and -10 LUFS;
 # - the drop stands out from the intro and the breakdown, and the end fades out
@@ -38,6 +39,8 @@ echo "loudness_lufs $lufs"
 check "libopenmpt length outlasts the show" "$openmpt >= 161 && $openmpt <= 170"
 check "libxmp length outlasts the show" "$xmp >= 161 && $xmp <= 170"
 check "the two players agree on the length" "$openmpt - $xmp < 1 && $xmp - $openmpt < 1"
+openmpt_rms=$(value openmpt_rms_dbfs) xmp_rms=$(value xmp_rms_dbfs)
+check "the two players play it at one level" "$openmpt_rms - $xmp_rms < 2 && $xmp_rms - $openmpt_rms < 2"
 check "no clipping: peak below -0.3 dBFS" "$peak < -0.3"
 check "integrated loudness between -16 and -10 LUFS" "$lufs >= -16 && $lufs <= -10"
 intro=$(section_rms 0.0) drop=$(section_rms 65.4) breakdown=$(section_rms 81.4)

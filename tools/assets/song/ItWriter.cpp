@@ -133,9 +133,12 @@ void WriteSampleHeader(Bytes& out, const InstrumentDef& def, const SampleData& s
     out.Magic("IMPS");
     out.Text(DosName(def.name) + ".RAW", 12);
     out.U8(0);
-    out.U8(64); // global volume
-    out.U8(kSampleExists | kSample16Bit | (s.loop ? kSampleLoop : 0));
+    // The instrument's volume is the sample's global volume: every note
+    // carries its own volume in the volume column, which would override a
+    // default volume.
     out.U8(def.volume);
+    out.U8(kSampleExists | kSample16Bit | (s.loop ? kSampleLoop : 0));
+    out.U8(64);
     out.Text(def.name, 26);
     out.U8(kSignedSamples);
     out.U8(32); // default pan, unused

@@ -35,7 +35,7 @@ struct InstrumentDef {
     std::string name;
     std::string synth;                    // a kind from the synthesiser's table
     std::map<std::string, double> params; // synthesis settings named by the kind
-    int volume = 64;                      // default volume of the sample, 0..64
+    int volume = 64;                      // 0..64, scales every note of the instrument
     NewNoteAction nna = NewNoteAction::Cut;
     Envelope envelope;
     Where where;

@@ -1,9 +1,9 @@
 // songprobe: how the module sounds in two independent players.
 //   songprobe FILE.it [--wav OUT.wav] [--sections T1,T2,...]
 //   songprobe FILE.it --cells
-// Prints the duration that libopenmpt and libxmp give, the peak of the
-// libopenmpt rendering, and the level between each pair of section times;
-// or every filled cell of every pattern as libopenmpt reads it.
+// Prints the duration that libopenmpt and libxmp give, the level of both
+// renderings, the peak of the libopenmpt rendering, and the level between each pair of section
+// times; or every filled cell of every pattern as libopenmpt reads it.
 #include <libopenmpt/libopenmpt.hpp>
 #include <xmp.h>
 
@@ -51,17 +51,40 @@ double Db(double v) {
     return v > 0 ? 20.0 * std::log10(v) : -200.0;
 }
 
-double XmpSeconds(const std::string& path) {
+struct XmpResult {
+    double seconds = -1; // its own reckoning of the length
+    double rms = 0;      // of its rendering, 0..1
+};
+
+XmpResult XmpPlay(const std::string& path) {
+    XmpResult result;
     xmp_context ctx = xmp_create_context();
-    double seconds = -1;
     if (xmp_load_module(ctx, path.c_str()) == 0) {
         xmp_module_info info;
         xmp_get_module_info(ctx, &info);
-        seconds = info.seq_data[0].duration / 1000.0;
+        result.seconds = info.seq_data[0].duration / 1000.0;
+        double sum = 0;
+        size_t count = 0;
+        if (xmp_start_player(ctx, kRate, 0) == 0) {
+            while (xmp_play_frame(ctx) == 0) {
+                xmp_frame_info frame;
+                xmp_get_frame_info(ctx, &frame);
+                if (frame.loop_count > 0)
+                    break;
+                const int16_t* pcm = static_cast<const int16_t*>(frame.buffer);
+                for (int i = 0; i < frame.buffer_size / 2; ++i) {
+                    double v = pcm[i] / 32768.0;
+                    sum += v * v;
+                }
+                count += frame.buffer_size / 2;
+            }
+            xmp_end_player(ctx);
+        }
+        result.rms = count ? std::sqrt(sum / count) : 0;
         xmp_release_module(ctx);
     }
     xmp_free_context(ctx);
-    return seconds;
+    return result;
 }
 
 bool IsEmptyCell(const std::string& text) {
@@ -130,8 +153,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "songprobe: libopenmpt cannot load %s: %s\n", path.c_str(), e.what());
         return 1;
     }
-    double xmpSeconds = XmpSeconds(path);
-    if (xmpSeconds < 0) {
+    XmpResult xmp = XmpPlay(path);
+    if (xmp.seconds < 0) {
         std::fprintf(stderr, "songprobe: libxmp cannot load %s\n", path.c_str());
         return 1;
     }
@@ -139,7 +162,12 @@ int main(int argc, char** argv) {
     for (float v : stereo)
         peak = std::max(peak, static_cast<double>(std::abs(v)));
     std::printf("openmpt_seconds %.3f\n", openmptSeconds);
-    std::printf("xmp_seconds %.3f\n", xmpSeconds);
+    double sum = 0;
+    for (float v : stereo)
+        sum += static_cast<double>(v) * v;
+    std::printf("xmp_seconds %.3f\n", xmp.seconds);
+    std::printf("openmpt_rms_dbfs %.2f\n", Db(stereo.empty() ? 0 : std::sqrt(sum / stereo.size())));
+    std::printf("xmp_rms_dbfs %.2f\n", Db(xmp.rms));
     std::printf("rendered_seconds %.3f\n", stereo.size() / 2.0 / kRate);
     std::printf("peak_dbfs %.2f\n", Db(peak));
     for (size_t s = 0; s + 1 < sections.size(); ++s) {
