@@ -15,6 +15,8 @@
 #include "scene/SceneReader.h"
 #include "scene/SceneRenderer.h"
 #include "support/HeadlessGl.h"
+#include "texture/StoredScripts.h"
+#include "texture/Texture.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
     cube.position->x += 25;
     cube.position->y += 250;
     cube.position->z += 600;
-    GLuint environment = MakeEnvironment(0.9f, 0.9f, 0.95f);
+    Texture environment;
+    environment.SetScript(GreyWhitePlasmaScript);
+    environment.Generate();
 
     // Frames to look at, in seconds since 99 s: the start, the sinking, its lowest point,
     // the turning rise, its top, after the drop and the end of the show.
@@ -88,7 +92,7 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
         StepChoreography(cube, a);
     }
     EXPECT_EQ(framesWithTooLittle, 0) << "of " << frames << " frames checked";
-    glDeleteTextures(1, &environment);
+    environment.DeleteName();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "scene/SceneReader.h"
 #include "scene/SceneRenderer.h"
 #include "support/HeadlessGl.h"
+#include "texture/StoredScripts.h"
+#include "texture/Texture.h"
 
 namespace {
 
@@ -47,7 +49,9 @@ TEST(DnaScene, TheFileCameraFramesTheMovedHelixInTheRightOfTheBand) {
     ASSERT_TRUE(gl.ok());
     DnaView view;
     ASSERT_TRUE(view.Load());
-    GLuint environment = MakeEnvironment(1.0f, 0.35f, 0.25f);
+    Texture environment;
+    environment.SetScript(RedWarpedPlasmaScript);
+    environment.Generate();
 
     // The first frame is drawn with the far plane the title part left (900), the others
     // with 3000; the spin is set after drawing, so the first frame shows angle 0.
@@ -76,7 +80,7 @@ TEST(DnaScene, TheFileCameraFramesTheMovedHelixInTheRightOfTheBand) {
         EXPECT_EQ(seen.bottom, 0);
         EXPECT_EQ(seen.top, kBandHeight - 1);
     }
-    glDeleteTextures(1, &environment);
+    environment.DeleteName();
 }
 
 } // namespace

@@ -10,37 +10,18 @@
 
 #include "runtime/IntTypes.h"
 #include "support/Png.h"
+#include "texture/Texture.h"
 
 // Draws the way the show does: a 640 x 480 frame whose parts draw into the 640 x 300 band
-// 100 pixels above the bottom, under their own 4:3 projections, with a smooth plasma-like
-// picture as the sphere-mapped environment that the parts bind while drawing scenes.
+// 100 pixels above the bottom, under their own 4:3 projections, with the part's
+// stored texture bound as the sphere-mapped environment, as the parts draw their scenes.
 namespace showview {
 
 constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kBandX = 0, kBandY = 100, kBandWidth = 640, kBandHeight = 300;
 
-inline GLuint MakeEnvironment(float r, float g, float b) {
-    std::vector<u8> pixels(256 * 256 * 4);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            float v = 0.5f + 0.25f * std::sin(x * 0.07f) + 0.25f * std::sin(y * 0.05f + x * 0.02f);
-            u8* p = &pixels[(y * 256 + x) * 4];
-            p[0] = u8(255 * v * r);
-            p[1] = u8(255 * v * g);
-            p[2] = u8(255 * v * b);
-            p[3] = 0;
-        }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return name;
-}
-
 // The window's initial state, then the part's projection and the environment map.
-inline void BeginFrame(GLuint environment, double farPlane) {
+inline void BeginFrame(Texture& environment, double farPlane) {
     glViewport(kBandX, kBandY, kBandWidth, kBandHeight);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
@@ -58,7 +39,7 @@ inline void BeginFrame(GLuint environment, double farPlane) {
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    glBindTexture(GL_TEXTURE_2D, environment);
+    environment.Bind();
     glColor4f(1, 1, 1, 1);
 }
 
