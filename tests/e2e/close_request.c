@@ -1,9 +1,9 @@
 /* Sends a window the close request a window manager sends when the user
    closes it (WM_PROTOCOLS / WM_DELETE_WINDOW). Usage: close_request WINDOW_ID */
+#include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <X11/Xlib.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
