@@ -618,6 +618,39 @@ TEST_F(SceneRendererTest, TheTexturedVariantSendsOnlyTheMappingPairsTheMeshHas) 
     renderer.SetRenderMode(SceneRenderer::RenderShaded);
 }
 
+TEST_F(SceneRendererTest, TexturedMaterialsBeyondTheNamesMadeAreDrawnUntextured) {
+    // A material added after the scene joined the list is not in the list's count,
+    // so Setup makes no name for it.
+    Material* late = new Material;
+    late->textured = true;
+    late->width = 1;
+    late->height = 1;
+    late->pixels = new u8[4]{0, 0, 255, 255};
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    AddRect(vertices, faces, 0, 0, 8, 8, late);
+    Mesh* mesh = MakeMesh(vertices, faces);
+    mesh->SetPosition(0, 0, -20);
+    mesh->mappingCount = 4;
+    mesh->mappingCoords = new MappingCoord[4]{};
+    SceneList list;
+    Scene* scene = MakeLitScene(mesh);
+    list.AddScene(scene);
+    scene->AddMaterial(late);
+    SceneRenderer renderer;
+    renderer.SetRenderMode(SceneRenderer::RenderTextured);
+    renderer.Setup(&list);
+    EXPECT_EQ(renderer.textureNameCount, 0u);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const Box box = Drawn(DrawFrame(renderer, list));
+    EXPECT_EQ(box.Width(), 80);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    renderer.SetRenderMode(SceneRenderer::RenderShaded);
+}
+
 TEST_F(SceneRendererTest, LineVariantsDrawTheFlaggedEdges) {
     std::vector<Vector3> vertices;
     std::vector<Face> faces;
