@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstring>
+
 #include "scene/Camera.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -114,10 +116,8 @@ SceneRenderer::SceneRenderer() {
     SetRenderMode(RenderShaded);
     SetRenderMode(RenderLighting);
     defaultMaterial = new Material;
-    const char name[] = "Default Material";
-    for (std::size_t i = 0; i < sizeof name; ++i) {
-        defaultMaterial->name[i] = name[i];
-    }
+    constexpr char kName[] = "Default Material";
+    std::memcpy(defaultMaterial->name, kName, sizeof kName);
     defaultMaterial->diffuse = new Vector3(1.0f, 1.0f, 1.0f);
     defaultMaterial->specular = new Vector3(1.0f, 1.0f, 1.0f);
     defaultMaterial->shininess = 0.5f;
