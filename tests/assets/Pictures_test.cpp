@@ -53,6 +53,7 @@ TEST(Pictures, EachLoadsThroughTheTgaModuleAsA24BitPictureOfItsSize) {
 struct Cell {
     int inkPixels = 0;
     int rightmostInk = -1;
+    int borderInk = 0; // the outer rows and the first column
     std::vector<int> levels;
 };
 
@@ -67,17 +68,21 @@ Cell ReadCell(const Picture& font, int cell) {
                 ++c.inkPixels;
                 c.rightmostInk = std::max(c.rightmostInk, x);
             }
+            if (v > 0 && (x == 0 || y == 0 || y == 15))
+                ++c.borderInk;
         }
     return c;
 }
 
-TEST(Pictures, FontHoldsTwoStylesOfCodes32To127InsideTheLeftTenColumnsOfEachCell) {
+TEST(Pictures, FontHoldsTwoStylesOfCodes32To127InsideClearBordersOfEachCell) {
     Picture font("Font.fnt");
     ASSERT_TRUE(font.loaded);
     for (int set = 0; set < 2; ++set)
         for (int code = 32; code <= 127; ++code) {
             SCOPED_TRACE("set " + std::to_string(set) + " code " + std::to_string(code));
             Cell cell = ReadCell(font, 128 * set + code - 32);
+            // Filtering blends a cell's border texels into its neighbours' squares.
+            EXPECT_EQ(cell.borderInk, 0);
             if (code == 32 || code == 127) {
                 EXPECT_EQ(cell.inkPixels, 0); // space and DEL draw nothing
                 continue;

@@ -11,7 +11,9 @@ Colour Mix(Colour a, Colour b, float t) {
 }
 
 // The font draws every glyph as a 16 x 16 square and moves the pen 10 units, so ink
-// beyond the first `ink` columns of a cell would run into the next letter.
+// beyond the first `ink` columns of a cell would run into the next letter. The cell's
+// outer rows and its first column stay clear too: the texture's filtering blends a
+// cell's border texels into the edges of its neighbours' squares.
 struct CellLayout {
     int ink = 10;
     int pen = 0;       // column of the pen inside the cell
@@ -37,13 +39,13 @@ void PaintSet(Canvas& canvas, const AssetStatement& set, const CellLayout& layou
         GlyphBitmap glyph = face.Render(static_cast<unsigned>(code));
         for (int gy = 0; gy < glyph.rows; ++gy) {
             int y = layout.baseline - glyph.top + gy;
-            if (y < 0 || y >= kFontCellSize)
+            if (y < 1 || y >= kFontCellSize - 1)
                 continue;
             float t = std::clamp((y - gradientTop) / (gradientBottom - gradientTop), 0.0f, 1.0f);
             Colour ink = Mix(top, bottom, t);
             for (int gx = 0; gx < glyph.width; ++gx) {
                 int x = layout.pen + glyph.left + gx;
-                if (x < 0 || x >= layout.ink)
+                if (x < 1 || x >= layout.ink)
                     continue;
                 canvas.Cover(cellX + x, cellY + y, ink, glyph.At(gx, gy));
             }
@@ -60,7 +62,7 @@ Canvas PaintFont(const std::string& sourcePath, const std::string& fontDir) {
     layout.ink = cells.Integer("ink");
     layout.pen = cells.Integer("pen");
     layout.baseline = cells.Integer("baseline");
-    if (layout.ink < 1 || layout.ink > 11 || layout.pen < 0 || layout.pen >= layout.ink ||
+    if (layout.ink < 2 || layout.ink > 11 || layout.pen < 0 || layout.pen >= layout.ink ||
         layout.baseline < 1 || layout.baseline >= kFontCellSize)
         throw AssetError{cells.where + ": glyphs must stay inside the first 11 columns of a cell"};
 
