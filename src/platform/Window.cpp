@@ -207,6 +207,10 @@ void ShowMouseCursor(bool show) {
     }
 }
 
+bool ScreenSaverSuppressed() {
+    return videoUp && SDL_IsScreenSaverEnabled() == SDL_FALSE;
+}
+
 bool AdjustWindowRect(Rect* rect, u32, u32) {
     return rect != nullptr;
 }

@@ -94,6 +94,9 @@ bool DisplayModeMatches(int modeWidth, int modeHeight, int modeBytesPerPixel, in
 // Back to the desktop's own mode.
 void RestoreDisplayMode();
 void ShowMouseCursor(bool show);
+// True while a window with a picture exists: no screen saver, no monitor
+// power-down.
+bool ScreenSaverSuppressed();
 
 // On X the window manager draws the frame outside the client area, so the
 // window rectangle is the client rectangle.

@@ -8,14 +8,19 @@ start_show BREVANTI_TEST_CLOCK=65.25:50:0.02
 wait_window
 sleep 1.5
 import -window root "$SHOTS/before_flash.png"
-sleep 4
-import -window root "$SHOTS/during_flash.png"
-
 before=$(mean_brightness "$SHOTS/before_flash.png")
-during=$(mean_brightness "$SHOTS/during_flash.png")
-echo "brightness before $before, during $during"
 awk -v b="$before" 'BEGIN { exit !(b < 0.05) }' || fail "the picture before the flash is not dark ($before)"
-awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' || fail "the picture during the flash is not white ($during)"
+
+# Look a few times, so that a slow machine still catches the five seconds.
+during=0
+for i in $(seq 16); do
+    sleep 0.5
+    import -window root "$SHOTS/during_flash.png"
+    during=$(mean_brightness "$SHOTS/during_flash.png")
+    awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' && break
+done
+echo "brightness before $before, during $during"
+awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' || fail "no white picture during the flash ($during)"
 
 press Escape
 wait_exit 10

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "runtime/FrameDriver.h"
 
 using namespace platform;
@@ -38,7 +39,9 @@ TEST(GLWindow, ShowSetsTheViewportBandTheProjectionAndTheInitialState) {
     GLboolean texturing = GL_FALSE;
     GLboolean depthTest = GL_FALSE;
     GLint depthBits = 0;
+    bool screenSaverOff = false;
     DriveShow(Quick(), [&](const DrivenFrame&) {
+        screenSaverOff = ScreenSaverSuppressed();
         viewport = CurrentViewport();
         glGetFloatv(GL_PROJECTION_MATRIX, projection);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
@@ -50,6 +53,7 @@ TEST(GLWindow, ShowSetsTheViewportBandTheProjectionAndTheInitialState) {
         return false;
     });
     EXPECT_EQ(viewport, (Viewport{0, 100, 640, 300}));
+    EXPECT_TRUE(screenSaverOff);
     // 45 degrees vertically over the whole 4:3 client area, not the band.
     const float f = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f);
     EXPECT_NEAR(projection[5], f, 1e-5);
