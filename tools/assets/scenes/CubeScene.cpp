@@ -15,14 +15,16 @@ struct CubeShape {
     float rounding; // radius of the rounded edges, as a share of the half side
     float panel, panelHeight, panelBevel; // raised square on each face
     float inset, insetDepth;              // a square sunk into the middle of the panel
+    int grid = 4;                         // evenly spread rows across a face
+    int roundingRows = 3; // extra rows round each edge; the bevels get a third as many
 };
 
 // Positions along one side of a face: evenly spread, with extra rows where the surface
 // bends (the rounded edge and the panel's bevels) so that those stay smooth.
-std::vector<float> Ticks(const CubeShape& c, int grid) {
+std::vector<float> Ticks(const CubeShape& c) {
     std::vector<float> ticks;
-    for (int i = 0; i <= grid; ++i)
-        ticks.push_back(-1 + 2.0f * i / grid);
+    for (int i = 0; i <= c.grid; ++i)
+        ticks.push_back(-1 + 2.0f * i / c.grid);
     auto addBand = [&](float from, float to, int count) {
         for (int i = 0; i <= count; ++i) {
             float t = from + (to - from) * i / count;
@@ -30,9 +32,10 @@ std::vector<float> Ticks(const CubeShape& c, int grid) {
             ticks.push_back(-t);
         }
     };
-    addBand(1 - c.rounding, 1, 4);
-    addBand(c.panel, c.panel + c.panelBevel, 2);
-    addBand(c.inset, c.inset + c.panelBevel * 0.5f, 1);
+    int bevelRows = std::max(1, c.roundingRows / 3);
+    addBand(1 - c.rounding, 1, c.roundingRows);
+    addBand(c.panel, c.panel + c.panelBevel, bevelRows);
+    addBand(c.inset, c.inset + c.panelBevel * 0.5f, bevelRows);
     std::sort(ticks.begin(), ticks.end());
     std::vector<float> unique;
     for (float t : ticks)
@@ -60,8 +63,8 @@ Point3 Rounded(const CubeShape& c, Point3 onCube) {
     return core + Normalized(onCube - core) * c.rounding;
 }
 
-void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, int grid, Point3 centre) {
-    std::vector<float> ticks = Ticks(c, grid);
+void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Point3 centre) {
+    std::vector<float> ticks = Ticks(c);
     int n = static_cast<int>(ticks.size());
     // Each face: its normal and two axes across it.
     const Point3 faces[6][3] = {
@@ -105,15 +108,17 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
     c.panelBevel = line.Number("panelBevel");
     c.inset = line.Number("inset");
     c.insetDepth = line.Number("insetDepth");
-    int grid = line.Integer("grid");
-    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || grid < 4 || grid > 64 ||
+    c.grid = line.Integer("grid");
+    c.roundingRows = line.Integer("roundingRows");
+    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || c.grid < 2 || c.grid > 64 ||
+        c.roundingRows < 1 || c.roundingRows > 16 ||
         !(c.inset > 0 && c.inset + c.panelBevel < c.panel) ||
         !(c.panel + c.panelBevel < 1 - c.rounding))
         throw AssetError{line.where + ": cube values out of range (the inset sits inside the "
                                       "panel, the panel inside the flat part of the face)"};
 
     MeshBuilder mesh(line.Text("name"));
-    AddRoundedCube(mesh, c, grid, Point3{0, 0, 0});
+    AddRoundedCube(mesh, c, Point3{0, 0, 0});
 
     // Two smaller cubes on rods above and below the big one. The part's path
     // is taller than any view its far plane allows, so they keep the object in sight while
@@ -122,11 +127,14 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
     float distance = moons.Number("distance"), rod = moons.Number("rod");
     CubeShape small = c;
     small.size = moons.Number("size");
-    if (!(distance > c.size + small.size) || !(rod > 0 && rod < small.size * 0.5f))
+    small.grid = moons.Integer("grid");
+    small.roundingRows = moons.Integer("roundingRows");
+    if (!(distance > c.size + small.size) || !(rod > 0 && rod < small.size * 0.5f) ||
+        small.grid < 2 || small.grid > 64 || small.roundingRows < 1 || small.roundingRows > 16)
         throw AssetError{moons.where + ": satellites must sit clear of the cube, on a rod "
                                        "thinner than them"};
     for (float side : {1.0f, -1.0f}) {
-        AddRoundedCube(mesh, small, grid / 2, Point3{0, side * distance, 0});
+        AddRoundedCube(mesh, small, Point3{0, side * distance, 0});
         mesh.AddBar(Point3{0, side * c.size * 0.9f, 0},
                     Point3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
