@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,7 +16,25 @@ std::string ReadLog() {
     return text.str();
 }
 
-TEST(DebugLog, WritesMessagesAsFormattedAndCutsThemAt499Characters) {
+// The log is always "debug.log.txt" in the working directory; each test works
+// in a directory of its own, since tests run in parallel processes.
+class DebugLogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = std::filesystem::current_path();
+        const auto dir = std::filesystem::path(BREVANTI_BINARY_DIR) / "test-output" / "debug-log" /
+                         testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        DebugLog::Close();
+        std::filesystem::current_path(saved);
+    }
+    std::filesystem::path saved;
+};
+
+TEST_F(DebugLogTest, WritesMessagesAsFormattedAndCutsThemAt499Characters) {
     ASSERT_EQ(DebugLog::Open(), 0);
     DebugLog::Print("frame %d at %.2f s\n", 12, 1.5);
     DebugLog::Print("%s", std::string(600, 'x').c_str());
@@ -24,7 +43,7 @@ TEST(DebugLog, WritesMessagesAsFormattedAndCutsThemAt499Characters) {
     DebugLog::Close();
 }
 
-TEST(DebugLog, OpeningEmptiesTheFileAndPrintingWhileClosedDoesNothing) {
+TEST_F(DebugLogTest, OpeningEmptiesTheFileAndPrintingWhileClosedDoesNothing) {
     ASSERT_EQ(DebugLog::Open(), 0);
     DebugLog::Print("old");
     DebugLog::Close();

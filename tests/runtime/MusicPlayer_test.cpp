@@ -13,6 +13,7 @@ namespace {
 
 // The smallest four-channel module: one looping-free 32-byte sample, one
 // pattern with one note, one entry in the order list.
+// Each test writes its own copy: tests run in parallel processes.
 std::string WriteTinyModule() {
     std::vector<unsigned char> bytes(20, 0); // title
     for (int sample = 0; sample < 31; ++sample) {
@@ -39,7 +40,8 @@ std::string WriteTinyModule() {
     for (int i = 0; i < 32; ++i) {
         bytes.push_back(static_cast<unsigned char>(i % 2 == 0 ? 0x40 : 0xC0));
     }
-    const std::string path = TestOutputPath("tiny.mod");
+    const std::string path = TestOutputPath(
+        std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mod");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -47,7 +49,27 @@ std::string WriteTinyModule() {
     return path;
 }
 
-TEST(MusicPlayer, PlayingAgainFreesTheFirstSong) {
+// SDL's silent audio driver stands in for a sound card.
+class MusicPlayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        hadDriver = driver != nullptr;
+        savedDriver = hadDriver ? driver : "";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        if (hadDriver) {
+            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    bool hadDriver = false;
+    std::string savedDriver;
+};
+
+TEST_F(MusicPlayerTest, PlayingAgainFreesTheFirstSong) {
     const std::string song = WriteTinyModule();
     MusicPlayer player;
     ASSERT_EQ(player.Init(44000), 1);
@@ -63,7 +85,7 @@ TEST(MusicPlayer, PlayingAgainFreesTheFirstSong) {
     EXPECT_FALSE(SoundIsStarted());
 }
 
-TEST(MusicPlayer, CloseWithNoSongStillClosesTheLibrary) {
+TEST_F(MusicPlayerTest, CloseWithNoSongStillClosesTheLibrary) {
     MusicPlayer player;
     ASSERT_EQ(player.Init(44000), 1);
     EXPECT_TRUE(SoundIsStarted());
@@ -71,7 +93,7 @@ TEST(MusicPlayer, CloseWithNoSongStillClosesTheLibrary) {
     EXPECT_FALSE(SoundIsStarted());
 }
 
-TEST(MusicPlayer, MissingOrDamagedSongPlaysNothing) {
+TEST_F(MusicPlayerTest, MissingOrDamagedSongPlaysNothing) {
     const std::string damaged = TestOutputPath("damaged.it");
     std::FILE* file = std::fopen(damaged.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -88,10 +110,8 @@ TEST(MusicPlayer, MissingOrDamagedSongPlaysNothing) {
     }
 }
 
-TEST(MusicPlayer, NoAudioDeviceReportsFailureAndDoesNothing) {
+TEST_F(MusicPlayerTest, NoAudioDeviceReportsFailureAndDoesNothing) {
     const std::string song = WriteTinyModule();
-    const char* saved = std::getenv("SDL_AUDIODRIVER");
-    const std::string restore = saved != nullptr ? saved : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     MusicPlayer player;
     EXPECT_EQ(player.Init(44000), 0);
@@ -99,11 +119,6 @@ TEST(MusicPlayer, NoAudioDeviceReportsFailureAndDoesNothing) {
     EXPECT_EQ(SoundLoadedSongCount(), 0);
     player.Close();
     EXPECT_FALSE(SoundIsStarted());
-    if (saved != nullptr) {
-        setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
 }
 
 } // namespace
