@@ -70,6 +70,11 @@ bool ParseHexBytes(const std::string& text, std::vector<u8>& bytes, std::string&
             return false;
         }
         const int low = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+        if (low < 0 && i + 1 < text.size() && text[i + 1] != ' ' && text[i + 1] != ',') {
+            problem = std::string("--hex: '") + text[i + 1] + "' at character " +
+                      std::to_string(i + 2) + " is not a hex digit";
+            return false;
+        }
         if (low < 0) {
             problem = "--hex: character " + std::to_string(i + 1) + " starts a byte of one digit";
             return false;

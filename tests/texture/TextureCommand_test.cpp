@@ -1,0 +1,174 @@
+// Drives `vantor texture` as its users do: the pictures it writes and the one-line
+// errors it gives.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "texture/StoredScripts.h"
+#include "texture/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit = -1;
+    std::string out; // standard output and error together
+};
+
+Result Vantor(const std::string& arguments) {
+    const std::string command = std::string(BREVANTI_BINARY_DIR) + "/vantor " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+fs::path OutputDir() {
+    const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture";
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<u8> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(VantorTexture, RawOutputIsTheStoreWordForWord) {
+    const fs::path out = OutputDir() / "layered.raw";
+    fs::remove(out);
+    const Result r =
+        Vantor("texture render --stored LayeredSinePlasmaScript --layer 1 -o " + out.string());
+    ASSERT_EQ(r.exit, 0) << r.out;
+    TextureGenerator generator;
+    generator.SetScript(LayeredSinePlasmaScript);
+    generator.Run();
+    const std::vector<u8> bytes = ReadBytes(out);
+    ASSERT_EQ(bytes.size(), 8u + 256 * 256 * 4);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, 256);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24, 256);
+    for (int i = 0; i < 256 * 256; ++i) {
+        const u8* b = &bytes[8 + 4 * i];
+        const u32 word = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+        ASSERT_EQ(word, generator.output[1][i]) << i;
+    }
+}
+
+TEST(VantorTexture, WritesPngAndTgaFromEveryKindOfSource) {
+    // A script file holds the script bytes, length word included.
+    const fs::path script = OutputDir() / "spot.script";
+    {
+        std::ofstream file(script, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(SoftSpotScript), sizeof SoftSpotScript);
+    }
+    const std::string hexChecker = "--hex \"0A 00 00 00 00 E0 55 00 FF FF FF 00 00 00\"";
+    struct Case {
+        std::string source;
+        const char* name;
+        std::size_t size; // of the picture file written
+    } cases[] = {
+        {"--stored SoftSpotScript", "spot.png", 0},
+        {"--script " + script.string(), "spot.tga", 18 + 256 * 256 * 3},
+        {hexChecker, "checker.tga", 18 + 16 * 16 * 3},
+        {hexChecker, "checker.png", 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = OutputDir() / c.name;
+        fs::remove(out);
+        const Result r = Vantor("texture render " + c.source + " -o " + out.string());
+        ASSERT_EQ(r.exit, 0) << c.name << ": " << r.out;
+        ASSERT_TRUE(fs::exists(out)) << c.name;
+        const std::vector<u8> bytes = ReadBytes(out);
+        if (c.size != 0) {
+            EXPECT_EQ(bytes.size(), c.size) << c.name;
+        } else {
+            ASSERT_GT(bytes.size(), 8u);
+            EXPECT_EQ(bytes[1], 'P') << c.name;
+        }
+    }
+    // The TGA from the script file holds the spot: a light middle and a black corner
+    // (whichever way up its rows are stored).
+    const std::vector<u8> tga = ReadBytes(OutputDir() / "spot.tga");
+    ASSERT_EQ(tga[16], 24);
+    const std::size_t middle = 18 + (std::size_t(128) * 256 + 128) * 3;
+    EXPECT_GT(tga[middle], 0xC0);
+    EXPECT_EQ(tga[18], 0);
+}
+
+TEST(VantorTexture, BadInputGetsOneLineAndNoPicture) {
+    struct Case {
+        const char* arguments;
+        int exit;
+        const char* says;
+    } cases[] = {
+        {"texture render --hex \"0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05\"", 1,
+         "vantor texture: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 layer\n"},
+        {"texture render --hex \"02 00 00 00 23 E0\"", 1,
+         "vantor texture: byte 4: opcode 35 is not one of 0..34\n"},
+        {"texture render --hex \"09 00 00 00 01 E0\"", 1,
+         "vantor texture: byte 0: the length word promises 9 bytes, the script holds 2\n"},
+        {"texture render --hex \"0A 00\"", 1, "shorter than its 4-byte length word"},
+        {"texture render --hex \"0G\"", 1, "'G' at character 2 is not a hex digit"},
+        {"texture render --stored NoSuchScript", 1, "no stored script is called 'NoSuchScript'"},
+        {"texture render --script /nonexistent/script.bin", 1, "cannot open"},
+        {"texture render --stored SoftSpotScript --layer 1", 1, "layer 1 holds no picture"},
+        {"texture render --stored SoftSpotScript --layer 6", 2, "--layer '6' is not one of 0..5"},
+        {"texture render --stored SoftSpotScript --stored SoftSpotScript", 2, "give one of"},
+        {"texture frobnicate", 2, "unknown action 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = OutputDir() / "refused.png";
+        fs::remove(out);
+        const Result r = Vantor(std::string(c.arguments) + " -o " + out.string());
+        EXPECT_EQ(r.exit, c.exit) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+        EXPECT_FALSE(fs::exists(out)) << c.arguments;
+    }
+    const Result r = Vantor("texture render --stored SoftSpotScript -o picture.bmp");
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.out.find("must end in .png, .tga or .raw"), std::string::npos);
+}
+
+TEST(VantorTexture, ListAndDisassembly) {
+    const Result list = Vantor("texture list");
+    ASSERT_EQ(list.exit, 0);
+    EXPECT_NE(list.out.find("TextPageScript             length  8201  1 operation\n"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("BumpedBluePlasmaScript     length    48  8 operations\n"),
+              std::string::npos)
+        << list.out;
+
+    const Result disasm = Vantor("texture disasm --stored SoftSpotScript");
+    ASSERT_EQ(disasm.exit, 0);
+    EXPECT_EQ(disasm.out, "length 16\n"
+                          "     4  RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: "
+                          "#FFFFFF, 255: #000000, scale 20\n"
+                          "    17  Blur -> layer 0, all channels, passes 100\n");
+
+    // A bad operation ends the listing with the error.
+    const Result bad = Vantor("texture disasm --hex \"05 00 00 00 14 E0 13 E7 00\"");
+    EXPECT_EQ(bad.exit, 1);
+    EXPECT_NE(bad.out.find("     4  Invert -> layer 0, all channels\n"), std::string::npos);
+    EXPECT_NE(bad.out.find("vantor texture: byte 7: Greyscale: target layer 7 is not one of 0..5"),
+              std::string::npos)
+        << bad.out;
+}
+
+} // namespace
