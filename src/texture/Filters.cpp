@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "texture/BlurPlanes.h"
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 #include "texture/RowTrig.h"
@@ -558,6 +559,17 @@ void BlurTwoPasses(u32* image, u32* first, int w, int h) {
 } // namespace
 
 void Blur(TextureLayer& target, u8 passes) {
+    if (Empty(target) || passes == 0) {
+        return;
+    }
+    if (detail::CanBlurInPlanes(target.width, target.height)) {
+        detail::BlurInPlanes(target.pixels, target.width, target.height, passes);
+        return;
+    }
+    detail::BlurInPlace(target, passes);
+}
+
+void detail::BlurInPlace(TextureLayer& target, u8 passes) {
     if (Empty(target) || passes == 0) {
         return;
     }

@@ -53,4 +53,10 @@ void Blur(TextureLayer& target, u8 passes);
 void BlurHorizontal(TextureLayer& target, u8 window);
 void BlurVertical(TextureLayer& target, u8 window);
 
+namespace detail {
+// Blur without the planes of BlurPlanes.h (the road where AVX2 is missing), so
+// that the two can be compared on any machine.
+void BlurInPlace(TextureLayer& target, u8 passes);
+} // namespace detail
+
 } // namespace texop

@@ -251,6 +251,28 @@ TEST(Blur, ManyPassesEqualSinglePassesOneAfterAnother) {
     }
 }
 
+TEST(Blur, PlanesAndInPlaceAgree) {
+    // Pictures large enough for the planes take them where AVX2 exists; the road
+    // without must give the same pixels.
+    struct Size {
+        int w, h;
+    } sizes[] = {{16, 4}, {32, 8}, {64, 16}, {256, 4}, {128, 64}};
+    for (const Size& size : sizes) {
+        for (u8 passes : {u8(1), u8(2), u8(5), u8(100)}) {
+            TextureLayer fast, plain;
+            FillPattern(fast, size.w, size.h);
+            FillPattern(plain, size.w, size.h);
+            for (int i = 0; i < size.w * size.h; ++i) {
+                plain.pixels[i] = fast.pixels[i] = fast.pixels[i] | 0x00E0E0E0;
+            }
+            texop::Blur(fast, passes);
+            texop::detail::BlurInPlace(plain, passes);
+            EXPECT_EQ(Pixels(fast), Pixels(plain))
+                << size.w << " x " << size.h << ", " << int(passes) << " passes";
+        }
+    }
+}
+
 TEST(BoxBlurs, AverageTheWindowAroundEachPixel) {
     TextureLayer layer;
     FillFlat(layer, 8, 8, 0);

@@ -1,0 +1,137 @@
+#include "texture/BlurPlanes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BREVANTI_HAVE_AVX2_PLANES 1
+#endif
+
+namespace texop::detail {
+
+#if BREVANTI_HAVE_AVX2_PLANES
+namespace {
+
+constexpr u32 kRedBlue = 0x00FF00FFu;
+
+// Red and blue in the 16-bit lanes of a word: the sums stay below 2048, so no lane
+// carries into the next; the shift brings red's low bits into blue's lane, which
+// the mask takes out again.
+u32 RedBlueOf(u32 c, u32 u, u32 d, u32 l, u32 r) {
+    return (4 * c + u + d + l + r) >> 3 & kRedBlue;
+}
+
+u16 GreenOf(u16 c, u16 u, u16 d, u16 l, u16 r) {
+    return u16((4 * c + u + d + l + r) >> 3);
+}
+
+__attribute__((target("avx2"))) void RedBlueRow(const u32* up, const u32* row, const u32* down,
+                                                u32* dst, int w) {
+    dst[0] = RedBlueOf(row[0], up[0], down[0], row[w - 1], row[1]);
+    const __m256i mask = _mm256_set1_epi32(int(kRedBlue));
+    int x = 1;
+    for (; x + 8 <= w - 1; x += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 1));
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 1));
+        const __m256i sum =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(c, 2), _mm256_add_epi32(u, d)),
+                             _mm256_add_epi32(l, r));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_and_si256(_mm256_srli_epi32(sum, 3), mask));
+    }
+    for (; x < w - 1; ++x) {
+        dst[x] = RedBlueOf(row[x], up[x], down[x], row[x - 1], row[x + 1]);
+    }
+    dst[w - 1] = RedBlueOf(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
+}
+
+__attribute__((target("avx2"))) void GreenRow(const u16* up, const u16* row, const u16* down,
+                                              u16* dst, int w) {
+    dst[0] = GreenOf(row[0], up[0], down[0], row[w - 1], row[1]);
+    int x = 1;
+    for (; x + 16 <= w - 1; x += 16) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 1));
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 1));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(c, 2), _mm256_add_epi16(u, d)),
+                             _mm256_add_epi16(l, r));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_srli_epi16(sum, 3));
+    }
+    for (; x < w - 1; ++x) {
+        dst[x] = GreenOf(row[x], up[x], down[x], row[x - 1], row[x + 1]);
+    }
+    dst[w - 1] = GreenOf(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
+}
+
+// Two passes per sweep down a plane (see Blur in Filters.cpp): the first pass's row
+// y is made once its inputs exist, the second pass's row y - 1 right after, over
+// the plane; rows 0 and h - 1 of the second pass come last, since they wrap.
+template <typename T, typename Row> void TwoPasses(T* plane, T* first, int w, int h, Row row) {
+    auto in = [&](int y) { return plane + std::ptrdiff_t(y & (h - 1)) * w; };
+    auto mid = [&](int y) { return first + std::ptrdiff_t(y & (h - 1)) * w; };
+    row(in(-1), in(0), in(1), mid(0), w);
+    row(in(0), in(1), in(2), mid(1), w);
+    for (int y = 2; y < h; ++y) {
+        row(in(y - 1), in(y), in(y + 1), mid(y), w);
+        row(mid(y - 2), mid(y - 1), mid(y), in(y - 1), w);
+    }
+    row(mid(h - 2), mid(h - 1), mid(0), in(h - 1), w);
+    row(mid(-1), mid(0), mid(1), in(0), w);
+}
+
+template <typename T, typename Row>
+void Passes(T* plane, std::vector<T>& scratch, int w, int h, int passes, Row row) {
+    int left = passes;
+    for (; left >= 2; left -= 2) {
+        TwoPasses(plane, scratch.data(), w, h, row);
+    }
+    if (left == 1) {
+        for (int y = 0; y < h; ++y) {
+            row(plane + std::ptrdiff_t((y - 1) & (h - 1)) * w, plane + std::ptrdiff_t(y) * w,
+                plane + std::ptrdiff_t((y + 1) & (h - 1)) * w,
+                scratch.data() + std::ptrdiff_t(y) * w, w);
+        }
+        std::copy(scratch.begin(), scratch.end(), plane);
+    }
+}
+
+} // namespace
+
+bool CanBlurInPlanes(int width, int height) {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 && width >= 16 && height >= 4;
+}
+
+void BlurInPlanes(u32* pixels, int w, int h, int passes) {
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    std::vector<u32> redBlue(count), redBlueScratch(count);
+    std::vector<u16> green(count), greenScratch(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        redBlue[i] = pixels[i] & kRedBlue;
+        green[i] = u16(pixels[i] >> 8 & 0xFF);
+    }
+    Passes(redBlue.data(), redBlueScratch, w, h, passes, RedBlueRow);
+    Passes(green.data(), greenScratch, w, h, passes, GreenRow);
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[i] = redBlue[i] | u32(green[i]) << 8;
+    }
+}
+
+#else
+
+bool CanBlurInPlanes(int, int) {
+    return false;
+}
+void BlurInPlanes(u32*, int, int, int) {}
+
+#endif
+
+} // namespace texop::detail
