@@ -97,6 +97,11 @@ void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6,
         columnAngle[x] = twoPi * x / w;
         columnSine[x] = std::sin(columnAngle[x]);
     }
+    // The bend of the vertical wave depends on the column only.
+    std::vector<double> columnBend(columns);
+    for (std::size_t x = 0; x < columns; ++x) {
+        columnBend[x] = double(float(bendU * columnSine[x]));
+    }
     // The sines of a row are taken together.
     std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
     std::vector<double> angle(columns), sine(columns), cosine(columns);
@@ -105,8 +110,7 @@ void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6,
         const double Y = twoPi * y / h;
         const float bentV = float(bendV * std::sin(Y));
         for (int x = 0; x < w; ++x) {
-            const float bentU = float(bendU * columnSine[x]);
-            argU[x] = Y + double(bentU) + phaseU;
+            argU[x] = Y + columnBend[x] + phaseU;
             argV[x] = columnAngle[x] + double(bentV) + phaseV;
         }
         SinRow(argU.data(), U.data(), w);

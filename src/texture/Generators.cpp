@@ -302,6 +302,11 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
         columnAngle[x] = twoPi * double(freqAcross * x) / width;
         columnSine[x] = std::sin(columnAngle[x]);
     }
+    // The bend of the vertical wave depends on the column only.
+    std::vector<double> columnBend(columns);
+    for (std::size_t x = 0; x < columns; ++x) {
+        columnBend[x] = double(float(bendU * columnSine[x]));
+    }
     std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
     std::vector<float> values(columns);
     for (int y = 0; y < height; ++y) {
@@ -309,8 +314,7 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
         const double sinY = std::sin(Y);
         const float bentV = float(bendV * sinY);
         for (int x = 0; x < width; ++x) {
-            const float bentU = float(bendU * columnSine[x]);
-            argU[x] = Y + double(bentU) + phaseU;
+            argU[x] = Y + columnBend[x] + phaseU;
             argV[x] = columnAngle[x] + double(bentV) + phaseV;
         }
         SinRow(argU.data(), U.data(), width);
