@@ -31,8 +31,12 @@ __attribute__((target("avx2"))) void RedBlueRow(const u32* up, const u32* row, c
                                                 u32* dst, int w) {
     dst[0] = RedBlueOf(row[0], up[0], down[0], row[w - 1], row[1]);
     const __m256i mask = _mm256_set1_epi32(int(kRedBlue));
-    int x = 1;
-    for (; x + 8 <= w - 1; x += 8) {
+    // The last group of eight ends at the last inner pixel, overlapping the one
+    // before it: the row is written from another, so recomputing is harmless.
+    for (int x = 1; x < w - 1; x += 8) {
+        if (x + 8 > w - 1) {
+            x = w - 1 - 8;
+        }
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
@@ -44,17 +48,16 @@ __attribute__((target("avx2"))) void RedBlueRow(const u32* up, const u32* row, c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
                             _mm256_and_si256(_mm256_srli_epi32(sum, 3), mask));
     }
-    for (; x < w - 1; ++x) {
-        dst[x] = RedBlueOf(row[x], up[x], down[x], row[x - 1], row[x + 1]);
-    }
     dst[w - 1] = RedBlueOf(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
 }
 
 __attribute__((target("avx2"))) void GreenRow(const u16* up, const u16* row, const u16* down,
                                               u16* dst, int w) {
     dst[0] = GreenOf(row[0], up[0], down[0], row[w - 1], row[1]);
-    int x = 1;
-    for (; x + 16 <= w - 1; x += 16) {
+    for (int x = 1; x < w - 1; x += 16) {
+        if (x + 16 > w - 1) {
+            x = w - 1 - 16;
+        }
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
@@ -64,9 +67,6 @@ __attribute__((target("avx2"))) void GreenRow(const u16* up, const u16* row, con
             _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(c, 2), _mm256_add_epi16(u, d)),
                              _mm256_add_epi16(l, r));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_srli_epi16(sum, 3));
-    }
-    for (; x < w - 1; ++x) {
-        dst[x] = GreenOf(row[x], up[x], down[x], row[x - 1], row[x + 1]);
     }
     dst[w - 1] = GreenOf(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
 }
@@ -107,7 +107,7 @@ void Passes(T* plane, std::vector<T>& scratch, int w, int h, int passes, Row row
 
 bool CanBlurInPlanes(int width, int height) {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return hasAvx2 && width >= 16 && height >= 4;
+    return hasAvx2 && width >= 32 && height >= 4;
 }
 
 void BlurInPlanes(u32* pixels, int w, int h, int passes) {

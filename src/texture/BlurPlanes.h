@@ -9,7 +9,7 @@
 // per-channel (4 c + up + left + right + down) >> 3 of every pass, exactly.
 namespace texop::detail {
 
-// True where the processor has AVX2 and the picture is at least 16 x 4.
+// True where the processor has AVX2 and the picture is at least 32 x 4.
 bool CanBlurInPlanes(int width, int height);
 void BlurInPlanes(u32* pixels, int width, int height, int passes);
 

@@ -256,7 +256,7 @@ TEST(Blur, PlanesAndInPlaceAgree) {
     // without must give the same pixels.
     struct Size {
         int w, h;
-    } sizes[] = {{16, 4}, {32, 8}, {64, 16}, {256, 4}, {128, 64}};
+    } sizes[] = {{16, 4}, {32, 4}, {32, 8}, {64, 16}, {256, 4}, {128, 64}};
     for (const Size& size : sizes) {
         for (u8 passes : {u8(1), u8(2), u8(5), u8(100)}) {
             TextureLayer fast, plain;
