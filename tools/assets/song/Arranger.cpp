@@ -13,6 +13,8 @@ constexpr int kMaxPatternRows = 200;
 constexpr int kSplitRows = 128;
 constexpr int kMaxPatterns = 200;
 constexpr int kMaxChannels = 64;
+constexpr int kMaxInstruments = 99; // what a pattern's instrument column can name
+constexpr int kMaxTotalRows = kMaxPatterns * kMaxPatternRows;
 constexpr int kCommandTempo = 'T' - 'A' + 1;
 constexpr int kCommandGlobalVolume = 'V' - 'A' + 1;
 
@@ -88,9 +90,17 @@ Arrangement Arrange(const Score& score) {
         throw ScoreError("the score's tracks need " + std::to_string(out.channels) +
                          " channels; a module has 64");
 
+    if (score.instruments.size() > static_cast<size_t>(kMaxInstruments))
+        throw ScoreError("the score has " + std::to_string(score.instruments.size()) +
+                         " instruments; a module holds 99");
+
     std::vector<int> starts = PatternStartRows(score);
-    for (const std::string& name : score.order)
+    for (const std::string& name : score.order) {
         out.totalRows += score.FindPattern(name)->rows;
+        if (out.totalRows > kMaxTotalRows)
+            throw ScoreError(score.orderWhere.Text() + ": the order plays more than " +
+                             std::to_string(kMaxTotalRows) + " rows; a module holds no more");
+    }
 
     // Events on the timeline, per channel.
     std::vector<std::vector<Placed>> placed(out.channels);
