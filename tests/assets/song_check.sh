@@ -8,6 +8,8 @@
 #   (ffmpeg's ebur128) lies between -16 and -10 LUFS;
 # - the drop stands out from the intro and the breakdown, and the end fades out
 #   over seconds rather than stopping;
+# - a section of the score begins within 0.15 s of each of the show's part
+#   boundaries (65.4, 81.4 and 99.1 s);
 # - compiling the score twice gives the same bytes as the built module;
 # - each score in FIXTURE_DIR/good compiles to a module whose cells, as
 #   libopenmpt reads them back, are those of the .cells file beside it;
@@ -52,6 +54,13 @@ check "the breakdown drops back from the drop" "$drop - $breakdown >= 2"
 check "the second drop is as full as the first" "$second - $drop > -2"
 check "the last chord fades rather than stops" "$chord > $fading && $fading > $faded"
 check "the song has faded out at its end" "$faded > $last && $last < $drop - 40"
+
+"$songmaker" --timing "${scores[@]}" > "$work/timing.txt"
+for boundary in 65.4 81.4 99.1; do
+    nearest=$(awk -v b="$boundary" '$3 == "s" { d = $2 - b; if (d < 0) d = -d
+        if (best == "" || d < best) best = d } END { print best }' "$work/timing.txt")
+    check "a section begins at the part boundary $boundary s" "$nearest < 0.15"
+done
 
 "$songmaker" "$work/a.it" "${scores[@]}"
 "$songmaker" "$work/b.it" "${scores[@]}"

@@ -80,8 +80,12 @@ Arrangement Arrange(const Score& score) {
     std::map<std::string, int> firstChannel;
     for (const TrackDef& t : score.tracks) {
         firstChannel[t.name] = out.channels;
-        for (int v = 0; v < t.voices; ++v)
-            out.channelSetup.push_back({t.pan, t.volume});
+        for (int v = 0; v < t.voices; ++v) {
+            // The first voice (the lowest note of a chord) to the left.
+            double side = t.voices > 1 ? 2.0 * v / (t.voices - 1) - 1.0 : 0.0;
+            int pan = std::clamp(t.pan + static_cast<int>(std::lround(t.width * side)), 0, 64);
+            out.channelSetup.push_back({pan, t.volume});
+        }
         out.channels += t.voices;
     }
     if (out.channels == 0)

@@ -46,6 +46,7 @@ struct TrackDef {
     std::string instrument;
     int voices = 1;     // channels the track spreads its chords over
     int pan = 32;       // 0 left .. 64 right
+    int width = 0;      // the voices spread this far either side of pan
     int volume = 64;    // channel volume 0..64
     int note = 60;      // the note a grid hit plays (60 = C4, middle C)
     std::string echoOf; // when set, this track repeats that track's first voice

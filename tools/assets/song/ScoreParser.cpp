@@ -340,6 +340,8 @@ private:
                 def.voices = ToInt(value, where_, 1, 16, "voices");
             } else if (key == "pan") {
                 def.pan = ToInt(value, where_, 0, 64, "pan");
+            } else if (key == "width") {
+                def.width = ToInt(value, where_, 0, 32, "width");
             } else if (key == "volume") {
                 def.volume = ToInt(value, where_, 0, 64, "volume");
             } else if (key == "note") {
@@ -360,7 +362,8 @@ private:
                     Fail(where_, "level must be between 0 and 1");
             } else {
                 Fail(where_, "unknown track setting \"" + key +
-                                 "\" (instrument, voices, pan, volume, note, echo, delay, level)");
+                                 "\" (instrument, voices, pan, width, volume, note, echo, delay, "
+                                 "level)");
             }
         }
         if (def.instrument.empty())
