@@ -98,6 +98,11 @@ void Texture::SwapRedBlue() {
 }
 
 void Texture::Upload() {
+    // A size beyond the store would have GL read past the end of output[0].
+    const long count = long(width) * long(height);
+    if (width <= 0 || height <= 0 || count > TextureLayer::kStorePixels) {
+        return;
+    }
     glBindTexture(GL_TEXTURE_2D, glName);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10497.0f);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10497.0f);

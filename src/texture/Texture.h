@@ -56,6 +56,8 @@ public:
     void Generate();
     bool GenerateStep();
     void SwapRedBlue();
+    // Uploads width x height pixels of output[0]; a size that is not positive or
+    // does not fit the store uploads nothing.
     void Upload();
     void Bind();
     void DeleteName();

@@ -111,6 +111,20 @@ TEST(Texture, SwapRedBlueTwiceRestoresAndPicturesFromFilesUpload) {
     EXPECT_EQ(fifth[2], 0x30);
 }
 
+TEST(Texture, UploadRefusesASizeBeyondTheStore) {
+    HeadlessGl gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    Texture texture;
+    texture.SetScript(SoftSpotScript);
+    texture.Generate();
+    texture.width = 1024;
+    texture.height = 512; // twice the store: GL would read past output[0]
+    texture.Upload();
+    texture.Bind();
+    EXPECT_EQ(LevelWidth(0), 256); // the earlier upload stays
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(Texture, DeleteNameGivesTheNameBack) {
     HeadlessGl gl(64, 64);
     ASSERT_TRUE(gl.ok());
