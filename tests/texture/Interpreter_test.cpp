@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,10 +136,17 @@ TEST(Step, BadOperationsEndTheRun) {
         {"BumpEnvironment from an unsized layer", Join({flat, {0x1A, 0xE0, 0x03, 0x04}}), 16,
          "source layer 3 has no size"},
     };
+    const std::filesystem::path seeds =
+        std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "texture_script";
+    std::filesystem::create_directories(seeds);
+    int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextureGenerator generator;
         const auto script = Script(c.operations);
+        // Each refused script seeds the fuzzer at one of the checks.
+        std::ofstream(seeds / ("refused_" + std::to_string(seed++)), std::ios::binary)
+            .write(reinterpret_cast<const char*>(script.data()), std::streamsize(script.size()));
         ASSERT_TRUE(generator.SetScript(script.data(), script.size()));
         generator.Reset();
         int steps = 0;
