@@ -73,10 +73,15 @@ __attribute__((target("avx2"))) void GreenRow(const u16* up, const u16* row, con
 
 // Two passes per sweep down a plane (see Blur in Filters.cpp): the first pass's row
 // y is made once its inputs exist, the second pass's row y - 1 right after, over
-// the plane; rows 0 and h - 1 of the second pass come last, since they wrap.
-template <typename T, typename Row> void TwoPasses(T* plane, T* first, int w, int h, Row row) {
+// the plane; rows 0 and h - 1 of the second pass come last, since they wrap. Of
+// the first pass only five rows are kept: rows 0 and 1 until the end, and the
+// last three made, so the sweep works in little more than the plane itself.
+template <typename T, typename Row> void TwoPasses(T* plane, T* rows, int w, int h, Row row) {
     auto in = [&](int y) { return plane + std::ptrdiff_t(y & (h - 1)) * w; };
-    auto mid = [&](int y) { return first + std::ptrdiff_t(y & (h - 1)) * w; };
+    auto mid = [&](int y) {
+        const int k = y & (h - 1);
+        return rows + std::ptrdiff_t(k < 2 ? k : 2 + k % 3) * w;
+    };
     row(in(-1), in(0), in(1), mid(0), w);
     row(in(0), in(1), in(2), mid(1), w);
     for (int y = 2; y < h; ++y) {
@@ -87,19 +92,22 @@ template <typename T, typename Row> void TwoPasses(T* plane, T* first, int w, in
     row(mid(-1), mid(0), mid(1), in(0), w);
 }
 
-template <typename T, typename Row>
-void Passes(T* plane, std::vector<T>& scratch, int w, int h, int passes, Row row) {
+template <typename T, typename Row> void Passes(T* plane, int w, int h, int passes, Row row) {
     int left = passes;
-    for (; left >= 2; left -= 2) {
-        TwoPasses(plane, scratch.data(), w, h, row);
+    if (left >= 2) {
+        std::vector<T> rows(std::size_t(5) * std::size_t(w));
+        for (; left >= 2; left -= 2) {
+            TwoPasses(plane, rows.data(), w, h, row);
+        }
     }
     if (left == 1) {
+        std::vector<T> result(std::size_t(w) * std::size_t(h));
         for (int y = 0; y < h; ++y) {
             row(plane + std::ptrdiff_t((y - 1) & (h - 1)) * w, plane + std::ptrdiff_t(y) * w,
                 plane + std::ptrdiff_t((y + 1) & (h - 1)) * w,
-                scratch.data() + std::ptrdiff_t(y) * w, w);
+                result.data() + std::ptrdiff_t(y) * w, w);
         }
-        std::copy(scratch.begin(), scratch.end(), plane);
+        std::copy(result.begin(), result.end(), plane);
     }
 }
 
@@ -112,14 +120,14 @@ bool CanBlurInPlanes(int width, int height) {
 
 void BlurInPlanes(u32* pixels, int w, int h, int passes) {
     const std::size_t count = std::size_t(w) * std::size_t(h);
-    std::vector<u32> redBlue(count), redBlueScratch(count);
-    std::vector<u16> green(count), greenScratch(count);
+    std::vector<u32> redBlue(count);
+    std::vector<u16> green(count);
     for (std::size_t i = 0; i < count; ++i) {
         redBlue[i] = pixels[i] & kRedBlue;
         green[i] = u16(pixels[i] >> 8 & 0xFF);
     }
-    Passes(redBlue.data(), redBlueScratch, w, h, passes, RedBlueRow);
-    Passes(green.data(), greenScratch, w, h, passes, GreenRow);
+    Passes(redBlue.data(), w, h, passes, RedBlueRow);
+    Passes(green.data(), w, h, passes, GreenRow);
     for (std::size_t i = 0; i < count; ++i) {
         pixels[i] = redBlue[i] | u32(green[i]) << 8;
     }

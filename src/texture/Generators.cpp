@@ -237,9 +237,9 @@ void RadialGradient(TextureLayer& target, const ColorGradient& gradient, int wid
     const float cx = float(width) / 2.0f;
     const float cy = float(height) / 2.0f;
     const float norm = cx * cy;
+    std::vector<float> values(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         const float dy = float(y) - cy;
-        u32* row = target.pixels + std::ptrdiff_t(y) * width;
         for (int x = 0; x < width; ++x) {
             const float dx = float(x) - cx;
             const float d = (dx * dx + dy * dy) / norm;
@@ -253,8 +253,9 @@ void RadialGradient(TextureLayer& target, const ColorGradient& gradient, int wid
             if (t >= 0.99999f) {
                 t = 0.99999f;
             }
-            row[x] = ramp.At(t);
+            values[x] = t;
         }
+        ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
 
@@ -262,9 +263,12 @@ void Noise(TextureLayer& target, const ColorGradient& gradient, int width, int h
     const PreparedGradient ramp(gradient);
     rng::srand(seed);
     SizeLayer(target, width, height);
-    const int count = width * height;
-    for (int i = 0; i < count; ++i) {
-        target.pixels[i] = ramp.At(float(rng::rand()) / 32767.0f);
+    std::vector<float> values(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            values[x] = float(rng::rand()) / 32767.0f;
+        }
+        ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
 
