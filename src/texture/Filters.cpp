@@ -8,9 +8,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 #include "texture/BlurPlanes.h"
 #include "texture/PixelMath.h"
@@ -452,59 +449,15 @@ inline u32 BlurPixel(u32 c, u32 u, u32 d, u32 l, u32 r) {
     return (rb >> 3 & kRedBlue) | (g >> 3 & kGreen);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Eight pixels at a time, for processors that have AVX2: the pixels from 1 up to
-// (not including) end, as far as whole groups of eight go; returns where it stopped.
-__attribute__((target("avx2"))) int BlurRowWide(const u32* row, const u32* up, const u32* down,
-                                                u32* dst, int end) {
-    const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i green = _mm256_set1_epi32(0x0000FF00);
-    int x = 1;
-    for (; x + 8 <= end; x += 8) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(up + x));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + x));
-        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 1));
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 1));
-        const __m256i rb = _mm256_add_epi32(
-            _mm256_add_epi32(
-                _mm256_slli_epi32(_mm256_and_si256(c, redBlue), 2),
-                _mm256_add_epi32(_mm256_and_si256(u, redBlue), _mm256_and_si256(d, redBlue))),
-            _mm256_add_epi32(_mm256_and_si256(l, redBlue), _mm256_and_si256(r, redBlue)));
-        const __m256i g = _mm256_add_epi32(
-            _mm256_add_epi32(
-                _mm256_slli_epi32(_mm256_and_si256(c, green), 2),
-                _mm256_add_epi32(_mm256_and_si256(u, green), _mm256_and_si256(d, green))),
-            _mm256_add_epi32(_mm256_and_si256(l, green), _mm256_and_si256(r, green)));
-        const __m256i result = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 3), redBlue),
-                                               _mm256_and_si256(_mm256_srli_epi32(g, 3), green));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), result);
-    }
-    return x;
-}
-
-bool HasWideBlur() {
-    return __builtin_cpu_supports("avx2");
-}
-#else
-int BlurRowWide(const u32*, const u32*, const u32*, u32*, int) {
-    return 1;
-}
-bool HasWideBlur() {
-    return false;
-}
-#endif
-
 // One blurred row from the row and its upper and lower neighbours.
 void BlurRow(const u32* up, const u32* row, const u32* down, u32* dst, int w) {
-    static const bool wide = HasWideBlur();
     {
         if (w == 1) {
             dst[0] = BlurPixel(row[0], up[0], down[0], row[0], row[0]);
             return;
         }
         dst[0] = BlurPixel(row[0], up[0], down[0], row[w - 1], row[1]);
-        int x = wide ? BlurRowWide(row, up, down, dst, w - 1) : 1;
+        int x = 1;
 #if defined(__SSE2__)
         // The same lane arithmetic, four pixels at a time.
         const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
