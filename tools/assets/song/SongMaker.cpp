@@ -15,21 +15,18 @@
 namespace {
 
 int PrintTiming(const song::Score& score) {
-    double rowSeconds = score.speed * 2.5 / score.tempo;
     std::vector<int> starts = song::PatternStartRows(score);
     int tempo = score.tempo;
     double seconds = 0;
-    int row = 0;
     for (size_t i = 0; i < score.order.size(); ++i) {
         const song::PatternDef& p = *score.FindPattern(score.order[i]);
         if (p.tempo > 0)
             tempo = p.tempo;
-        rowSeconds = score.speed * 2.5 / tempo;
         std::printf("%4d  %8.3f s  %s\n", starts[i], seconds, p.name.c_str());
-        seconds += p.rows * rowSeconds;
-        row += p.rows;
+        seconds += p.rows * score.speed * 2.5 / tempo;
     }
-    std::printf("%4d  %8.3f s  end\n", row, seconds);
+    int rows = starts.empty() ? 0 : starts.back() + score.FindPattern(score.order.back())->rows;
+    std::printf("%4d  %8.3f s  end\n", rows, seconds);
     return 0;
 }
 

@@ -307,6 +307,9 @@ SampleData Synthesise(const InstrumentDef& def) {
         CheckRange(def, p, key, 0.0, 1.0);
     if (def.synth == "pluck" || def.synth == "bass")
         CheckRange(def, p, "base", 20.0, 4000.0);
+    // Each voice of an ensemble costs one sine per harmonic per sample.
+    if (def.synth == "pad" || def.synth == "lead")
+        CheckRange(def, p, "base", 55.0, 4000.0);
     CheckRange(def, p, "bright", def.synth == "pluck" ? 0.1 : 20.0, 20000.0);
 
     if (kind->loopSeconds > 0) {
