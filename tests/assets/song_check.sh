@@ -38,6 +38,10 @@ lufs=$(ffmpeg -nostats -hide_banner -i "$work/song.wav" -af ebur128 -f null - 2>
     awk '$1 == "I:" { v = $2 } END { print v }')
 echo "loudness_lufs $lufs"
 
+# openmpt123, the player people use, reads it as an Impulse Tracker module.
+info=$(openmpt123 --info "$song" 2>&1) || fail "openmpt123 --info refuses the module"
+grep -q '^Type.*: it (' <<< "$info" || fail "openmpt123 does not see an IT module: $info"
+echo "openmpt123 $(grep '^Duration' <<< "$info")"
 check "libopenmpt length outlasts the show" "$openmpt >= 161 && $openmpt <= 170"
 check "libxmp length outlasts the show" "$xmp >= 161 && $xmp <= 170"
 check "the two players agree on the length" "$openmpt - $xmp < 1 && $xmp - $openmpt < 1"
