@@ -35,7 +35,7 @@ struct Wrapped {
     }
 };
 
-void CopyBack(TextureLayer& target, const std::vector<u32>& result) {
+void CopyBack(TextureLayer& target, const Scratch<u32>& result) {
     std::memcpy(target.pixels, result.data(), result.size() * sizeof(u32));
 }
 
@@ -57,7 +57,7 @@ void Flip(TextureLayer& target, u8 flags) {
     }
     const int w = target.width;
     const int h = target.height;
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     if (flags & 0x10) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -102,7 +102,7 @@ void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6,
     // The sines of a row are taken together.
     std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
     std::vector<double> angle(columns), sine(columns), cosine(columns);
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         const double Y = twoPi * y / h;
         const float bentV = float(bendV * std::sin(Y));
@@ -136,7 +136,7 @@ void Shift(TextureLayer& target, u16 code) {
     const int n = code & 0x3FFF;
     const int direction = code >> 14;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             u32 p = 0;
@@ -170,7 +170,7 @@ void Pixelate(TextureLayer& target, u8 exponent) {
     const int h = target.height;
     const int mask = ~((1 << exponent) - 1) & 0xFFFF;
     const int centre = exponent > 0 ? 1 << (exponent - 1) : 0;
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         const int sy = (y & mask) + centre;
         for (int x = 0; x < w; ++x) {
@@ -188,7 +188,7 @@ void Jitter(TextureLayer& target, u8 seed, u8 distance) {
     const int w = target.width;
     const int h = target.height;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     rng::srand(seed);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -206,7 +206,7 @@ void Rotate90(TextureLayer& target, u8 turnsMinusOne) {
     }
     int w = target.width;
     int h = target.height;
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     // Four turns bring the picture back, so only the remainder is carried out.
     const int turns = (turnsMinusOne + 1) % 4;
     for (int turn = 0; turn < turns; ++turn) {
@@ -234,7 +234,7 @@ void Twirl(TextureLayer& target, u16 strength) {
     const int h = target.height;
     const int cx = w >> 1;
     const int cy = h >> 1;
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int dx = x - cx;
@@ -338,7 +338,7 @@ void EdgeDetect(TextureLayer& target) {
     const int w = target.width;
     const int h = target.height;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             result[std::size_t(y) * w + x] =
@@ -364,7 +364,7 @@ void Emboss(TextureLayer& target, u8 direction) {
     const int w = target.width;
     const int h = target.height;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             auto P = [&](int u, int v) { return at(x + u, y + v); };
@@ -416,7 +416,7 @@ void Sharpen(TextureLayer& target, u8 passes) {
     const int w = target.width;
     const int h = target.height;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target));
+    Scratch<u32> result(PixelCount(target));
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -533,7 +533,7 @@ void detail::BlurInPlace(TextureLayer& target, u8 passes) {
     const int w = target.width;
     const int h = target.height;
     // Alpha bytes do not take part (the merge clears them anyway).
-    std::vector<u32> other(PixelCount(target));
+    Scratch<u32> other(PixelCount(target));
     int left = passes;
     if (h >= 4) {
         for (; left >= 2; left -= 2) {
@@ -557,7 +557,7 @@ void BoxBlur(TextureLayer& target, int n, bool alongRows) {
     const int w = target.width;
     const int h = target.height;
     const Wrapped at{target.pixels, w, h};
-    std::vector<u32> result(PixelCount(target), 0);
+    Scratch<u32> result(PixelCount(target));
     const int first = -(n >> 1);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -215,7 +215,8 @@ void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int 
     const PreparedGradient ramp(gradient);
     const int tw = width / tilesAcross;
     const int th = height / tilesDown;
-    std::vector<float> grid(std::size_t(tw) * std::size_t(th));
+    // Every point is written before it is read, so the grid needs no clearing.
+    Scratch<float> grid(std::size_t(tw) * std::size_t(th));
     rng::srand(seed);
     grid[0] = float(rng::rand()) / 32767.0f;
     PlasmaSubdivide(grid.data(), tw, th, tw, th, roughness);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 #include "runtime/IntTypes.h"
 
@@ -39,5 +41,29 @@ inline int TruncToInt(double v) {
     }
     return int(v);
 }
+
+// The same for a float, without the trip through double.
+inline int TruncToInt(float v) {
+    if (v > -2147483648.0f && v < 2147483648.0f) {
+        return int(v);
+    }
+    return v != v ? 0 : (v < 0.0f ? -2147483647 - 1 : 2147483647);
+}
+
+// A temporary picture (or grid) that its operator fills wholly before reading it:
+// left uninitialised, since clearing it first would be wasted work.
+template <typename T> class Scratch {
+public:
+    explicit Scratch(std::size_t count) : data_(new T[count]), size_(count) {}
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    std::size_t size_;
+};
 
 } // namespace texop
