@@ -113,28 +113,33 @@ void BumpEnvironment(TextureLayer& target, const TextureLayer& source, u8 depth)
     if (count == 0 || PixelCount(source) == 0) {
         return;
     }
-    TextureLayer heights;
-    Copy(heights, target);
-    Greyscale(heights);
+    // The height field is the target's grey picture, (R + G + B) / 3 per pixel
+    // (what Greyscale makes of a copy), kept as one byte per pixel.
     const int w = target.width;
     const int h = target.height;
     const int sw = source.width;
     const int sh = source.height;
-    auto grey = [&](int x, int y) {
-        return int(Blue(heights.pixels[std::size_t(y & (h - 1)) * w + (x & (w - 1))]));
-    };
+    Scratch<u8> heights(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const u32 p = target.pixels[i];
+        heights[i] = u8((Red(p) + Green(p) + Blue(p)) / 3);
+    }
     for (int y = 0; y < h; ++y) {
+        const u8* row = heights.data() + std::ptrdiff_t(y) * w;
+        const u8* up = heights.data() + std::ptrdiff_t((y - 1) & (h - 1)) * w;
+        const u8* down = heights.data() + std::ptrdiff_t((y + 1) & (h - 1)) * w;
+        u32* out = target.pixels + std::ptrdiff_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            int gx = grey(x - 1, y) - grey(x + 1, y);
-            int gy = grey(x, y - 1) - grey(x, y + 1);
+            int gx = int(row[(x - 1) & (w - 1)]) - int(row[(x + 1) & (w - 1)]);
+            int gy = int(up[x]) - int(down[x]);
             // Arithmetic shifts: slopes round toward minus infinity.
             gx = (gx * depth) >> 2;
             gy = (gy * depth) >> 2;
             const u32 e =
                 source.pixels[std::size_t((y + gy) & (sh - 1)) * sw + ((x + gx) & (sw - 1))];
-            u32& t = target.pixels[std::size_t(y) * w + x];
-            t = Pack(SaturatingAdd(Red(t), Red(e)), SaturatingAdd(Green(t), Green(e)),
-                     SaturatingAdd(Blue(t), Blue(e)));
+            const u32 t = out[x];
+            out[x] = Pack(SaturatingAdd(Red(t), Red(e)), SaturatingAdd(Green(t), Green(e)),
+                          SaturatingAdd(Blue(t), Blue(e)));
         }
     }
 }

@@ -409,26 +409,73 @@ void Posterize(TextureLayer& target, u8 bits) {
     }
 }
 
+namespace {
+
+u32 SharpenPixel(u32 c, u32 u, u32 d, u32 l, u32 r) {
+    auto sharp = [&](u32 (*channel)(u32)) {
+        return ClampByte(2 * int(channel(c)) - int(channel(u) >> 2) - int(channel(l) >> 2) -
+                         int(channel(r) >> 2) - int(channel(d) >> 2));
+    };
+    return Pack(sharp(Red), sharp(Green), sharp(Blue));
+}
+
+void SharpenRow(const u32* up, const u32* row, const u32* down, u32* dst, int w) {
+    if (w == 1) {
+        dst[0] = SharpenPixel(row[0], up[0], down[0], row[0], row[0]);
+        return;
+    }
+    dst[0] = SharpenPixel(row[0], up[0], down[0], row[w - 1], row[1]);
+    int x = 1;
+#if defined(__SSE2__)
+    // Channels in signed 16-bit lanes; packing back to bytes saturates to 0..255,
+    // which is the clamp. Alpha is computed too and masked off.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    auto quarter = [&](__m128i p, bool high) {
+        return _mm_srli_epi16(high ? _mm_unpackhi_epi8(p, zero) : _mm_unpacklo_epi8(p, zero), 2);
+    };
+    for (; x + 4 <= w - 1; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + x));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1));
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const bool high = half == 1;
+            const __m128i centre = high ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
+            __m128i v = _mm_add_epi16(centre, centre);
+            v = _mm_sub_epi16(v, quarter(u, high));
+            v = _mm_sub_epi16(v, quarter(l, high));
+            v = _mm_sub_epi16(v, quarter(r, high));
+            v = _mm_sub_epi16(v, quarter(d, high));
+            halves[half] = v;
+        }
+        const __m128i result = _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), colours);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), result);
+    }
+#endif
+    for (; x < w - 1; ++x) {
+        dst[x] = SharpenPixel(row[x], up[x], down[x], row[x - 1], row[x + 1]);
+    }
+    dst[w - 1] = SharpenPixel(row[w - 1], up[w - 1], down[w - 1], row[w - 2], row[0]);
+}
+
+} // namespace
+
 void Sharpen(TextureLayer& target, u8 passes) {
     if (Empty(target) || passes == 0) {
         return;
     }
     const int w = target.width;
     const int h = target.height;
-    const Wrapped at{target.pixels, w, h};
     Scratch<u32> result(PixelCount(target));
+    const u32* in = target.pixels;
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const u32 c = at(x, y), u = at(x, y - 1), d = at(x, y + 1);
-                const u32 l = at(x - 1, y), r = at(x + 1, y);
-                auto sharp = [&](u32 (*channel)(u32)) {
-                    return ClampByte(2 * int(channel(c)) - int(channel(u) >> 2) -
-                                     int(channel(l) >> 2) - int(channel(r) >> 2) -
-                                     int(channel(d) >> 2));
-                };
-                result[std::size_t(y) * w + x] = Pack(sharp(Red), sharp(Green), sharp(Blue));
-            }
+            SharpenRow(in + std::ptrdiff_t((y - 1) & (h - 1)) * w, in + std::ptrdiff_t(y) * w,
+                       in + std::ptrdiff_t((y + 1) & (h - 1)) * w,
+                       result.data() + std::ptrdiff_t(y) * w, w);
         }
         CopyBack(target, result);
     }

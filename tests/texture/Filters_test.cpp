@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "LayerFixtures.h"
@@ -205,28 +206,46 @@ TEST(Jitter, SameSeedSameResult) {
     EXPECT_NE(Pixels(a), Pixels(input));
 }
 
-TEST(Blur, MatchesTheFivePointFormulaAtEdgesAndInside) {
-    // The lane arithmetic must give the per-channel formula, also where it wraps.
-    TextureLayer input, layer;
-    for (int size : {1, 2, 8, 64}) {
-        FillPattern(input, size, 32);
-        FillPattern(layer, size, 32);
-        for (int i = 0; i < size * 32; ++i) {
-            input.pixels[i] = layer.pixels[i] = input.pixels[i] | 0x00F0F0F0; // high values
-        }
-        texop::Blur(layer, 1);
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < size; ++x) {
-                u32 expected = 0;
-                for (int shift : {0, 8, 16}) {
-                    auto v = [&](int px, int py) {
-                        return (At(input, px & (size - 1), py & 31) >> shift) & 0xFF;
-                    };
-                    const u32 sum =
-                        4 * v(x, y) + v(x, y - 1) + v(x, y + 1) + v(x - 1, y) + v(x + 1, y);
-                    expected |= (sum >> 3) << shift;
+TEST(Kernels, MatchTheirPerChannelFormulasAtEdgesAndInside) {
+    // The lane arithmetic must give the per-channel formula, also where it wraps
+    // and where Sharpen clamps.
+    struct Kernel {
+        const char* name;
+        void (*apply)(TextureLayer&);
+        int (*formula)(int c, int u, int d, int l, int r);
+    } kernels[] = {
+        {"Blur", [](TextureLayer& l) { texop::Blur(l, 1); },
+         [](int c, int u, int d, int l, int r) { return (4 * c + u + d + l + r) >> 3; }},
+        {"Sharpen", [](TextureLayer& l) { texop::Sharpen(l, 1); },
+         [](int c, int u, int d, int l, int r) {
+             return std::clamp(2 * c - (u >> 2) - (d >> 2) - (l >> 2) - (r >> 2), 0, 255);
+         }},
+    };
+    for (const Kernel& kernel : kernels) {
+        for (int size : {1, 2, 8, 64}) {
+            TextureLayer input, layer;
+            FillPattern(input, size, 32);
+            FillPattern(layer, size, 32);
+            for (int i = 0; i < size * 32; ++i) {
+                // High values on some pixels, low on others: both clamps show.
+                const u32 bump = (i % 3 == 0) ? 0x00F0F0F0 : 0;
+                input.pixels[i] = layer.pixels[i] = (input.pixels[i] | bump) & 0x00FFFFFF;
+            }
+            kernel.apply(layer);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    u32 expected = 0;
+                    for (int shift : {0, 8, 16}) {
+                        auto v = [&](int px, int py) {
+                            return int(At(input, px & (size - 1), py & 31) >> shift & 0xFF);
+                        };
+                        expected |= u32(kernel.formula(v(x, y), v(x, y - 1), v(x, y + 1),
+                                                       v(x - 1, y), v(x + 1, y)))
+                                    << shift;
+                    }
+                    ASSERT_EQ(At(layer, x, y), expected)
+                        << kernel.name << " " << size << ": " << x << "," << y;
                 }
-                ASSERT_EQ(At(layer, x, y), expected) << size << ": " << x << "," << y;
             }
         }
     }
