@@ -215,8 +215,9 @@ void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int 
     const PreparedGradient ramp(gradient);
     const int tw = width / tilesAcross;
     const int th = height / tilesDown;
-    // Every point is written before it is read, so the grid needs no clearing.
-    Scratch<float> grid(std::size_t(tw) * std::size_t(th));
+    // Cleared although, with tiles of a power of two, every point is written before
+    // it is read: other tile sizes read points that no step has written.
+    std::vector<float> grid(std::size_t(tw) * std::size_t(th), 0.0f);
     rng::srand(seed);
     grid[0] = float(rng::rand()) / 32767.0f;
     PlasmaSubdivide(grid.data(), tw, th, tw, th, roughness);

@@ -95,6 +95,21 @@ TEST(Plasma, SameSeedSameCloudAndTilesRepeat) {
     EXPECT_GT(std::unique(pixels.begin(), pixels.end()) - pixels.begin(), 100);
 }
 
+TEST(Plasma, OddTileCountsGiveTheSameCloudEveryTime) {
+    // Tiles of 85 x 51 pixels read grid points that no step writes: the cloud
+    // must not depend on what the memory held before.
+    TextureLayer a, b;
+    {
+        std::vector<float> dirt(85 * 51 * 4, 0.7f);
+        texop::Plasma(a, kBlackToPaleBlue, 256, 256, 3, 5, 15, 103);
+    }
+    {
+        std::vector<float> dirt(85 * 51 * 4, -3.0f);
+        texop::Plasma(b, kBlackToPaleBlue, 256, 256, 3, 5, 15, 103);
+    }
+    EXPECT_EQ(Pixels(a), Pixels(b));
+}
+
 TEST(Plasma, GridStaysBelowOneExceptItsFirstPoint) {
     for (u8 roughness : {u8(0), u8(15), u8(255)}) {
         std::vector<float> grid(64 * 32, -1.0f);
