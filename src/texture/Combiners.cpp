@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "texture/Filters.h"
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 

@@ -3,10 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdlib>
 #include <cstring>
-
-namespace {} // namespace
 
 TextureLayer::TextureLayer() : pixels(new u32[kStorePixels]) {}
 
