@@ -111,6 +111,44 @@ template <typename T, typename Row> void Passes(T* plane, int w, int h, int pass
     }
 }
 
+__attribute__((target("avx2"))) void Split(const u32* pixels, u32* redBlue, u16* green,
+                                           std::size_t count) {
+    std::size_t i = 0;
+    const __m256i mask = _mm256_set1_epi32(int(kRedBlue));
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    for (; i + 16 <= count; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(redBlue + i), _mm256_and_si256(a, mask));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(redBlue + i + 8), _mm256_and_si256(b, mask));
+        const __m256i ga = _mm256_and_si256(_mm256_srli_epi32(a, 8), byte);
+        const __m256i gb = _mm256_and_si256(_mm256_srli_epi32(b, 8), byte);
+        // Packing works within each 128-bit half; the permute puts the eight
+        // values of each source back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(ga, gb), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(green + i), packed);
+    }
+    for (; i < count; ++i) {
+        redBlue[i] = pixels[i] & kRedBlue;
+        green[i] = u16(pixels[i] >> 8 & 0xFF);
+    }
+}
+
+__attribute__((target("avx2"))) void Join(const u32* redBlue, const u16* green, u32* pixels,
+                                          std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i g =
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(green + i)));
+        const __m256i rb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(redBlue + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
+                            _mm256_or_si256(rb, _mm256_slli_epi32(g, 8)));
+    }
+    for (; i < count; ++i) {
+        pixels[i] = redBlue[i] | u32(green[i]) << 8;
+    }
+}
+
 } // namespace
 
 bool CanBlurInPlanes(int width, int height) {
@@ -122,15 +160,10 @@ void BlurInPlanes(u32* pixels, int w, int h, int passes) {
     const std::size_t count = std::size_t(w) * std::size_t(h);
     std::vector<u32> redBlue(count);
     std::vector<u16> green(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        redBlue[i] = pixels[i] & kRedBlue;
-        green[i] = u16(pixels[i] >> 8 & 0xFF);
-    }
+    Split(pixels, redBlue.data(), green.data(), count);
     Passes(redBlue.data(), w, h, passes, RedBlueRow);
     Passes(green.data(), w, h, passes, GreenRow);
-    for (std::size_t i = 0; i < count; ++i) {
-        pixels[i] = redBlue[i] | u32(green[i]) << 8;
-    }
+    Join(redBlue.data(), green.data(), pixels, count);
 }
 
 #else

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 
@@ -21,15 +25,55 @@ std::size_t PixelCount(const TextureLayer& layer) {
 // Walks the source's pixels by index and combines each channel of the target
 // with the source's in place.
 template <typename Mode>
-void PerChannel(TextureLayer& target, const TextureLayer& source, Mode mode) {
+void PerChannel(TextureLayer& target, const TextureLayer& source, Mode mode,
+                std::size_t first = 0) {
     const std::size_t count = PixelCount(source);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = first; i < count; ++i) {
         const u32 t = target.pixels[i];
         const u32 s = source.pixels[i];
         target.pixels[i] =
             Pack(mode(Red(t), Red(s)), mode(Green(t), Green(s)), mode(Blue(t), Blue(s)));
     }
 }
+
+#if defined(__SSE2__)
+// The per-channel modes four pixels at a time in 16-bit lanes, for as many whole
+// groups of four as there are; returns how many pixels were done. Divisions by
+// 255 and 254 are exact multiply-high steps over the lanes' whole range
+// (x / 255 = mulhi(x, 32897) >> 7 for x <= 65025; x / 254 = mulhi(x / 2, 33027)
+// >> 6 for x <= 64770), so the results are those of the integer formulas.
+template <typename Lanes>
+std::size_t PerChannelLanes(TextureLayer& target, const TextureLayer& source, Lanes lanes) {
+    const std::size_t count = PixelCount(source);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target.pixels + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.pixels + i));
+        const __m128i low = lanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i high = lanes(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target.pixels + i),
+                         _mm_and_si128(_mm_packus_epi16(low, high), colours));
+    }
+    return i;
+}
+
+__m128i MultiplyLanes(__m128i t, __m128i s) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(t, s), _mm_set1_epi16(-32639)), 7);
+}
+
+__m128i OverlayLanes(__m128i t, __m128i s) {
+    // Lighten where s >= 128: t + ((2 s - 256) (255 - t)) / 254; elsewhere (s t) >> 7.
+    const __m128i lift = _mm_mullo_epi16(_mm_sub_epi16(_mm_add_epi16(s, s), _mm_set1_epi16(256)),
+                                         _mm_sub_epi16(_mm_set1_epi16(255), t));
+    const __m128i lighter = _mm_add_epi16(
+        t, _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(lift, 1), _mm_set1_epi16(-32509)), 6));
+    const __m128i darker = _mm_srli_epi16(_mm_mullo_epi16(s, t), 7);
+    const __m128i lightens = _mm_cmpgt_epi16(s, _mm_set1_epi16(127));
+    return _mm_or_si128(_mm_and_si128(lightens, lighter), _mm_andnot_si128(lightens, darker));
+}
+#endif
 
 u32 SaturatingAdd(u32 a, u32 b) {
     return std::min<u32>(255, a + b);
@@ -46,7 +90,12 @@ void Subtract(TextureLayer& target, const TextureLayer& source) {
 }
 
 void Multiply(TextureLayer& target, const TextureLayer& source) {
-    PerChannel(target, source, [](u32 t, u32 s) { return (t * s) / 255; });
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    done = PerChannelLanes(target, source, MultiplyLanes);
+#endif
+    PerChannel(
+        target, source, [](u32 t, u32 s) { return (t * s) / 255; }, done);
 }
 
 void Blend(TextureLayer& target, const TextureLayer& source, u8 weight) {
@@ -55,12 +104,19 @@ void Blend(TextureLayer& target, const TextureLayer& source, u8 weight) {
 }
 
 void Overlay(TextureLayer& target, const TextureLayer& source) {
-    PerChannel(target, source, [](u32 t, u32 s) {
-        if (s >= 128) {
-            return u32(int(t) + ((2 * int(s) - 256) * (255 - int(t))) / 254);
-        }
-        return (s * t) >> 7;
-    });
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    done = PerChannelLanes(target, source, OverlayLanes);
+#endif
+    PerChannel(
+        target, source,
+        [](u32 t, u32 s) {
+            if (s >= 128) {
+                return u32(int(t) + ((2 * int(s) - 256) * (255 - int(t))) / 254);
+            }
+            return (s * t) >> 7;
+        },
+        done);
 }
 
 void Copy(TextureLayer& target, const TextureLayer& source) {

@@ -225,10 +225,13 @@ void Plasma(TextureLayer& target, const ColorGradient& gradient, int width, int 
     std::vector<float> values(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         const float* gridRow = grid.data() + std::ptrdiff_t(y & (th - 1)) * tw;
-        for (int x = 0; x < width; ++x) {
-            values[x] = gridRow[x & (tw - 1)];
+        if (tw != width) {
+            for (int x = 0; x < width; ++x) {
+                values[x] = gridRow[x & (tw - 1)];
+            }
+            gridRow = values.data();
         }
-        ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
+        ramp.Row(gridRow, target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
 

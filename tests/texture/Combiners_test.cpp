@@ -58,6 +58,48 @@ TEST(Combiners, ChannelFormulas) {
     EXPECT_EQ(target.pixels[0], 0x4B3218u); // 75, 50, 24
 }
 
+TEST(Combiners, EveryPairOfChannelValuesFollowsTheFormula) {
+    // All 65536 pairs of target and source values, in each channel, through the
+    // lane arithmetic and its scalar tail (the count is not a multiple of four).
+    struct Mode {
+        const char* name;
+        void (*apply)(TextureLayer& target, const TextureLayer& source);
+        u32 (*formula)(u32 t, u32 s);
+    } modes[] = {
+        {"Multiply", texop::Multiply, [](u32 t, u32 s) { return (t * s) / 255; }},
+        {"Overlay", texop::Overlay,
+         [](u32 t, u32 s) {
+             return s >= 128 ? u32(int(t) + ((2 * int(s) - 256) * (255 - int(t))) / 254)
+                             : (s * t) >> 7;
+         }},
+    };
+    for (const Mode& mode : modes) {
+        TextureLayer target, source;
+        target.width = source.width = 65536 + 3;
+        target.height = source.height = 1;
+        auto pairAt = [](int i, int shift) { return u32((i * 7 + shift * 13) & 0xFFFF); };
+        for (int i = 0; i < 65539; ++i) {
+            u32 t = 0, s = 0;
+            for (int shift : {0, 8, 16}) {
+                const u32 pair = pairAt(i, shift);
+                t |= (pair & 0xFF) << shift;
+                s |= (pair >> 8) << shift;
+            }
+            target.pixels[i] = t;
+            source.pixels[i] = s;
+        }
+        mode.apply(target, source);
+        for (int i = 0; i < 65539; ++i) {
+            u32 expected = 0;
+            for (int shift : {0, 8, 16}) {
+                const u32 pair = pairAt(i, shift);
+                expected |= mode.formula(pair & 0xFF, pair >> 8) << shift;
+            }
+            ASSERT_EQ(target.pixels[i], expected) << mode.name << " at " << i;
+        }
+    }
+}
+
 TEST(Copy, TakesTheSourcesSizeAndPixels) {
     TextureLayer target, source;
     FillPattern(target, 256, 256);
