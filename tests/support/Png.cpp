@@ -15,7 +15,7 @@ std::vector<u32> ReadFramebufferRgba(int width, int height) {
 }
 
 bool WriteRgbPng(const std::string& path, const std::vector<u32>& rgba, int width, int height,
-                  bool bottomUp) {
+                 bool bottomUp) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
