@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
 
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -153,6 +156,61 @@ TEST(DemoLoop, WindowIsCaptionedWhenTheDisplayHasNoSuchMode) {
     EXPECT_FALSE(fullscreen);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+}
+
+using Colour = std::array<GLfloat, 4>;
+
+struct ClearCase {
+    int frame; // at 100 frames a second: frame n is drawn at n / 100 s
+    Colour clear;
+};
+
+// Part 1 is drawn on whatever clear colour the window's start-up left; the
+// later parts get opaque black just before they draw, the flashes clear to
+// white, and a frame at exactly 99.0 s belongs to no slot: the driver neither
+// sets a colour nor clears, so the picture of the frame before it stays.
+TEST(DemoLoop, SetsClearColoursBySlotAndLeavesTheFrameAt99Alone) {
+    constexpr Colour kStart{0.0f, 0.0f, 0.0f, 0.5f};
+    constexpr Colour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+    constexpr Colour kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+    constexpr Colour kRed{1.0f, 0.0f, 0.0f, 1.0f};
+    const ClearCase cases[] = {
+        {0, kStart},    {6529, kStart}, {6535, kWhite}, {6541, kBlack}, {8135, kWhite},
+        {8141, kBlack}, {9899, kBlack}, {9900, kRed},   {9901, kWhite}, {9911, kBlack},
+    };
+    std::map<int, Colour> clears;
+    std::map<int, std::vector<u32>> pictures;
+    FrameDriverSettings settings;
+    settings.ticksPerSecond = 100;
+    settings.ticksPerFrame = 1;
+    settings.readFrame = [](int index) { return index >= 9899 && index <= 9901; };
+    DriveShow(settings, [&](const DrivenFrame& frame) {
+        Colour clear{};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+        clears[frame.index] = clear;
+        if (frame.pixels != nullptr) {
+            pictures[frame.index] = *frame.pixels;
+        }
+        if (frame.index == 9899) {
+            // Paint the picture that the frame at 99.0 s must leave as it is.
+            glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        return frame.index < 9911;
+    });
+    for (const ClearCase& c : cases) {
+        EXPECT_EQ(clears[c.frame], c.clear) << "frame " << c.frame;
+    }
+    auto every = [](const std::vector<u32>& pixels, u32 rgb) {
+        for (u32 pixel : pixels) {
+            if ((pixel & 0xFFFFFF) != rgb) {
+                return false;
+            }
+        }
+        return !pixels.empty();
+    };
+    EXPECT_TRUE(every(pictures[9900], 0xFF0000)) << "the frame at 99.0 s was cleared";
+    EXPECT_TRUE(every(pictures[9901], 0xFFFFFF)) << "the frame at 99.01 s is no flash";
 }
 
 } // namespace
