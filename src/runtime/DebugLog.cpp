@@ -23,9 +23,15 @@ void DebugLog::Print(const char* format, ...) {
     char message[kMessageSize];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    const int length = std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    std::fputs(message, logFile);
+    if (length > 0) {
+        // Written by length, not up to the first zero byte: a formatted zero
+        // character is part of the message.
+        const std::size_t kept = length < kMessageSize ? static_cast<std::size_t>(length)
+                                                       : static_cast<std::size_t>(kMessageSize - 1);
+        std::fwrite(message, 1, kept, logFile);
+    }
     std::fflush(logFile);
 }
 

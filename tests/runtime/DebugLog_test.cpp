@@ -39,7 +39,8 @@ TEST_F(DebugLogTest, WritesMessagesAsFormattedAndCutsThemAt499Characters) {
     DebugLog::Print("frame %d at %.2f s\n", 12, 1.5);
     DebugLog::Print("%s", std::string(600, 'x').c_str());
     // Flushed after every message: readable before Close.
-    EXPECT_EQ(ReadLog(), "frame 12 at 1.50 s\n" + std::string(499, 'x'));
+    DebugLog::Print("a%cb", 0);
+    EXPECT_EQ(ReadLog(), "frame 12 at 1.50 s\n" + std::string(499, 'x') + std::string("a\0b", 3));
     DebugLog::Close();
 }
 
