@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "reference/ReferenceInterpreter.h"
 #include "texture/Combiners.h"
@@ -71,6 +75,437 @@ TEST(Reference, EveryStoredScriptGivesThePlainOutputStores) {
             EXPECT_LT(d.first, 0) << Describe(d, plain.layers[i].w);
         }
     }
+}
+
+// ------------------------------------------------------------ operator by operator
+
+struct Picker {
+    std::mt19937 gen;
+    explicit Picker(unsigned seed) : gen(seed) {}
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); }
+    bool Chance(int percent) { return Between(1, 100) <= percent; }
+    int Side() { return 1 << Between(0, 8); }
+};
+
+// One random operation: its size (or the target's), the source's size, the plain
+// operands and a gradient.
+struct Trial {
+    int w = 1, h = 1;
+    int sw = 1, sh = 1;
+    int b[8] = {};
+    texref::Gradient gradient;
+    std::vector<u8> bits;
+};
+
+ColorGradient ToEngine(const texref::Gradient& g) {
+    ColorGradient c;
+    c.keyCount = u8(g.count);
+    for (int k = 0; k < g.count; ++k) {
+        c.keys[k].position = g.keys[k].position;
+        c.keys[k].red = g.keys[k].red;
+        c.keys[k].green = g.keys[k].green;
+        c.keys[k].blue = g.keys[k].blue;
+    }
+    return c;
+}
+
+// Rising positions, mostly from 0 to 255 as in every stored script; now and then
+// a ramp that starts late or ends early.
+texref::Gradient RandomGradient(Picker& pick) {
+    texref::Gradient g;
+    g.count = pick.Chance(50) ? 2 : pick.Between(1, 16);
+    std::vector<int> positions;
+    while (int(positions.size()) < g.count) {
+        const int p = pick.Between(0, 255);
+        if (std::find(positions.begin(), positions.end(), p) == positions.end()) {
+            positions.push_back(p);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    if (g.count >= 2 && pick.Chance(80)) {
+        positions.front() = 0;
+        positions.back() = 255;
+    }
+    for (int k = 0; k < g.count; ++k) {
+        g.keys[k] = texref::Key{u8(positions[k]), u8(pick.Between(0, 255)),
+                                u8(pick.Between(0, 255)), u8(pick.Between(0, 255))};
+    }
+    return g;
+}
+
+// Noise, a few telling channel values (0, 127, 128, 255 and their neighbours), or
+// a smooth ramp; alpha stays 0 as in every generated picture.
+void FillRandom(Picker& pick, int w, int h, std::vector<u32>& out) {
+    out.assign(std::size_t(w) * h, 0);
+    const int kind = pick.Between(0, 2);
+    static const int kTelling[] = {0, 1, 2, 3, 4, 126, 127, 128, 129, 191, 192, 253, 254, 255};
+    const int ox = pick.Between(0, 255), oy = pick.Between(0, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int c[3];
+            for (int k = 0; k < 3; ++k) {
+                if (kind == 0) {
+                    c[k] = pick.Between(0, 255);
+                } else if (kind == 1) {
+                    c[k] = kTelling[pick.Between(0, int(std::size(kTelling)) - 1)];
+                } else {
+                    c[k] = (ox + x * (k + 1) + oy + y * (3 - k)) & 0xFF;
+                }
+            }
+            out[std::size_t(y) * w + x] = texref::Pack(c[0], c[1], c[2]);
+        }
+    }
+}
+
+void Load(const std::vector<u32>& pixels, int w, int h, TextureLayer& engine,
+          texref::Layer& plain) {
+    engine.width = plain.w = w;
+    engine.height = plain.h = h;
+    std::copy(pixels.begin(), pixels.end(), engine.pixels);
+    std::copy(pixels.begin(), pixels.end(), plain.px.begin());
+}
+
+using PickFn = void (*)(Picker&, Trial&);
+using EngineFn = void (*)(TextureLayer& target, const TextureLayer& source, const Trial&);
+using PlainFn = void (*)(texref::Layer& target, const texref::Layer& source, texref::Random&,
+                         const Trial&);
+
+struct OperatorCase {
+    const char* name;
+    int trials;
+    PickFn pick;
+    EngineFn engine;
+    PlainFn plain;
+};
+
+int Log2(int v) {
+    int n = 0;
+    while ((1 << (n + 1)) <= v) {
+        ++n;
+    }
+    return n;
+}
+
+// A power of two from 1 to 16 that does not exceed side.
+int TileCount(Picker& pick, int side) {
+    return 1 << pick.Between(0, std::min(4, Log2(side)));
+}
+
+void PickNothing(Picker&, Trial&) {}
+void PickGradient(Picker& pick, Trial& t) {
+    t.gradient = RandomGradient(pick);
+}
+void PickSameSize(Picker&, Trial& t) {
+    t.sw = t.w;
+    t.sh = t.h;
+}
+int Passes(Picker& pick, const Trial& t) {
+    return t.w * t.h <= 1024 ? pick.Between(0, 120) : pick.Between(0, 12);
+}
+
+const OperatorCase kOperatorCases[] = {
+    // generators
+    {"Checker", 40,
+     [](Picker& pick, Trial& t) {
+         t.b[0] = 1 << pick.Between(0, 4);
+         t.b[1] = 1 << pick.Between(0, 4);
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Checker(T, t.w, t.h, u8(t.b[0]), u8(t.b[1]), u32(t.b[2]) * 0x10101u,
+                        u32(t.b[3]) * 0x10001u);
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Checker(T, t.w, t.h, t.b[0], t.b[1], u32(t.b[2]) * 0x10101u,
+                         u32(t.b[3]) * 0x10001u);
+     }},
+    {"Plasma", 60,
+     [](Picker& pick, Trial& t) {
+         PickGradient(pick, t);
+         t.b[0] = TileCount(pick, t.w);
+         t.b[1] = TileCount(pick, t.h);
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Plasma(T, ToEngine(t.gradient), t.w, t.h, u8(t.b[0]), u8(t.b[1]), u8(t.b[2]),
+                       u8(t.b[3]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random& rnd, const Trial& t) {
+         texref::Plasma(rnd, T, t.gradient, t.w, t.h, t.b[0], t.b[1], t.b[2], t.b[3]);
+     }},
+    {"RadialGradient", 40,
+     [](Picker& pick, Trial& t) {
+         PickGradient(pick, t);
+         t.b[0] = pick.Between(1, 255);
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::RadialGradient(T, ToEngine(t.gradient), t.w, t.h, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::RadialGradient(T, t.gradient, t.w, t.h, t.b[0]);
+     }},
+    {"Noise", 30, PickGradient,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Noise(T, ToEngine(t.gradient), t.w, t.h, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random& rnd, const Trial& t) {
+         texref::Noise(rnd, T, t.gradient, t.w, t.h, t.b[0]);
+     }},
+    {"Bitmap", 30,
+     [](Picker& pick, Trial& t) {
+         t.w = 1 << pick.Between(3, 8);
+         t.bits.resize(std::size_t(t.w) * t.h / 8);
+         for (u8& byte : t.bits) {
+             byte = u8(pick.Between(0, 255));
+         }
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Bitmap(T, u32(t.b[0]) << 8 | 0x30, u32(t.b[1]) << 16 | 0x7, t.w, t.h,
+                       t.bits.data());
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Bitmap(T, u32(t.b[0]) << 8 | 0x30, u32(t.b[1]) << 16 | 0x7, t.w, t.h,
+                        t.bits.data());
+     }},
+    {"SinePlasma", 60,
+     [](Picker& pick, Trial& t) {
+         PickGradient(pick, t);
+         t.b[6] = pick.Between(1, 16);
+         t.b[7] = pick.Between(1, 16);
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::SinePlasma(T, ToEngine(t.gradient), t.w, t.h, u8(t.b[6]), u8(t.b[7]), u8(t.b[0]),
+                           u8(t.b[1]), u8(t.b[2]), u8(t.b[3]), u8(t.b[4]), u8(t.b[5]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::SinePlasma(T, t.gradient, t.w, t.h, t.b[6], t.b[7], t.b[0], t.b[1], t.b[2], t.b[3],
+                            t.b[4], t.b[5]);
+     }},
+    // filters
+    {"Flip", 30, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Flip(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Flip(T, t.b[0]);
+     }},
+    {"SineDistort", 60, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::SineDistort(T, u8(t.b[0]), u8(t.b[1]), u8(t.b[2]), u8(t.b[3]), u8(t.b[4]),
+                            u8(t.b[5]), u8(t.b[6]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::SineDistort(T, t.b[0], t.b[1], t.b[2], t.b[3], t.b[4], t.b[5], t.b[6]);
+     }},
+    {"Shift", 40, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Shift(T, u16(t.b[0] | t.b[1] << 8));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Shift(T, t.b[0] | t.b[1] << 8);
+     }},
+    {"Pixelate", 40,
+     [](Picker& pick, Trial& t) { t.b[0] = pick.Between(0, Log2(std::min(t.w, t.h))); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Pixelate(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Pixelate(T, t.b[0]);
+     }},
+    {"Jitter", 40, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Jitter(T, u8(t.b[0]), u8(t.b[1]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random& rnd, const Trial& t) {
+         texref::Jitter(rnd, T, t.b[0], t.b[1]);
+     }},
+    {"Rotate90", 30,
+     [](Picker& pick, Trial& t) {
+         t.b[0] = pick.Chance(90) ? pick.Between(0, 7) : pick.Between(0, 255);
+     },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Rotate90(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Rotate90(T, t.b[0]);
+     }},
+    {"Twirl", 50, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::Twirl(T, u16(t.b[0] | t.b[1] << 8));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Twirl(T, t.b[0] | t.b[1] << 8);
+     }},
+    {"Brightness", 30, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Brightness(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Brightness(T, t.b[0]);
+     }},
+    {"EdgeShade", 30, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial&) { texop::EdgeShade(T); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial&) {
+         texref::EdgeShade(T);
+     }},
+    {"EdgeShadeStrong", 30, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial&) { texop::EdgeShadeStrong(T); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial&) {
+         texref::EdgeShadeStrong(T);
+     }},
+    {"Contrast", 60, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Contrast(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Contrast(T, t.b[0]);
+     }},
+    {"EdgeDetect", 30, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial&) { texop::EdgeDetect(T); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial&) {
+         texref::EdgeDetect(T);
+     }},
+    {"Emboss", 40,
+     [](Picker& pick, Trial& t) { t.b[0] = pick.Chance(85) ? pick.Between(0, 7) : t.b[0]; },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Emboss(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Emboss(T, t.b[0]);
+     }},
+    {"Greyscale", 20, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial&) { texop::Greyscale(T); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial&) {
+         texref::Greyscale(T);
+     }},
+    {"Invert", 20, PickNothing,
+     [](TextureLayer& T, const TextureLayer&, const Trial&) { texop::Invert(T); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial&) {
+         texref::Invert(T);
+     }},
+    {"Posterize", 30, [](Picker& pick, Trial& t) { t.b[0] = pick.Between(0, 8); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Posterize(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Posterize(T, t.b[0]);
+     }},
+    {"Sharpen", 40, [](Picker& pick, Trial& t) { t.b[0] = Passes(pick, t); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Sharpen(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Sharpen(T, t.b[0]);
+     }},
+    {"Blur", 40, [](Picker& pick, Trial& t) { t.b[0] = Passes(pick, t); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) { texop::Blur(T, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::Blur(T, t.b[0]);
+     }},
+    {"BlurHorizontal", 30, [](Picker& pick, Trial& t) { t.b[0] = pick.Between(1, 255); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::BlurHorizontal(T, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::BlurHorizontal(T, t.b[0]);
+     }},
+    {"BlurVertical", 30, [](Picker& pick, Trial& t) { t.b[0] = pick.Between(1, 255); },
+     [](TextureLayer& T, const TextureLayer&, const Trial& t) {
+         texop::BlurVertical(T, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer&, texref::Random&, const Trial& t) {
+         texref::BlurVertical(T, t.b[0]);
+     }},
+    // combiners
+    {"Add", 20, PickSameSize,
+     [](TextureLayer& T, const TextureLayer& S, const Trial&) { texop::Add(T, S); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial&) {
+         texref::Add(T, S);
+     }},
+    {"Subtract", 20, PickSameSize,
+     [](TextureLayer& T, const TextureLayer& S, const Trial&) { texop::Subtract(T, S); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial&) {
+         texref::Subtract(T, S);
+     }},
+    {"Multiply", 30, PickSameSize,
+     [](TextureLayer& T, const TextureLayer& S, const Trial&) { texop::Multiply(T, S); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial&) {
+         texref::Multiply(T, S);
+     }},
+    {"Blend", 30, PickSameSize,
+     [](TextureLayer& T, const TextureLayer& S, const Trial& t) { texop::Blend(T, S, u8(t.b[0])); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial& t) {
+         texref::Blend(T, S, t.b[0]);
+     }},
+    {"Overlay", 30, PickSameSize,
+     [](TextureLayer& T, const TextureLayer& S, const Trial&) { texop::Overlay(T, S); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial&) {
+         texref::Overlay(T, S);
+     }},
+    {"Copy", 20, PickNothing,
+     [](TextureLayer& T, const TextureLayer& S, const Trial&) { texop::Copy(T, S); },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial&) {
+         texref::Copy(T, S);
+     }},
+    {"FlowBlur", 40,
+     [](Picker& pick, Trial& t) {
+         // The source is read at the target's indices, so it is at least as large.
+         t.sw = std::min(256, t.w << pick.Between(0, 1));
+         t.sh = t.h;
+         t.b[0] = t.w * t.h > 4096 ? pick.Between(1, 24) : pick.Between(1, 255);
+     },
+     [](TextureLayer& T, const TextureLayer& S, const Trial& t) {
+         texop::FlowBlur(T, S, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial& t) {
+         texref::FlowBlur(T, S, t.b[0]);
+     }},
+    {"BumpEnvironment", 50, PickNothing,
+     [](TextureLayer& T, const TextureLayer& S, const Trial& t) {
+         texop::BumpEnvironment(T, S, u8(t.b[0]));
+     },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random&, const Trial& t) {
+         texref::BumpEnvironment(T, S, t.b[0]);
+     }},
+    {"Scatter", 40,
+     [](Picker& pick, Trial& t) {
+         // The canvas is the operation's size; stamps no larger than it.
+         t.sw = 1 << pick.Between(0, Log2(t.w));
+         t.sh = 1 << pick.Between(0, Log2(t.h));
+         t.b[1] = std::min(t.b[1], std::max(1, 1 << 20 >> Log2(t.sw * t.sh)));
+     },
+     [](TextureLayer& T, const TextureLayer& S, const Trial& t) {
+         texop::Scatter(T, S, t.w, t.h, u8(t.b[0]), u8(t.b[1]));
+     },
+     [](texref::Layer& T, const texref::Layer& S, texref::Random& rnd, const Trial& t) {
+         texref::Scatter(rnd, T, S, t.w, t.h, t.b[0], t.b[1]);
+     }},
+};
+
+TEST(Reference, EveryOperatorGivesThePlainPictureOnRandomLayers) {
+    TextureLayer engineTarget, engineSource;
+    texref::Layer plainTarget, plainSource;
+    texref::Random rnd;
+    std::vector<u32> pixels;
+    int total = 0;
+    for (const OperatorCase& c : kOperatorCases) {
+        Picker pick(std::hash<std::string>{}(c.name) & 0xFFFFFFu);
+        for (int trial = 0; trial < c.trials; ++trial) {
+            Trial t;
+            t.w = pick.Side();
+            t.h = pick.Side();
+            t.sw = pick.Side();
+            t.sh = pick.Side();
+            for (int& b : t.b) {
+                b = pick.Between(0, 255);
+            }
+            c.pick(pick, t);
+            FillRandom(pick, t.w, t.h, pixels);
+            Load(pixels, t.w, t.h, engineTarget, plainTarget);
+            FillRandom(pick, t.sw, t.sh, pixels);
+            Load(pixels, t.sw, t.sh, engineSource, plainSource);
+
+            c.engine(engineTarget, engineSource, t);
+            c.plain(plainTarget, plainSource, rnd, t);
+            ++total;
+
+            SCOPED_TRACE(std::string(c.name) + " trial " + std::to_string(trial) + ": " +
+                         std::to_string(t.w) + "x" + std::to_string(t.h) + " source " +
+                         std::to_string(t.sw) + "x" + std::to_string(t.sh) + " operands " +
+                         std::to_string(t.b[0]) + " " + std::to_string(t.b[1]) + " " +
+                         std::to_string(t.b[2]) + " " + std::to_string(t.b[3]) + " " +
+                         std::to_string(t.b[4]) + " " + std::to_string(t.b[5]) + " " +
+                         std::to_string(t.b[6]) + " keys " + std::to_string(t.gradient.count));
+            ASSERT_EQ(engineTarget.width, plainTarget.w);
+            ASSERT_EQ(engineTarget.height, plainTarget.h);
+            const Difference d = Compare(engineTarget.pixels, plainTarget.px.data(),
+                                         plainTarget.w * plainTarget.h, 0x00FFFFFFu);
+            EXPECT_LT(d.first, 0) << Describe(d, plainTarget.w);
+        }
+    }
+    EXPECT_GT(total, 1000);
 }
 
 } // namespace
