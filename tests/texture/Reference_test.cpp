@@ -508,4 +508,244 @@ TEST(Reference, EveryOperatorGivesThePlainPictureOnRandomLayers) {
     EXPECT_GT(total, 1000);
 }
 
+// ------------------------------------------------------------ whole random scripts
+
+// Builds scripts of random operations on random layers with random channel masks,
+// keeping the sizes of the six layers as the operations leave them so that each
+// operation stays within its limits.
+class ScriptBuilder {
+public:
+    explicit ScriptBuilder(Picker& pick) : pick_(pick) { bytes_.assign(4, 0); }
+
+    void AddRandomOperation() {
+        const int target = pick_.Between(0, 5);
+        const int channels = pick_.Chance(60) ? 0xE0 : (pick_.Between(0, 7) << 5);
+        const u8 head = u8(channels | target);
+        for (;;) {
+            const int op = pick_.Between(0, 34);
+            if (TryAdd(op, head, target)) {
+                return;
+            }
+        }
+    }
+
+    std::vector<u8> Finish() {
+        const u32 length = u32(bytes_.size() - 4);
+        for (int i = 0; i < 4; ++i) {
+            bytes_[i] = u8(length >> (8 * i));
+        }
+        return bytes_;
+    }
+
+private:
+    int Area(int layer) const { return w_[layer] * h_[layer]; }
+    void Put(int v) { bytes_.push_back(u8(v)); }
+    // A size byte; records the size for the target.
+    void PutSize(int target, int maxNibble = 9) {
+        const int a = pick_.Between(1, maxNibble), b = pick_.Between(1, maxNibble);
+        Put(a << 4 | b);
+        w_[target] = 1 << (9 - a);
+        h_[target] = 1 << (9 - b);
+    }
+    void PutGradient() {
+        const texref::Gradient g = RandomGradient(pick_);
+        Put(g.count);
+        for (int k = 0; k < g.count; ++k) {
+            Put(g.keys[k].position);
+            Put(g.keys[k].red);
+            Put(g.keys[k].green);
+            Put(g.keys[k].blue);
+        }
+    }
+    void PutRandom(int n) {
+        for (int i = 0; i < n; ++i) {
+            Put(pick_.Between(0, 255));
+        }
+    }
+    int OtherLayer(int target) {
+        int s = pick_.Between(0, 4);
+        return s >= target ? s + 1 : s;
+    }
+
+    bool TryAdd(int op, u8 head, int target) {
+        const int tw = w_[target], th = h_[target];
+        int source = OtherLayer(target);
+        if (op >= 23 && op <= 31 && op != 24 && op != 29) {
+            // Combiners that read the source at the target's positions: a source of
+            // the target's size.
+            std::vector<int> same;
+            for (int l = 0; l < 6; ++l) {
+                if (l != target && w_[l] == tw && h_[l] == th) {
+                    same.push_back(l);
+                }
+            }
+            if (same.empty() || Area(target) == 0) {
+                return false;
+            }
+            source = same[std::size_t(pick_.Between(0, int(same.size()) - 1))];
+        }
+        if (op >= 6 && op != 23 && op != 24 && op != 29 && Area(target) == 0) {
+            return false;
+        }
+        Put(op);
+        Put(head);
+        switch (op) {
+        case 0:
+            PutSize(target);
+            Put(((1 << pick_.Between(0, 4)) - 1) << 4 | ((1 << pick_.Between(0, 4)) - 1));
+            PutRandom(6);
+            break;
+        case 1: {
+            PutSize(target, 8);
+            const int across = 1 << pick_.Between(0, std::min(4, Log2(w_[target])));
+            const int down = 1 << pick_.Between(0, std::min(4, Log2(h_[target])));
+            Put((across - 1) << 4 | (down - 1));
+            PutGradient();
+            PutRandom(2);
+            break;
+        }
+        case 2:
+            PutSize(target);
+            PutGradient();
+            Put(pick_.Between(1, 255));
+            break;
+        case 3:
+            PutSize(target);
+            PutGradient();
+            PutRandom(1);
+            break;
+        case 4: {
+            const int a = pick_.Between(1, 6), b = pick_.Between(1, 9);
+            Put(a << 4 | b);
+            w_[target] = 1 << (9 - a);
+            h_[target] = 1 << (9 - b);
+            PutRandom(6 + Area(target) / 8);
+            break;
+        }
+        case 5:
+            PutSize(target);
+            PutRandom(1);
+            PutGradient();
+            PutRandom(6);
+            break;
+        case 9:
+            Put(pick_.Between(0, Log2(std::min(tw, th))));
+            break;
+        case 11: {
+            const int turns = pick_.Between(0, 7);
+            Put(turns);
+            if (turns % 2 == 0) {
+                std::swap(w_[target], h_[target]);
+            }
+            break;
+        }
+        case 18:
+            Put(pick_.Between(0, 8));
+            break;
+        case 21:
+            Put(pick_.Between(0, 8));
+            break;
+        case 22:
+        case 32:
+            Put(pick_.Between(0, 6));
+            break;
+        case 33:
+        case 34:
+            Put(pick_.Between(1, 255));
+            break;
+        case 6:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 16:
+            PutRandom(op == 6 || op == 13 || op == 16 ? 1 : 2);
+            break;
+        case 7:
+            PutRandom(7);
+            break;
+        case 14:
+        case 15:
+        case 17:
+        case 19:
+        case 20:
+            break;
+        case 24:
+            Put(source);
+            w_[target] = w_[source];
+            h_[target] = h_[source];
+            break;
+        case 25:
+            Put(source);
+            Put(pick_.Between(1, 12));
+            break;
+        case 26:
+            if (Area(source) == 0) {
+                bytes_.resize(bytes_.size() - 2);
+                return false;
+            }
+            Put(source);
+            PutRandom(1);
+            break;
+        case 27:
+            Put(source);
+            PutRandom(1);
+            break;
+        case 29: {
+            Put(source);
+            PutSize(target);
+            if (w_[source] > w_[target] || h_[source] > h_[target]) {
+                bytes_.resize(bytes_.size() - 4);
+                w_[target] = tw;
+                h_[target] = th;
+                return false;
+            }
+            PutRandom(1);
+            Put(pick_.Between(0, 12));
+            break;
+        }
+        default:
+            Put(source);
+            break; // 23, 28, 30, 31
+        }
+        return true;
+    }
+
+    Picker& pick_;
+    std::vector<u8> bytes_;
+    int w_[6] = {}, h_[6] = {};
+};
+
+TEST(Reference, RandomScriptsWithChannelMasksGiveThePlainOutputStores) {
+    Picker pick(20261222u);
+    int operations = 0;
+    for (int script = 0; script < 120; ++script) {
+        ScriptBuilder builder(pick);
+        const int count = pick.Between(1, 8);
+        for (int i = 0; i < count; ++i) {
+            builder.AddRandomOperation();
+        }
+        const std::vector<u8> bytes = builder.Finish();
+
+        TextureGenerator engine;
+        ASSERT_TRUE(engine.SetScript(bytes.data(), bytes.size()));
+        engine.Run();
+        texref::Generator plain(bytes.data());
+        plain.Run();
+
+        SCOPED_TRACE("script " + std::to_string(script));
+        ASSERT_FALSE(engine.error.failed) << engine.error.message;
+        operations += count;
+        for (int i = 0; i < TextureGenerator::kLayerCount; ++i) {
+            SCOPED_TRACE("output " + std::to_string(i));
+            EXPECT_EQ(engine.layers[i].width, plain.layers[i].w);
+            EXPECT_EQ(engine.layers[i].height, plain.layers[i].h);
+            const Difference d = Compare(engine.output[i], plain.output[i].data(),
+                                         texref::kStorePixels, 0xFFFFFFFFu);
+            EXPECT_LT(d.first, 0) << Describe(d, plain.layers[i].w);
+        }
+    }
+    EXPECT_GT(operations, 400);
+}
+
 } // namespace
