@@ -464,6 +464,47 @@ const OperatorCase kOperatorCases[] = {
      }},
 };
 
+// Values where a lookup can go wrong: the keys' own positions and their float
+// neighbours, 0 and 1 and their neighbours, whole numbers, negatives, values far
+// beyond 1, and plain random ones.
+std::vector<float> TellingValues(Picker& pick, const texref::Gradient& g) {
+    std::vector<float> values = {0.0f,     -0.0f, 0.5f, -0.25f, 0.25f,  1.0f,       -1.0f,
+                                 0.99999f, 1.25f, 2.0f, 1e-30f, 3.5e6f, 8388607.5f, 1e9f};
+    for (int k = 0; k < g.count; ++k) {
+        const float p = float(g.keys[k].position) / 255.0f;
+        for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, 2.0f)}) {
+            values.push_back(v);
+            values.push_back(-v);
+            values.push_back(v + 3.0f);
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        values.push_back(std::uniform_real_distribution<float>(-4.0f, 4.0f)(pick.gen));
+    }
+    return values;
+}
+
+TEST(Reference, GradientColorGivesThePlainColourForTellingValues) {
+    Picker pick(255u);
+    int cases = 0;
+    for (int gradient = 0; gradient < 300; ++gradient) {
+        const texref::Gradient g = RandomGradient(pick);
+        const ColorGradient engineGradient = ToEngine(g);
+        const std::vector<float> values = TellingValues(pick, g);
+        std::vector<u32> row(values.size());
+        texop::PreparedGradient(engineGradient).Row(values.data(), row.data(), int(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const u32 plain = texref::GradientColor(g, values[i]);
+            ASSERT_EQ(texop::GradientColor(engineGradient, values[i]), plain)
+                << "value " << values[i] << ", " << g.count << " keys from "
+                << int(g.keys[0].position) << " to " << int(g.keys[g.count - 1].position);
+            ASSERT_EQ(row[i], plain) << "in a row, value " << values[i];
+            ++cases;
+        }
+    }
+    EXPECT_GT(cases, 60000);
+}
+
 TEST(Reference, EveryOperatorGivesThePlainPictureOnRandomLayers) {
     TextureLayer engineTarget, engineSource;
     texref::Layer plainTarget, plainSource;
