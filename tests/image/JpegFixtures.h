@@ -10,7 +10,7 @@
 
 // Small JPEG files made by libjpeg in the test itself, at the highest quality, without
 // subsampling and (unless asked) in RGB, so that flat 8 x 8 blocks decode exactly.
-struct JpegSpec {
+struct JpegShape {
     int width = 8;
     int height = 8;
     int components = 3; // 1 grey, 3 RGB, 4 CMYK
@@ -19,7 +19,7 @@ struct JpegSpec {
 };
 
 // samples: height rows of width pixels of `components` bytes, top row first.
-inline std::vector<u8> MakeJpeg(const JpegSpec& spec, const std::vector<u8>& samples) {
+inline std::vector<u8> MakeJpeg(const JpegShape& shape, const std::vector<u8>& samples) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -27,13 +27,13 @@ inline std::vector<u8> MakeJpeg(const JpegSpec& spec, const std::vector<u8>& sam
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = spec.width;
-    cinfo.image_height = spec.height;
-    cinfo.input_components = spec.components;
+    cinfo.image_width = shape.width;
+    cinfo.image_height = shape.height;
+    cinfo.input_components = shape.components;
     cinfo.in_color_space =
-        spec.components == 1 ? JCS_GRAYSCALE : (spec.components == 4 ? JCS_CMYK : JCS_RGB);
+        shape.components == 1 ? JCS_GRAYSCALE : (shape.components == 4 ? JCS_CMYK : JCS_RGB);
     jpeg_set_defaults(&cinfo);
-    if (spec.components == 3 && !spec.ycc) {
+    if (shape.components == 3 && !shape.ycc) {
         jpeg_set_colorspace(&cinfo, JCS_RGB);
     }
     jpeg_set_quality(&cinfo, 100, TRUE);
@@ -41,11 +41,11 @@ inline std::vector<u8> MakeJpeg(const JpegSpec& spec, const std::vector<u8>& sam
         cinfo.comp_info[i].h_samp_factor = 1;
         cinfo.comp_info[i].v_samp_factor = 1;
     }
-    if (spec.progressive) {
+    if (shape.progressive) {
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(spec.width) * spec.components;
+    const std::size_t stride = static_cast<std::size_t>(shape.width) * shape.components;
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<u8*>(samples.data()) + cinfo.next_scanline * stride;
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -58,12 +58,12 @@ inline std::vector<u8> MakeJpeg(const JpegSpec& spec, const std::vector<u8>& sam
 }
 
 // A flat picture of one colour (components bytes).
-inline std::vector<u8> FlatJpeg(const JpegSpec& spec, const std::vector<u8>& colour) {
+inline std::vector<u8> FlatJpeg(const JpegShape& shape, const std::vector<u8>& colour) {
     std::vector<u8> samples;
-    for (int i = 0; i < spec.width * spec.height; ++i) {
+    for (int i = 0; i < shape.width * shape.height; ++i) {
         samples.insert(samples.end(), colour.begin(), colour.end());
     }
-    return MakeJpeg(spec, samples);
+    return MakeJpeg(shape, samples);
 }
 
 // Marker segments of a JPEG file, for damaging files on purpose.

@@ -16,7 +16,7 @@ namespace {
 
 struct FlatCase {
     const char* name;
-    JpegSpec spec;
+    JpegShape shape;
     std::vector<u8> colour;
     u32 word; // every pixel: blue in bits 16-23, red in bits 0-7
 };
@@ -25,7 +25,7 @@ class JpegFlatTest : public testing::TestWithParam<FlatCase> {};
 
 TEST_P(JpegFlatTest, PacksBlueHighAndRedLow) {
     const FlatCase& c = GetParam();
-    const std::vector<u8> file = FlatJpeg(c.spec, c.colour);
+    const std::vector<u8> file = FlatJpeg(c.shape, c.colour);
     const std::string path = ScratchPath(std::string("flat_") + c.name + ".jpg");
     WriteBytes(path, file);
     KeepSeed("jpeg", std::string(c.name) + ".jpg", file);
@@ -33,10 +33,10 @@ TEST_P(JpegFlatTest, PacksBlueHighAndRedLow) {
     u32* pixels = nullptr;
     u16 width = 0, height = 0;
     ASSERT_TRUE(JpegLoad(path.c_str(), &pixels, &width, &height));
-    EXPECT_EQ(width, c.spec.width);
-    EXPECT_EQ(height, c.spec.height);
+    EXPECT_EQ(width, c.shape.width);
+    EXPECT_EQ(height, c.shape.height);
     // Colour stored as luminance and chrominance comes back within a step or two.
-    const int tolerance = c.spec.ycc ? 2 : 0;
+    const int tolerance = c.shape.ycc ? 2 : 0;
     for (int i = 0; i < width * height; ++i) {
         for (int shift : {0, 8, 16, 24}) {
             const int got = (pixels[i] >> shift) & 0xFF, want = (c.word >> shift) & 0xFF;

@@ -13,7 +13,7 @@ namespace {
 // One decode through the three calls, with the output described by the case.
 struct DecodeCase {
     const char* name;
-    JpegSpec file;
+    JpegShape file;
     int inputColor, outputColor, outputChannels;
     int widthDelta; // output width minus the picture's
     int mode;
