@@ -582,8 +582,10 @@ private:
     int Area(int layer) const { return w_[layer] * h_[layer]; }
     void Put(int v) { bytes_.push_back(u8(v)); }
     // A size byte; records the size for the target.
+    // Mostly 256 down to 1; now and then 512, which fills a whole store.
+    int Nibble(int maxNibble) { return pick_.Chance(8) ? 0 : pick_.Between(1, maxNibble); }
     void PutSize(int target, int maxNibble = 9) {
-        const int a = pick_.Between(1, maxNibble), b = pick_.Between(1, maxNibble);
+        const int a = Nibble(maxNibble), b = Nibble(maxNibble);
         Put(a << 4 | b);
         w_[target] = 1 << (9 - a);
         h_[target] = 1 << (9 - b);
@@ -610,8 +612,16 @@ private:
 
     bool TryAdd(int op, u8 head, int target) {
         const int tw = w_[target], th = h_[target];
+        const bool perPosition = op >= 23 && op <= 31 && op != 24 && op != 29;
         int source = OtherLayer(target);
-        if (op >= 23 && op <= 31 && op != 24 && op != 29) {
+        if (op >= 6 && op != 24 && op != 29 && Area(target) == 0) {
+            // A filter on an empty layer does nothing, and a combiner leaves an empty
+            // target empty whatever its source: now and then. Pixelate's block
+            // cannot fit an empty layer.
+            if (op == 9 || !pick_.Chance(10)) {
+                return false;
+            }
+        } else if (perPosition) {
             // Combiners that read the source at the target's positions: a source of
             // the target's size.
             std::vector<int> same;
@@ -620,13 +630,10 @@ private:
                     same.push_back(l);
                 }
             }
-            if (same.empty() || Area(target) == 0) {
+            if (same.empty()) {
                 return false;
             }
             source = same[std::size_t(pick_.Between(0, int(same.size()) - 1))];
-        }
-        if (op >= 6 && op != 23 && op != 24 && op != 29 && Area(target) == 0) {
-            return false;
         }
         Put(op);
         Put(head);
@@ -656,7 +663,7 @@ private:
             PutRandom(1);
             break;
         case 4: {
-            const int a = pick_.Between(1, 6), b = pick_.Between(1, 9);
+            const int a = Nibble(6), b = Nibble(9);
             Put(a << 4 | b);
             w_[target] = 1 << (9 - a);
             h_[target] = 1 << (9 - b);
@@ -760,6 +767,10 @@ private:
 TEST(Reference, RandomScriptsWithChannelMasksGiveThePlainOutputStores) {
     Picker pick(20261222u);
     int operations = 0;
+    // One generator runs every script in turn, as a texture that is generated
+    // again does: each run must start from cleared stores whatever the last one
+    // left behind.
+    TextureGenerator engine;
     for (int script = 0; script < 120; ++script) {
         ScriptBuilder builder(pick);
         const int count = pick.Between(1, 8);
@@ -768,7 +779,6 @@ TEST(Reference, RandomScriptsWithChannelMasksGiveThePlainOutputStores) {
         }
         const std::vector<u8> bytes = builder.Finish();
 
-        TextureGenerator engine;
         ASSERT_TRUE(engine.SetScript(bytes.data(), bytes.size()));
         engine.Run();
         texref::Generator plain(bytes.data());
