@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <GL/gl.h>
 
+#include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "runtime/FrameDriver.h"
@@ -98,6 +102,41 @@ TEST(GLWindow, ResizeMovesTheBandAndKeepsItWhenTheWindowIsTooLow) {
         EXPECT_EQ(seen[i], cases[i].viewport) << cases[i].width << "x" << cases[i].height;
         EXPECT_EQ(heights[i], cases[i].height == 0 ? 1 : cases[i].height);
     }
+}
+
+// Create makes the hidden window with its context current; Kill releases it
+// all without a word. A second Kill (as after a Show that failed, when the
+// driver's Shutdown kills again) must not release the same handles twice: only
+// the class, already gone, is reported.
+TEST(GLWindow, KillReleasesEverythingOnceAndASecondKillTouchesNoStaleHandle) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<std::string> boxes;
+    SetMessageBoxSink(
+        [](const char* text, const char* caption, void* seen) {
+            EXPECT_STREQ(caption, "svxVantor Error");
+            static_cast<std::vector<std::string>*>(seen)->push_back(text);
+        },
+        &boxes);
+    {
+        GLWindow window(nullptr);
+        ASSERT_TRUE(window.Create("It's done...", 640, 480, 32, true));
+        const WindowHandle handle = window.GetHandle();
+        EXPECT_TRUE(IsWindow(handle));
+        EXPECT_FALSE(IsWindowVisible(handle)); // shown only by Show
+        EXPECT_FALSE(window.IsFullscreen());   // the offscreen display lists no modes
+        EXPECT_STREQ(window.GetTitle(), "It's done...");
+        EXPECT_TRUE(IsWindowClassRegistered(GLWindow::kClassName));
+
+        window.Kill();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(IsWindow(handle));
+        EXPECT_FALSE(IsWindowClassRegistered(GLWindow::kClassName));
+
+        window.Kill();
+        EXPECT_EQ(boxes, std::vector<std::string>{"when unregistering window class"});
+    }
+    SetMessageBoxSink(nullptr, nullptr);
+    QuitPlatform();
 }
 
 } // namespace
