@@ -95,8 +95,8 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         Window* window = InputWindow(event.motion.windowID);
         if (window != nullptr) {
-            Post(window, WM_MOUSEMOVE, 0,
-                 MakeLParam(static_cast<u32>(event.motion.x), static_cast<u32>(event.motion.y)));
+            PostPointerMove(window, MakeLParam(static_cast<u32>(event.motion.x),
+                                               static_cast<u32>(event.motion.y)));
         }
         break;
     }
@@ -172,6 +172,19 @@ i64 DispatchMessage(const Message* message) {
 
 void PostMessage(WindowHandle window, u32 message, WParam wParam, i64 lParam) {
     Post(window, message, wParam, lParam);
+}
+
+void PostPointerMove(WindowHandle window, i64 lParam) {
+    // A mouse reports far more often than the loop, which takes one message a
+    // frame, can draw: unmerged moves would pile up and hold back every key
+    // behind them. Consecutive moves become one, at the newest position.
+    if (!queue.empty() && queue.back().window == window && queue.back().message == WM_MOUSEMOVE &&
+        queue.back().fromPointer) {
+        queue.back().lParam = lParam;
+        return;
+    }
+    queue.push_back({window, WM_MOUSEMOVE, 0, lParam});
+    queue.back().fromPointer = true;
 }
 
 void PostQuitMessage(int exitCode) {

@@ -62,6 +62,7 @@ struct Message {
     u32 message = 0;
     WParam wParam = 0;
     i64 lParam = 0;
+    bool fromPointer = false; // a move of the pointer itself, not a posted message
 };
 
 // Packs two 16-bit values as a window system packs sizes and positions.
@@ -80,6 +81,11 @@ bool TranslateMessage(const Message* message);
 i64 DispatchMessage(const Message* message);
 
 void PostMessage(WindowHandle window, u32 message, WParam wParam, i64 lParam);
+// The pointer moved over the window (lParam packs x and y as WM_MOUSEMOVE
+// does). A move that directly follows another waiting move of the same window
+// replaces its position instead of queueing behind it, as a window system
+// keeps one pending pointer move; posted messages are never merged.
+void PostPointerMove(WindowHandle window, i64 lParam);
 void PostQuitMessage(int exitCode);
 
 // What a window procedure returns for messages it leaves alone: the system's

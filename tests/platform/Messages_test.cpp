@@ -73,4 +73,39 @@ TEST_F(MessagesTest, DefaultCloseCommandClosesAndCloseDestroys) {
     window = nullptr;
 }
 
+// The pointer reports far faster than the show draws, and every message costs
+// the loop a frame: waiting moves merge into the newest, in their place among
+// the other messages. Moves posted by a program are its own and stay apart.
+TEST_F(MessagesTest, WaitingPointerMovesMergeIntoTheNewest) {
+    PostPointerMove(window, MakeLParam(1, 1));
+    PostPointerMove(window, MakeLParam(2, 2));
+    PostPointerMove(window, MakeLParam(3, 3));
+    PostMessage(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostPointerMove(window, MakeLParam(4, 4));
+    PostPointerMove(window, MakeLParam(5, 5));
+    PostMessage(window, WM_MOUSEMOVE, 0, MakeLParam(6, 6));
+    PostMessage(window, WM_MOUSEMOVE, 0, MakeLParam(7, 7));
+    PostPointerMove(window, MakeLParam(8, 8));
+
+    struct Taken {
+        u32 message;
+        i64 lParam;
+    };
+    std::vector<Taken> taken;
+    Message message;
+    while (PeekAndRemoveMessage(&message)) {
+        taken.push_back({message.message, message.lParam});
+    }
+    const std::vector<Taken> expected = {
+        {WM_MOUSEMOVE, MakeLParam(3, 3)}, {WM_KEYDOWN, 0},
+        {WM_MOUSEMOVE, MakeLParam(5, 5)}, {WM_MOUSEMOVE, MakeLParam(6, 6)},
+        {WM_MOUSEMOVE, MakeLParam(7, 7)}, {WM_MOUSEMOVE, MakeLParam(8, 8)},
+    };
+    ASSERT_EQ(taken.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(taken[i].message, expected[i].message) << "message " << i;
+        EXPECT_EQ(taken[i].lParam, expected[i].lParam) << "message " << i;
+    }
+}
+
 } // namespace
