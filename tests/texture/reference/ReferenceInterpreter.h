@@ -21,6 +21,10 @@ public:
         const u32 length =
             u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
         bytes.assign(script, script + length + 4);
+        end = length + 4;
+        // Room behind the last operation, since an operation's bytes are read
+        // before its opcode says which of them it has.
+        bytes.resize(bytes.size() + 16, 0);
         for (auto& o : output) {
             o.assign(kStorePixels, 0);
         }
@@ -38,7 +42,6 @@ public:
     }
 
     bool Step() {
-        const u32 end = u32(bytes.size());
         if (offset >= end) {
             return false;
         }
@@ -69,6 +72,7 @@ public:
     }
 
     std::vector<u8> bytes;
+    u32 end = 4;
     u32 offset = 4;
     std::array<Layer, kLayers> layers;
     std::array<std::vector<u32>, kLayers> output;
