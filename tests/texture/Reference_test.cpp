@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "texture/Combiners.h"
 #include "texture/Filters.h"
 #include "texture/Generators.h"
+#include "texture/Random.h"
 #include "texture/StoredScripts.h"
 #include "texture/Texture.h"
 
@@ -59,12 +61,19 @@ TEST(Reference, EveryStoredScriptGivesThePlainOutputStores) {
     for (const StoredScript& stored : kStoredScripts) {
         SCOPED_TRACE(stored.name);
         TextureGenerator engine;
+        // The generator is the process's: both start from the same state, which a
+        // script that draws nothing must leave as it was.
+        rng::srand(12345u);
         engine.SetScript(stored.bytes);
         engine.Run();
         ASSERT_FALSE(engine.error.failed) << engine.error.message;
 
         texref::Generator plain(stored.bytes);
+        plain.rnd.Seed(12345u);
         plain.Run();
+
+        // The parts go on drawing from where the script left the generator.
+        EXPECT_EQ(rng::rand(), plain.rnd.Next());
 
         for (int i = 0; i < TextureGenerator::kLayerCount; ++i) {
             SCOPED_TRACE("output " + std::to_string(i));
@@ -503,6 +512,31 @@ TEST(Reference, GradientColorGivesThePlainColourForTellingValues) {
         }
     }
     EXPECT_GT(cases, 60000);
+}
+
+// The grid itself, bit for bit, before any gradient truncates it away; and the
+// generator left where the plain one is, so the draws were the same in number.
+TEST(Reference, PlasmaSubdivideFillsThePlainGrid) {
+    Picker pick(1u);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int W = pick.Side(), H = pick.Side();
+        const int roughness = pick.Between(0, 255);
+        const u32 seed = u32(pick.Between(0, 255));
+        std::vector<float> engine(std::size_t(W) * H, 0.0f), plain(engine.size(), 0.0f);
+        engine[0] = plain[0] = float(pick.Between(0, 32767)) / 32767.0f;
+        rng::srand(seed);
+        texop::PlasmaSubdivide(engine.data(), W, H, W, H, u8(roughness));
+        texref::Random rnd;
+        rnd.Seed(seed);
+        texref::PlasmaSubdivide(rnd, plain.data(), W, H, W, H, roughness);
+        SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H) + " roughness " +
+                     std::to_string(roughness));
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<u32>(engine[i]), std::bit_cast<u32>(plain[i]))
+                << "point " << i % W << ", " << i / W << ": " << engine[i] << " vs " << plain[i];
+        }
+        ASSERT_EQ(rng::rand(), rnd.Next());
+    }
 }
 
 TEST(Reference, EveryOperatorGivesThePlainPictureOnRandomLayers) {
