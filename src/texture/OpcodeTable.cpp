@@ -189,10 +189,10 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
     };
     int colourCount = 0;
     for (int k = 0; k < info.operandCount; ++k) {
-        const OperandSpec& spec = info.operands[k];
-        switch (spec.kind) {
+        const OperandField& field = info.operands[k];
+        switch (field.kind) {
         case K::Size: {
-            if (!need(1, spec.label)) {
+            if (!need(1, field.label)) {
                 return false;
             }
             const int a = script[at] >> 4;
@@ -207,7 +207,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
             break;
         }
         case K::Count:
-            if (!need(1, spec.label)) {
+            if (!need(1, field.label)) {
                 return false;
             }
             op.countAcross = u8((script[at] >> 4) + 1);
@@ -215,7 +215,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
             at += 1;
             break;
         case K::Colour:
-            if (!need(3, spec.label)) {
+            if (!need(3, field.label)) {
                 return false;
             }
             op.colours[colourCount++] =
@@ -242,7 +242,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
             break;
         }
         case K::Layer:
-            if (!need(1, spec.label)) {
+            if (!need(1, field.label)) {
                 return false;
             }
             op.source = script[at];
@@ -253,20 +253,20 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
             at += 1;
             break;
         case K::Bytes:
-            if (!need(spec.repeat, spec.label)) {
+            if (!need(field.repeat, field.label)) {
                 return false;
             }
-            for (int i = 0; i < spec.repeat; ++i, ++at) {
+            for (int i = 0; i < field.repeat; ++i, ++at) {
                 const u8 value = script[at];
-                if (value < spec.minimum || value > spec.maximum) {
-                    return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, spec.label,
-                                value, spec.minimum, spec.maximum);
+                if (value < field.minimum || value > field.maximum) {
+                    return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, field.label,
+                                value, field.minimum, field.maximum);
                 }
                 op.bytes[op.byteCount++] = value;
             }
             break;
         case K::Word:
-            if (!need(2, spec.label)) {
+            if (!need(2, field.label)) {
                 return false;
             }
             op.word = u16(script[at] | script[at + 1] << 8);
@@ -354,20 +354,20 @@ void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacit
     int colour = 0;
     int byte = 0;
     for (int k = 0; k < info.operandCount; ++k) {
-        const OperandSpec& spec = info.operands[k];
+        const OperandField& field = info.operands[k];
         sink.Add(", ");
-        switch (spec.kind) {
+        switch (field.kind) {
         case K::Size:
             sink.Add("%d x %d", op.width, op.height);
             break;
         case K::Count:
-            sink.Add("%s %d x %d", spec.label, op.countAcross, op.countDown);
+            sink.Add("%s %d x %d", field.label, op.countAcross, op.countDown);
             break;
         case K::Colour:
-            sink.Add("%s #%06X", spec.label, op.colours[colour++]);
+            sink.Add("%s #%06X", field.label, op.colours[colour++]);
             break;
         case K::Gradient:
-            sink.Add("%s", spec.label);
+            sink.Add("%s", field.label);
             for (int i = 0; i < op.gradient.keyCount; ++i) {
                 const GradientKey& key = op.gradient.keys[i];
                 sink.Add("%s %u: #%02X%02X%02X", i == 0 ? "" : ",", key.position, key.red,
@@ -375,23 +375,23 @@ void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacit
             }
             break;
         case K::Layer:
-            sink.Add("%s %u", spec.label, op.source);
+            sink.Add("%s %u", field.label, op.source);
             break;
         case K::Bytes:
-            if (spec.repeat == 1) {
-                sink.Add("%s %u", spec.label, op.bytes[byte++]);
+            if (field.repeat == 1) {
+                sink.Add("%s %u", field.label, op.bytes[byte++]);
             } else {
-                sink.Add("%s =", spec.label);
-                for (int i = 0; i < spec.repeat; ++i) {
+                sink.Add("%s =", field.label);
+                for (int i = 0; i < field.repeat; ++i) {
                     sink.Add("%s %u", i == 0 ? "" : ",", op.bytes[byte++]);
                 }
             }
             break;
         case K::Word:
-            sink.Add("%s %u", spec.label, op.word);
+            sink.Add("%s %u", field.label, op.word);
             break;
         case K::Bits:
-            sink.Add("%u %s", op.bitBytes, spec.label);
+            sink.Add("%u %s", op.bitBytes, field.label);
             break;
         }
     }

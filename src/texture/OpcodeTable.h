@@ -22,7 +22,7 @@ enum class OperandKind : u8 {
     Bits,     // width * height / 8 bytes of one-bit pixels (after a Size)
 };
 
-struct OperandSpec {
+struct OperandField {
     OperandKind kind;
     const char* label;
     u8 repeat = 1;
@@ -76,7 +76,7 @@ using LimitCheck = bool (*)(const DecodedOperation& op, const LayerSizes* sizes,
 struct OpcodeInfo {
     const char* name;
     int operandCount;
-    OperandSpec operands[6];
+    OperandField operands[6];
     OperatorCall run;
     LimitCheck check;
 };
