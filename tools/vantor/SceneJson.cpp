@@ -5,21 +5,91 @@
 
 namespace {
 
+// One line of JSON, written front to back. Values and keys place their own
+// commas, so the writers below read like the document they produce.
 class JsonLine {
 public:
-    void Raw(const char* text) { out_ += text; }
-    void Bool(bool value) { out_ += value ? "true" : "false"; }
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    void Key(const char* name) {
+        Separate();
+        Quoted(name);
+        out_ += ':';
+        afterKey_ = true;
+    }
+    void Null() {
+        Separate();
+        out_ += "null";
+    }
+    void Bool(bool value) {
+        Separate();
+        out_ += value ? "true" : "false";
+    }
+    // NaN and infinities, which only damaged files carry, have no JSON form.
     void Number(double value) {
         if (!std::isfinite(value)) {
-            out_ += "null";
+            Null();
             return;
         }
+        Separate();
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%.9g", value);
         out_ += buffer;
     }
-    void Unsigned(unsigned long value) { out_ += std::to_string(value); }
+    void Unsigned(unsigned long value) {
+        Separate();
+        out_ += std::to_string(value);
+    }
     void String(const char* text) {
+        Separate();
+        Quoted(text);
+    }
+    void Vector(const Vector3& v) {
+        BeginArray();
+        Number(v.x);
+        Number(v.y);
+        Number(v.z);
+        EndArray();
+    }
+    void VectorOrNull(const Vector3* v) {
+        if (v == nullptr) {
+            Null();
+        } else {
+            Vector(*v);
+        }
+    }
+    void Vectors(const Vector3* items, unsigned long count) {
+        BeginArray();
+        for (unsigned long i = 0; i < count; ++i) {
+            Vector(items[i]);
+        }
+        EndArray();
+    }
+    const std::string& Text() const { return out_; }
+
+private:
+    void Separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+        } else if (!first_) {
+            out_ += ',';
+        }
+        first_ = false;
+    }
+    void Open(char bracket) {
+        Separate();
+        out_ += bracket;
+        first_ = true;
+    }
+    void Close(char bracket) {
+        out_ += bracket;
+        first_ = false;
+    }
+    // Name bytes are taken as Latin-1: quotes, backslashes, control characters and
+    // everything from 0x7F up are escaped, so the line is always valid JSON.
+    void Quoted(const char* text) {
         out_ += '"';
         for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
             if (*p == '"' || *p == '\\') {
@@ -35,193 +105,128 @@ public:
         }
         out_ += '"';
     }
-    void Vector(const Vector3& v) {
-        out_ += '[';
-        Number(v.x);
-        out_ += ',';
-        Number(v.y);
-        out_ += ',';
-        Number(v.z);
-        out_ += ']';
-    }
-    void VectorOrNull(const Vector3* v) {
-        if (v == nullptr) {
-            out_ += "null";
-        } else {
-            Vector(*v);
-        }
-    }
-    void Vectors(const Vector3* items, unsigned long count) {
-        out_ += '[';
-        for (unsigned long i = 0; i < count; ++i) {
-            if (i > 0) {
-                out_ += ',';
-            }
-            Vector(items[i]);
-        }
-        out_ += ']';
-    }
-    void Key(const char* name) {
-        String(name);
-        out_ += ':';
-    }
-    const std::string& Text() const { return out_; }
 
-private:
     std::string out_;
+    bool first_ = true;
+    bool afterKey_ = false;
 };
 
 void WriteMesh(JsonLine& json, const Mesh& mesh) {
-    json.Raw("{");
+    json.BeginObject();
     json.Key("name");
     json.String(mesh.name);
-    json.Raw(",");
     json.Key("position");
     json.Vector(*mesh.position);
-    json.Raw(",");
     json.Key("rotation");
     json.Vector(*mesh.rotation);
-    json.Raw(",");
     json.Key("scale");
     json.Number(mesh.scale);
-    json.Raw(",");
     json.Key("vertices");
     json.Vectors(mesh.vertices, mesh.vertexCount);
-    json.Raw(",");
     json.Key("faces");
-    json.Raw("[");
+    json.BeginArray();
     for (u32 i = 0; i < mesh.faceCount; ++i) {
         const Face& face = mesh.faces[i];
-        json.Raw(i > 0 ? ",[" : "[");
+        json.BeginArray();
         json.Unsigned(face.indexA);
-        json.Raw(",");
         json.Unsigned(face.indexB);
-        json.Raw(",");
         json.Unsigned(face.indexC);
-        json.Raw(",");
         json.Bool(face.edgeAB);
-        json.Raw(",");
         json.Bool(face.edgeBC);
-        json.Raw(",");
         json.Bool(face.edgeCA);
-        json.Raw("]");
+        json.EndArray();
     }
-    json.Raw("],");
+    json.EndArray();
     json.Key("faceNormals");
     json.Vectors(mesh.faceNormals, mesh.faceNormals != nullptr ? mesh.faceCount : 0);
-    json.Raw(",");
     json.Key("vertexNormals");
     json.Vectors(mesh.vertexNormals, mesh.vertexNormals != nullptr ? mesh.vertexCount : 0);
-    json.Raw(",");
     json.Key("mapping");
-    json.Raw("[");
+    json.BeginArray();
     for (u32 i = 0; i < mesh.mappingCount; ++i) {
-        json.Raw(i > 0 ? ",[" : "[");
+        json.BeginArray();
         json.Number(mesh.mappingCoords[i].u);
-        json.Raw(",");
         json.Number(mesh.mappingCoords[i].v);
-        json.Raw("]");
+        json.EndArray();
     }
-    json.Raw("]}");
+    json.EndArray();
+    json.EndObject();
 }
 
 void WriteLight(JsonLine& json, const Light& light) {
-    json.Raw("{");
+    json.BeginObject();
     json.Key("name");
     json.String(light.name);
-    json.Raw(",");
     json.Key("position");
     json.Vector(*light.position);
-    json.Raw(",");
     json.Key("color");
     json.Vector(*light.color);
-    json.Raw(",");
     json.Key("spot");
     json.Bool(light.spot);
-    json.Raw(",");
     json.Key("cutoff");
     if (light.spot) {
         json.Number(light.cutoff);
     } else {
-        json.Raw("null");
+        json.Null();
     }
-    json.Raw(",");
     json.Key("direction");
     json.VectorOrNull(light.direction);
-    json.Raw(",");
     json.Key("enabled");
     json.Bool(light.enabled);
-    json.Raw("}");
+    json.EndObject();
 }
 
 void WriteCamera(JsonLine& json, const Camera& camera) {
-    json.Raw("{");
+    json.BeginObject();
     json.Key("name");
     json.String(camera.name);
-    json.Raw(",");
     json.Key("fov");
     json.Number(camera.fov);
-    json.Raw(",");
     json.Key("near");
     json.Number(camera.nearPlane);
-    json.Raw(",");
     json.Key("far");
     json.Number(camera.farPlane);
-    json.Raw(",");
     json.Key("frame");
-    json.Raw("[");
-    for (int i = 0; i < 16; ++i) {
-        if (i > 0) {
-            json.Raw(",");
-        }
-        json.Number(camera.frame->m[i]);
+    json.BeginArray();
+    for (float element : camera.frame->m) {
+        json.Number(element);
     }
-    json.Raw("]}");
+    json.EndArray();
+    json.EndObject();
 }
 
 template <typename Item, typename WriteItem>
 void WriteList(JsonLine& json, const Item* head, WriteItem writeItem) {
-    json.Raw("[");
+    json.BeginArray();
     for (const Item* item = head; item != nullptr; item = item->next) {
-        if (item != head) {
-            json.Raw(",");
-        }
         writeItem(json, *item);
     }
-    json.Raw("]");
+    json.EndArray();
 }
 
 } // namespace
 
 std::string SceneToJson(bool ok, const std::vector<std::string>& errors, const Scene& scene) {
     JsonLine json;
-    json.Raw("{");
+    json.BeginObject();
     json.Key("ok");
     json.Bool(ok);
-    json.Raw(",");
     json.Key("errors");
-    json.Raw("[");
-    for (std::size_t i = 0; i < errors.size(); ++i) {
-        if (i > 0) {
-            json.Raw(",");
-        }
-        json.String(errors[i].c_str());
+    json.BeginArray();
+    for (const std::string& error : errors) {
+        json.String(error.c_str());
     }
-    json.Raw("],");
+    json.EndArray();
     json.Key("ambient");
     json.VectorOrNull(scene.ambient);
-    json.Raw(",");
     json.Key("background");
     json.VectorOrNull(scene.background);
-    json.Raw(",");
     json.Key("meshes");
     WriteList(json, scene.meshes, WriteMesh);
-    json.Raw(",");
     json.Key("lights");
     WriteList(json, scene.lights, WriteLight);
-    json.Raw(",");
     json.Key("cameras");
     WriteList(json, scene.cameras, WriteCamera);
-    json.Raw("}");
+    json.EndObject();
     return json.Text();
 }
