@@ -13,6 +13,7 @@
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 #include "texture/RowTrig.h"
+#include "texture/SineField.h"
 
 namespace texop {
 namespace {
@@ -82,40 +83,15 @@ void SineDistort(TextureLayer& target, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6,
     const int w = target.width;
     const int h = target.height;
     const double twoPi = 2.0 * double(kPi);
-    const double bendU = p1 / 64.0;
-    const double bendV = p3 / 64.0;
-    const double weightU = p2 / 64.0;
-    const double weightV = p4 / 64.0;
-    const double phaseU = twoPi * p5 / 256.0;
-    const double phaseV = twoPi * p6 / 256.0;
     const std::size_t columns = std::size_t(w);
-    std::vector<double> columnAngle(columns), columnSine(columns);
-    for (int x = 0; x < w; ++x) {
-        columnAngle[x] = twoPi * x / w;
-        columnSine[x] = std::sin(columnAngle[x]);
-    }
-    // The bend of the vertical wave depends on the column only.
-    std::vector<double> columnBend(columns);
-    for (std::size_t x = 0; x < columns; ++x) {
-        columnBend[x] = double(float(bendU * columnSine[x]));
-    }
-    // The sines of a row are taken together.
-    std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
+    SineField field(w, h, 1, 1, p1, p2, p3, p4, p5, p6);
+    std::vector<float> t(columns);
     std::vector<double> angle(columns), sine(columns), cosine(columns);
     Scratch<u32> result(PixelCount(target));
     for (int y = 0; y < h; ++y) {
-        const double Y = twoPi * y / h;
-        const float bentV = float(bendV * std::sin(Y));
+        field.Row(y, t.data());
         for (int x = 0; x < w; ++x) {
-            argU[x] = Y + columnBend[x] + phaseU;
-            argV[x] = columnAngle[x] + double(bentV) + phaseV;
-        }
-        SinRow(argU.data(), U.data(), w);
-        SinRow(argV.data(), V.data(), w);
-        for (int x = 0; x < w; ++x) {
-            const float weightedU = float(U[x] * weightU);
-            const float t = float(V[x] * weightV + double(weightedU));
-            angle[x] = twoPi * double(t);
+            angle[x] = twoPi * double(t[x]);
         }
         SinCosRow(angle.data(), sine.data(), cosine.data(), w);
         for (int x = 0; x < w; ++x) {

@@ -11,6 +11,7 @@
 #include "texture/PixelMath.h"
 #include "texture/Random.h"
 #include "texture/RowTrig.h"
+#include "texture/SineField.h"
 
 namespace texop {
 namespace {
@@ -297,41 +298,10 @@ void SinePlasma(TextureLayer& target, const ColorGradient& gradient, int width, 
                 u8 freqAcross, u8 freqDown, u8 p1, u8 p2, u8 p3, u8 p4, u8 p5, u8 p6) {
     const PreparedGradient ramp(gradient);
     SizeLayer(target, width, height);
-    const double twoPi = 2.0 * double(kPi);
-    const double bendU = p1 / 64.0;
-    const double bendV = p3 / 64.0;
-    const double weightU = p2 / 64.0;
-    const double weightV = p4 / 64.0;
-    const double phaseU = twoPi * p5 / 256.0;
-    const double phaseV = twoPi * p6 / 256.0;
-    // sin X depends on the column only and sin Y on the row only.
-    const std::size_t columns = std::size_t(width);
-    std::vector<double> columnAngle(columns), columnSine(columns);
-    for (int x = 0; x < width; ++x) {
-        columnAngle[x] = twoPi * double(freqAcross * x) / width;
-        columnSine[x] = std::sin(columnAngle[x]);
-    }
-    // The bend of the vertical wave depends on the column only.
-    std::vector<double> columnBend(columns);
-    for (std::size_t x = 0; x < columns; ++x) {
-        columnBend[x] = double(float(bendU * columnSine[x]));
-    }
-    std::vector<double> argU(columns), argV(columns), U(columns), V(columns);
-    std::vector<float> values(columns);
+    SineField field(width, height, freqAcross, freqDown, p1, p2, p3, p4, p5, p6);
+    std::vector<float> values(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        const double Y = twoPi * double(freqDown * y) / height;
-        const double sinY = std::sin(Y);
-        const float bentV = float(bendV * sinY);
-        for (int x = 0; x < width; ++x) {
-            argU[x] = Y + columnBend[x] + phaseU;
-            argV[x] = columnAngle[x] + double(bentV) + phaseV;
-        }
-        SinRow(argU.data(), U.data(), width);
-        SinRow(argV.data(), V.data(), width);
-        for (int x = 0; x < width; ++x) {
-            const float weightedU = float(weightU * U[x]);
-            values[x] = float(weightV * V[x] + double(weightedU));
-        }
+        field.Row(y, values.data());
         ramp.Row(values.data(), target.pixels + std::ptrdiff_t(y) * width, width);
     }
 }
