@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "TestClock.h"
+#include "parts/ShowParts.h"
 #include "platform/Window.h"
 #include "runtime/Show.h"
 
@@ -12,7 +13,7 @@ int main() {
                      "brevanti: no display to show on (is DISPLAY set to a running X server?)\n");
         return 1;
     }
-    const int exitCode = PlayShow();
+    const int exitCode = PlayShow(MakeShowPart);
     platform::QuitPlatform();
     return exitCode;
 }

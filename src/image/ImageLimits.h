@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The largest decoded picture the readers accept, in bytes of 32-bit pixels. A file's
 // header is outside input: without this a few bytes could ask for gigabytes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Decodes a JPEG file into width x height 32-bit words made with new[] and owned by
 // the caller. Each word is (blue << 16) | (green << 8) | red, alpha 0: in memory the

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // JpegLoad over a stream the caller has opened (a file, or memory through fmemopen)
 // and closes: the same decode, from the stream's current position.

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // A JPEG picture that knows its own file: Load decodes it into the record's pixels
 // (JpegLoad's packing and row order). The record owns its pixels.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // A decoded picture: width x height pixels packed 0xAARRGGBB, row 0 at the top,
 // each row left to right. The store comes from malloc and goes back with free.

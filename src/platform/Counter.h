@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The performance counter: a monotonic tick count and its rate. It can be
 // replaced by a virtual counter that moves only when told to, so that tests and

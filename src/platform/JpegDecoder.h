@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // A small JPEG decoding library with three calls (initialise, read, free) over one
 // properties record that the caller keeps for the duration of a decode. The caller

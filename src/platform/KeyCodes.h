@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 namespace platform {
 

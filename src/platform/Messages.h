@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/IntTypes.h"
 #include "platform/Handles.h"
-#include "runtime/IntTypes.h"
 
 // The message queue of the show's one thread. Window-system events arrive as
 // the messages a window procedure knows, with virtual-key codes for keys.

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/QuietStderr.h"
-#include "platform/Sound.h"
 #include "platform/WindowRecords.h"
 
 namespace platform {
@@ -466,7 +465,6 @@ void SetPresentHook(PresentHook hook, void* context) {
 namespace platform {
 
 void QuitPlatform() {
-    FSOUND_Close(); // SDL_Quit would close the device behind the sound layer's back
     while (!LiveWindows().empty()) {
         DestroyWindow(LiveWindows().back());
     }

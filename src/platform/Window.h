@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/IntTypes.h"
 #include "platform/Handles.h"
-#include "runtime/IntTypes.h"
 
 // Windows, the display mode and OpenGL contexts over SDL2. One thread only.
 namespace platform {

@@ -39,13 +39,14 @@ int WholeSeconds(float seconds) {
 
 } // namespace
 
-Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscreen) {
+Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscreen,
+           PartMaker makePart) {
     done = false;
     window = new GLWindow(this);
     music = new MusicPlayer;
     musicFile = "data/qz_anoth.it";
     timer = new HiResTimer;
-    MakeParts();
+    MakeParts(makePart);
     std::snprintf(title, sizeof title, "%s", titleText);
     if (!window->Create(title, width, height, bits, fullscreen)) {
         delete window; // it has told the user and released what it made
@@ -58,11 +59,11 @@ Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscre
 }
 
 // The four parts of the show, in the order they play.
-void Demo::MakeParts() {
-    part1 = new DemoPart(0, 0);
-    part2 = new DemoPart(0, 0);
-    part3 = new DemoPart(0, 0);
-    part4 = new DemoPart(0, 0);
+void Demo::MakeParts(PartMaker makePart) {
+    part1 = makePart(1);
+    part2 = makePart(2);
+    part3 = makePart(3);
+    part4 = makePart(4);
 }
 
 Demo::~Demo() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
+#include "runtime/DemoPart.h"
 
-class DemoPart;
 class GLWindow;
 class HiResTimer;
 class MusicPlayer;
@@ -11,7 +11,8 @@ class MusicPlayer;
 // that plays them. Called in the order construct, Init, Run, Shutdown, delete.
 class Demo {
 public:
-    Demo(const char* title, int width, int height, int bits, bool fullscreen);
+    Demo(const char* title, int width, int height, int bits, bool fullscreen,
+         PartMaker makePart = MakePlainPart);
     ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -30,7 +31,7 @@ public:
     static constexpr int kMixRate = 44000;
 
 private:
-    void MakeParts();
+    void MakeParts(PartMaker makePart);
     DemoPart* Part(int number);
     void DrawFrame();
 

@@ -11,6 +11,10 @@ DemoPart::~DemoPart() {
     }
 }
 
+DemoPart* MakePlainPart(int) {
+    return new DemoPart(0, 0);
+}
+
 void DemoPart::Free() {}
 
 void DemoPart::Init(int, int) {}

@@ -7,6 +7,15 @@ class TextureSet;
 // the show begins, Render for every frame of the part's time slot, and finally
 // deletes it. A part has no way to report failure: it must accept every later
 // call whatever its Init managed to build.
+class DemoPart;
+
+// Makes the part that plays in slot number (1 to 4). The runtime knows only the
+// base; the program that plays the show says which parts it is made of.
+using PartMaker = DemoPart* (*)(int number);
+
+// Four parts that draw nothing: the show's timeline with nothing in its slots.
+DemoPart* MakePlainPart(int number);
+
 class DemoPart {
 public:
     DemoPart(int param1, int param2);

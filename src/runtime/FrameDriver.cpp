@@ -77,7 +77,7 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     platform::ClearMessageQueue();
     platform::UseVirtualCounter(settings.ticksPerSecond > 0 ? settings.ticksPerSecond : 1);
     platform::SetPresentHook(OnPresent, &drive);
-    const int exitCode = PlayShow();
+    const int exitCode = PlayShow(settings.makePart);
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();
     platform::ClearMessageQueue();

@@ -3,7 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
+#include "runtime/DemoPart.h"
 
 class GLWindow;
 
@@ -17,6 +18,8 @@ struct FrameDriverSettings {
     // Which frames are read back; empty reads every frame. Frames not read are
     // still drawn and finished, which is the quick way to a late moment.
     std::function<bool(int index)> readFrame;
+    // The parts in the show's slots; by default four that draw nothing.
+    PartMaker makePart = MakePlainPart;
 };
 
 struct DrivenFrame {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/IntTypes.h"
 #include "platform/Handles.h"
-#include "runtime/IntTypes.h"
 
 class Demo;
 class InputState;

@@ -2,7 +2,14 @@
 
 int MusicPlayer::Init(int mixRate) {
     song = nullptr;
+    open = true;
     return FSOUND_Init(mixRate, 32, 0);
+}
+
+MusicPlayer::~MusicPlayer() {
+    if (open) {
+        Close();
+    }
 }
 
 void MusicPlayer::Play(const char* file) {
@@ -17,6 +24,8 @@ void MusicPlayer::Play(const char* file) {
 void MusicPlayer::Close() {
     if (song != nullptr) {
         FMUSIC_FreeSong(song);
+        song = nullptr;
     }
     FSOUND_Close();
+    open = false;
 }

@@ -13,7 +13,11 @@ public:
     void Play(const char* file);
     // Frees the song, then shuts the library down. Only deletion may follow.
     void Close();
+    // Closes the library if Close has not: a show that never ran its loop (no
+    // window to show) still leaves no audio device open behind it.
+    ~MusicPlayer();
 
 private:
     SongHandle song = nullptr;
+    bool open = false;
 };

@@ -2,8 +2,9 @@
 
 #include "runtime/Demo.h"
 
-int PlayShow() {
-    Demo* demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen);
+int PlayShow(PartMaker makePart) {
+    Demo* demo =
+        new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart);
     if (!demo->HasWindow()) {
         // The window has shown its error; there is nothing to prepare or run.
         delete demo;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "scene/SceneFileIo.h"
 #include "scene/Vector3.h"
 

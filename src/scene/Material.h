@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "scene/Vector3.h"
 
 // Surface colours and, when textured, a picture of 4 bytes per pixel in the

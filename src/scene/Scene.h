@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
 #include "scene/Material.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The primitives of the scene file format, little-endian throughout, over a
 // standard-library stream. The reading side never fails: past the end of the

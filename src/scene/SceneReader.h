@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "scene/Scene.h"
 #include "scene/SceneFileIo.h"
 

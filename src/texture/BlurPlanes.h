@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The fast road of Blur on processors with AVX2: the picture is split into a plane
 // of red and blue (two 16-bit lanes per word) and a plane of green (16-bit values),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // One stop of a colour ramp: position 0..255 along the ramp and the colour there.
 struct GradientKey {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "texture/TextureLayer.h"
 
 // The operators that read a second layer (the source) and write their target.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "texture/ColorGradient.h"
 #include "texture/TextureLayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "texture/ColorGradient.h"
 #include "texture/TextureLayer.h"
 

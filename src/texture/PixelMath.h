@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Small helpers every texture operator shares: channel packing, clamping and the
 // real-to-integer truncation of the operators.

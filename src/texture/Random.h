@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The show's process-wide random generator: a linear congruential generator with
 // 15-bit results. The texture operators seed it from their operands and the effect

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 namespace texop {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // The texture scripts compiled into the show: a 32-bit little-endian length word,
 // then that many bytes of operations.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // One work image of a texture generator: a fixed 1 MiB store (room for 512 x 512
 // pixels packed 0xAARRGGBB) and the size of the picture it currently holds.

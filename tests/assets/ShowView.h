@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "support/Png.h"
 #include "texture/Texture.h"
 

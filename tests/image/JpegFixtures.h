@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Small JPEG files made by libjpeg in the test itself, at the highest quality, without
 // subsampling and (unless asked) in RGB, so that flat 8 x 8 blocks decode exactly.

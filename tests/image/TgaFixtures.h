@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Small TGA files built byte by byte, so that each test shows the bytes it reads.
 inline std::vector<u8> MakeTga(u8 imageType, u16 width, u16 height, u8 bitsPerPixel, u8 descriptor,

@@ -93,6 +93,19 @@ TEST_F(MusicPlayerTest, CloseWithNoSongStillClosesTheLibrary) {
     EXPECT_FALSE(SoundIsStarted());
 }
 
+// A show that never reaches its loop deletes its player without closing it.
+TEST_F(MusicPlayerTest, DeletingAnOpenPlayerFreesItsSongAndClosesTheLibrary) {
+    const std::string song = WriteTinyModule();
+    {
+        MusicPlayer player;
+        ASSERT_EQ(player.Init(44000), 1);
+        player.Play(song.c_str());
+        ASSERT_EQ(SoundLoadedSongCount(), 1);
+    }
+    EXPECT_EQ(SoundLoadedSongCount(), 0);
+    EXPECT_FALSE(SoundIsStarted());
+}
+
 TEST_F(MusicPlayerTest, MissingOrDamagedSongPlaysNothing) {
     const std::string damaged = TestOutputPath("damaged.it");
     std::FILE* file = std::fopen(damaged.c_str(), "wb");

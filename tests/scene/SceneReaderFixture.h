@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/IntTypes.h"
 #include "platform/MessageBox.h"
-#include "runtime/IntTypes.h"
 #include "scene/SceneReader.h"
 
 // Loads scene files from memory through SceneReader, keeping the message boxes it

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "scene/SceneFileIo.h"
 
 // Builds scene files byte by byte through the writer primitives, so that tests can

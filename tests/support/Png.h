@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Helpers for tests that look at pictures: read back the GL frame and keep it as a
 // PNG (colour only: the show's alpha values are not meant to be seen).

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 #include "texture/TextureLayer.h"
 
 // Small pictures for the operator tests.

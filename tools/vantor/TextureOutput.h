@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 enum class OutputFormat { Unknown, Png, Tga, Raw };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Where vantor texture takes a script from: a stored script by name, a file of
 // script bytes (length word included) or hex digits on the command line.

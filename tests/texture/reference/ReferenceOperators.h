@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 namespace texref {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/IntTypes.h"
+#include "base/IntTypes.h"
 
 // Geometry in the engine's axes (y up), built from simple shapes. Every triangle is wound
 // counter-clockwise as seen from outside its shape, since the show culls back faces.
