@@ -6,3 +6,4 @@ int RunTextureCommand(int argc, char** argv);
 int RunImageCommand(int argc, char** argv);
 int RunSceneCommand(int argc, char** argv);
 int RunBenchCommand(int argc, char** argv);
+int RunCaptureCommand(int argc, char** argv);

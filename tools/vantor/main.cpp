@@ -16,6 +16,8 @@ const Command kCommands[] = {
      RunTextureCommand},
     {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
     {"scene", "scene dump|from-obj ...        read and make SVX scene files", RunSceneCommand},
+    {"capture", "capture [--fps N] ... --frames DIR  play the show offscreen and save frames",
+     RunCaptureCommand},
     {"bench", "bench textures                 time the engine's hot paths", RunBenchCommand},
 };
 

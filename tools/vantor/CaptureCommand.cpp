@@ -1,0 +1,174 @@
+// vantor capture: plays the real show offscreen on a virtual clock at an exact
+// frame rate, every frame from the start (so motion counted per frame is exact),
+// and saves the chosen frames as PNG pictures of the client area.
+//
+//   vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] --frames DIR
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "CaptureSchedule.h"
+#include "Commands.h"
+#include "PngFile.h"
+#include "ProgressBar.h"
+#include "parts/ShowParts.h"
+#include "runtime/FrameDriver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] --frames DIR\n"
+    "  plays the show offscreen at exactly N frames per second (default 60) and saves\n"
+    "  frame k (show time k / N) as DIR/frame_NNNNNN.png: those with --from <= t <= --to,\n"
+    "  and for each --at time the first frame at or after it (default: every frame)\n";
+
+int Usage(const char* problem) {
+    if (problem != nullptr) {
+        std::fprintf(stderr, "vantor capture: %s\n", problem);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+struct Options {
+    long fps = 60;
+    bool hasFrom = false;
+    bool hasTo = false;
+    Decimal from;
+    Decimal to;
+    std::vector<Decimal> at;
+    std::string framesDir;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            problem = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unexpected '" + arg + "'";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--fps") {
+            char* end = nullptr;
+            options.fps = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || options.fps < 1 || options.fps > 1000) {
+                problem = "--fps wants a whole number of frames per second from 1 to 1000";
+                return false;
+            }
+        } else if (arg == "--from" || arg == "--to") {
+            Decimal& time = arg == "--from" ? options.from : options.to;
+            if (!ParseDecimal(value, time)) {
+                problem = arg + " wants a time in seconds such as 70 or 27.35, not '" + value + "'";
+                return false;
+            }
+            (arg == "--from" ? options.hasFrom : options.hasTo) = true;
+        } else if (arg == "--at") {
+            if (!ParseDecimalList(value, options.at)) {
+                problem = "--at wants times in seconds separated by commas, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--frames") {
+            options.framesDir = value;
+        } else {
+            problem = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (options.framesDir.empty()) {
+        problem = "say where the frames go with --frames DIR";
+        return false;
+    }
+    return true;
+}
+
+// Makes DIR (and its parents) when missing and checks that a file can be made in
+// it, so that a capture that cannot save fails before it plays the show.
+bool PrepareFolder(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string prefix = dir.substr(0, slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            std::fprintf(stderr, "vantor capture: cannot make '%s': %s\n", prefix.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        std::fprintf(stderr, "vantor capture: cannot write into '%s': %s\n", dir.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string FramePath(const std::string& dir, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", index);
+    return dir + "/" + name;
+}
+
+} // namespace
+
+int RunCaptureCommand(int argc, char** argv) {
+    Options options;
+    std::string problem;
+    if (!ParseOptions(argc, argv, options, problem)) {
+        return Usage(problem.c_str());
+    }
+    CaptureSchedule schedule(options.fps);
+    if (options.hasFrom || options.hasTo || options.at.empty()) {
+        schedule.AddRange(options.hasFrom ? options.from : Decimal{},
+                          options.hasTo ? options.to : Decimal::Infinite());
+    }
+    for (const Decimal& time : options.at) {
+        schedule.AddFirstFrameAtOrAfter(time);
+    }
+    if (!schedule.Check(problem)) {
+        return Usage(problem.c_str());
+    }
+    if (!PrepareFolder(options.framesDir)) {
+        return 1;
+    }
+
+    FrameDriverSettings settings;
+    settings.ticksPerSecond = options.fps;
+    settings.ticksPerFrame = 1;
+    settings.makePart = MakeShowPart;
+    settings.readFrame = [&](int index) { return schedule.Saves(index); };
+
+    ProgressBar progress(schedule.FramesToRun(), options.fps);
+    int saved = 0;
+    bool writeFailed = false;
+    const int exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+        progress.Update(frame.index + 1);
+        if (frame.pixels != nullptr) {
+            const std::string path = FramePath(options.framesDir, frame.index);
+            if (!WritePackedPng(path, frame.pixels->data(), frame.width, frame.height)) {
+                std::fprintf(stderr, "\nvantor capture: cannot write '%s': %s\n", path.c_str(),
+                             std::strerror(errno));
+                writeFailed = true;
+                return false;
+            }
+            ++saved;
+        }
+        return frame.index < schedule.LastSavedFrame();
+    });
+    progress.Finish();
+    if (writeFailed) {
+        return 1;
+    }
+    if (exitCode != 0) {
+        std::fprintf(stderr, "vantor capture: the show could not run offscreen\n");
+        return 1;
+    }
+    return 0;
+}
