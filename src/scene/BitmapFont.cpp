@@ -48,14 +48,12 @@ bool BitmapFont::Build(const char* path) {
 
     texture = new Texture;
     const ImageBuffer& picture = image->image;
-    // The picture is read as it is seen: cell 0 at its top left, glyphs upright.
-    // OpenGL puts the first row it is given at t = 0, so the rows go in bottom row
-    // first, which brings cell row 0 to t near 1 where the glyph lists look for it.
-    const std::size_t rowPixels = picture.width;
-    for (std::size_t row = 0; row < picture.height; ++row) {
-        std::memcpy(texture->output[0] + (picture.height - 1 - row) * rowPixels,
-                    picture.pixels + row * rowPixels, rowPixels * sizeof(u32));
-    }
+    // The store goes in as it lies, top row first, which OpenGL puts at t = 0; the
+    // glyph lists find cell row 0 near t = 1. Font pictures are therefore painted
+    // upside down (cell 0 at the bottom left, each glyph turned over), which is how
+    // font files for the show are made.
+    std::memcpy(texture->output[0], picture.pixels,
+                std::size_t(picture.width) * picture.height * sizeof(u32));
     // The size goes in before the swap so that every pixel of a picture that is not
     // 256 x 256 reaches OpenGL in its byte order, not just the first 65536.
     texture->width = picture.width;

@@ -49,7 +49,9 @@ TEST(Pictures, EachLoadsThroughTheTgaModuleAsA24BitPictureOfItsSize) {
     }
 }
 
-// Ink of a font cell: the brightest channel of each pixel.
+// Ink of a font cell as it is meant to be seen: the brightest channel of each
+// pixel, with the picture (stored upside down, as the glyph lists read it) turned
+// the right way up, so y runs down from the top of the glyph.
 struct Cell {
     int inkPixels = 0;
     int rightmostInk = -1;
@@ -62,7 +64,7 @@ Cell ReadCell(const Picture& font, int cell) {
     int x0 = cell % 16 * 16, y0 = cell / 16 * 16;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            int v = font.Brightest(x0 + x, y0 + y);
+            int v = font.Brightest(x0 + x, 255 - (y0 + y));
             c.levels.push_back(v);
             if (v > 48) {
                 ++c.inkPixels;

@@ -53,10 +53,19 @@ std::string WriteTga(const std::string& name, int w, int h,
     return path;
 }
 
+// Font pictures are stored upside down: the store goes to OpenGL top row first,
+// at t = 0, while the glyph lists look for cell row 0 near t = 1. pixelOf gives
+// the picture as it is meant to be seen; the file holds it turned over.
+std::string WriteFontTga(const std::string& name, int w, int h,
+                         const std::function<Rgb(int, int)>& pixelOf) {
+    return WriteTga(name, w, h, [&pixelOf, h](int x, int y) { return pixelOf(x, h - 1 - y); });
+}
+
 // The glyph grid as anyone draws it: 16 x 16 cells, cell 0 at the top left.
 std::string WriteGridFont(int w = 256, int h = 256) {
-    return WriteTga("font_grid.tga", w, h,
-                    [w, h](int x, int y) { return CellColor((y * 16 / h) * 16 + x * 16 / w); });
+    return WriteFontTga("font_grid.tga", w, h, [w, h](int x, int y) {
+        return CellColor((y * 16 / h) * 16 + x * 16 / w);
+    });
 }
 
 // An upright "F" in a 16 x 16 glyph, x to the right, y down from the glyph's top:
@@ -70,7 +79,7 @@ bool FShape(int x, int y) {
 
 // Every cell an upright F in the cell's colour.
 std::string WriteLetterFont() {
-    return WriteTga("font_letters.tga", 256, 256, [](int x, int y) {
+    return WriteFontTga("font_letters.tga", 256, 256, [](int x, int y) {
         return FShape(x % 16, y % 16) ? CellColor((y / 16) * 16 + x / 16) : Rgb{0, 0, 0};
     });
 }

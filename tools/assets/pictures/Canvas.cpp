@@ -47,6 +47,14 @@ std::vector<unsigned> Canvas::Packed(bool swapRedBlue) const {
     return out;
 }
 
+void Canvas::FlipVertically() {
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::swap_ranges(pixels_.begin() + std::ptrdiff_t(y) * width_,
+                         pixels_.begin() + std::ptrdiff_t(y + 1) * width_,
+                         pixels_.begin() + std::ptrdiff_t(height_ - 1 - y) * width_);
+    }
+}
+
 bool SaveTga24(const std::string& path, const std::vector<unsigned>& packed, int width,
                int height) {
     TgaImage img;

@@ -25,6 +25,8 @@ public:
     // Each channel rounded to a byte, packed 0xRRGGBB (alpha 0); swapRedBlue exchanges
     // red and blue for pictures that the show uploads without reordering the bytes.
     std::vector<unsigned> Packed(bool swapRedBlue) const;
+    // Turns the picture over: the top row becomes the bottom row.
+    void FlipVertically();
 
 private:
     int width_;

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     try {
         Canvas canvas(1, 1);
         bool swapRedBlue = false;
+        bool upsideDown = false;
         if (kind == "font") {
             canvas = PaintFont(source, fontDir);
+            upsideDown = true; // the glyph lists read the picture turned over
         } else if (kind == "logo") {
             canvas = PaintLogo(source, fontDir);
         } else if (kind == "cube_map") {
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "%s: unknown kind of picture '%s'\n", argv[0], kind.c_str());
             return 2;
+        }
+        if (upsideDown) {
+            canvas.FlipVertically();
         }
         if (!SaveTga24(output, canvas.Packed(swapRedBlue), canvas.Width(), canvas.Height()))
             return 1;
