@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Brevanti need.
+# Installs the Debian packages Brevanti needs, by group:
+#   install-deps.sh show    building and running the show and vantor
+#   install-deps.sh video   vantor capture --video (ffmpeg)
+#   install-deps.sh         everything: the above and the test and check toolchain
 # Idempotent: packages already present are left alone, and apt-get update runs at
 # most once, only when something is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config ninja-build clang-format
-  libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgles-dev
-  libopenmpt-dev openmpt123 libxmp-dev
-  libfreetype-dev fonts-dejavu-core
+show_packages=(
+  build-essential cmake pkg-config ninja-build
+  libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
+  libopenmpt-dev libfreetype-dev fonts-dejavu-core
   libjpeg62-turbo-dev libpng-dev
+)
+video_packages=(ffmpeg)
+test_packages=(
+  clang-format libegl1-mesa-dev libgles-dev
+  openmpt123 libxmp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg xvfb xauth xdotool x11-apps x11-utils imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   python3
 )
+
+packages=()
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(all)
+for group in "${groups[@]}"; do
+  case "$group" in
+    show) packages+=("${show_packages[@]}") ;;
+    video) packages+=("${video_packages[@]}") ;;
+    all) packages+=("${show_packages[@]}" "${video_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: install-deps.sh [show|video|all]..." >&2; exit 2 ;;
+  esac
+done
 
 # One query for all of them: a package is present when dpkg calls it installed.
 declare -A present=()

@@ -9,7 +9,7 @@ start=$(date +%s)
 
 bash "$root/scripts/install-deps.sh"
 
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/build.sh" "$root/build" -DBREVANTI_TESTS=ON -DBREVANTI_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE fuzz-smoke
 ctest --test-dir "$root/build" --output-on-failure -L fuzz-smoke
 

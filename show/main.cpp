@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <string>
 
 #include "TestClock.h"
 #include "parts/ShowParts.h"
 #include "platform/Window.h"
+#include "runtime/DataFolder.h"
 #include "runtime/Show.h"
 
 // The show: reads no command line.
@@ -13,7 +15,16 @@ int main() {
                      "brevanti: no display to show on (is DISPLAY set to a running X server?)\n");
         return 1;
     }
+    std::string dataFolder;
+    if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
+        std::fprintf(stderr, "brevanti: no data/ folder with the show's files here, beside the "
+                             "program or in PREFIX/share/brevanti; the show runs without them\n");
+    }
     const int exitCode = PlayShow(MakeShowPart);
+    if (exitCode != 0 && platform::LastFailure()[0] != '\0') {
+        // The message box says what the show could not do; this says why.
+        std::fprintf(stderr, "brevanti: %s\n", platform::LastFailure());
+    }
     platform::QuitPlatform();
     return exitCode;
 }

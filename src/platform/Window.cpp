@@ -35,11 +35,21 @@ SDL_DisplayMode changedMode{};
 PresentHook presentHook = nullptr;
 void* presentContext = nullptr;
 
+std::string lastFailure;
+
+// Keeps what SDL said about the step that failed, for the user.
+void NoteFailure(const char* step) {
+    lastFailure = std::string(step) + ": " + SDL_GetError();
+}
+
 bool EnsureVideo() {
     if (!videoTried) {
         videoTried = true;
         QuietStderr quiet;
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoUp) {
+            NoteFailure("starting the video subsystem");
+        }
     }
     return videoUp;
 }
@@ -82,6 +92,7 @@ bool Realise(Window* window) {
     window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y, window->width,
                                    window->height, flags);
     if (window->sdl == nullptr) {
+        NoteFailure("making the window");
         return false;
     }
     if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
@@ -406,6 +417,7 @@ GlContext CreateGlContext(DeviceContext dc) {
     }
     SDL_GLContext sdl = SDL_GL_CreateContext(window->sdl);
     if (sdl == nullptr) {
+        NoteFailure("making the OpenGL context");
         return nullptr;
     }
     // SDL makes a new context current at once; making it current is the
@@ -425,6 +437,7 @@ bool MakeGlContextCurrent(DeviceContext dc, GlContext context) {
         return false;
     }
     if (SDL_GL_MakeCurrent(window->sdl, context->sdl) != 0) {
+        NoteFailure("making the OpenGL context current");
         return false;
     }
     if (!context->swapIntervalAsked) {
@@ -453,6 +466,10 @@ bool SwapBuffers(DeviceContext dc) {
     }
     SDL_GL_SwapWindow(window->sdl);
     return true;
+}
+
+const char* LastFailure() {
+    return lastFailure.c_str();
 }
 
 void SetPresentHook(PresentHook hook, void* context) {

@@ -151,4 +151,8 @@ namespace platform {
 // Closes every window still open and shuts SDL down; the next call that needs
 // the display brings it up again.
 void QuitPlatform();
+
+// What the system said when a window, its OpenGL context or the video
+// subsystem last failed to come up; empty when nothing failed.
+const char* LastFailure();
 } // namespace platform

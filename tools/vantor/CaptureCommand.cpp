@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "PngFile.h"
 #include "ProgressBar.h"
 #include "parts/ShowParts.h"
+#include "runtime/DataFolder.h"
 #include "runtime/FrameDriver.h"
 
 namespace {
@@ -137,6 +140,18 @@ int RunCaptureCommand(int argc, char** argv) {
     }
     if (!PrepareFolder(options.framesDir)) {
         return 1;
+    }
+    // The show may move to the folder that holds its data; the frames stay where
+    // they were asked for.
+    char absolute[PATH_MAX];
+    if (realpath(options.framesDir.c_str(), absolute) != nullptr) {
+        options.framesDir = absolute;
+    }
+    std::string dataFolder;
+    if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
+        std::fprintf(stderr, "vantor capture: no data/ folder with the show's files here, beside "
+                             "the program or in PREFIX/share/brevanti; the show runs without "
+                             "them\n");
     }
 
     FrameDriverSettings settings;

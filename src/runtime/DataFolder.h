@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The show reads its files as data/... relative to the working directory. When
+// the working directory has no data/ folder, the show moves to the folder whose
+// data/ holds the show's files: the program's own folder (a build tree keeps
+// data/ beside the programs) or, for an installed program in PREFIX/bin, the
+// installed PREFIX/share/brevanti. Nothing else changes: every part still opens
+// "data/..." as written.
+enum class DataFolder {
+    WorkingDirectory, // data/ is where the show was started
+    BesideProgram,    // moved to the program's folder
+    Installed,        // moved to PREFIX/share/brevanti
+    Missing,          // no data/ anywhere; the show runs without its files
+};
+
+// Moves the working directory as above. where receives the folder that holds
+// data/ (empty when Missing).
+DataFolder UseShowDataFolder(std::string* where);
