@@ -97,8 +97,8 @@ void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Vector3 centre) {
 // with two smaller such cubes on rods above and below it.
 SceneDescription BuildCubeScene(const std::string& sourcePath) {
     std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
-    SceneDescription scene;
-    ReadSceneFrame(source, scene);
+    SceneDescription description;
+    ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "cube");
     CubeShape c;
     c.size = line.Number("size");
@@ -139,6 +139,6 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
                     Vector3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
-    scene.scene->AddMesh(mesh.MakeMesh());
-    return scene;
+    description.scene->AddMesh(mesh.MakeMesh());
+    return description;
 }

@@ -37,8 +37,8 @@ void AddStrand(MeshBuilder& mesh, const HelixShape& h, float phase) {
 // major grooves) and the base-pair rungs between them, all in one mesh.
 SceneDescription BuildDnaScene(const std::string& sourcePath) {
     std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
-    SceneDescription scene;
-    ReadSceneFrame(source, scene);
+    SceneDescription description;
+    ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "helix");
     HelixShape h;
     h.turns = line.Number("turns");
@@ -70,6 +70,6 @@ SceneDescription BuildDnaScene(const std::string& sourcePath) {
         mesh.AddBar(a + inset, b - inset, h.rungRadius, h.rungSides);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
-    scene.scene->AddMesh(mesh.MakeMesh());
-    return scene;
+    description.scene->AddMesh(mesh.MakeMesh());
+    return description;
 }

@@ -7,15 +7,12 @@
 #include "scene/Mesh.h"
 #include "scene/Vector3.h"
 
-// Geometry in the engine's axes (y up), built from simple shapes. Every triangle is wound
-// counter-clockwise as seen from outside its shape, since the show culls back faces.
-
 // The arithmetic the shapes need beyond Vector3's own.
 Vector3 operator*(Vector3 a, float s);
 float Dot(Vector3 a, Vector3 b);
 Vector3 CrossProduct(Vector3 a, Vector3 b);
 // Scaled by the reciprocal of the length (a zero vector stays zero), unlike
-// Vector3::Normalize, which divides: the data files' vertices were made with this one.
+// Vector3::Normalize, which divides: the data files were made with this one.
 Vector3 Normalized(Vector3 a);
 float Length(Vector3 a);
 
@@ -23,6 +20,8 @@ struct Triangle {
     u32 a = 0, b = 0, c = 0;
 };
 
+// Geometry in the engine's axes (y up), built from simple shapes. Every triangle is wound
+// counter-clockwise as seen from outside its shape, since the show culls back faces.
 class MeshBuilder {
 public:
     explicit MeshBuilder(std::string name) : name_(std::move(name)) {}

@@ -27,7 +27,7 @@ void LookFromTo(Camera& camera, Vector3 eye, Vector3 target) {
     }
 }
 
-void ReadLight(const AssetStatement& line, SceneDescription& scene) {
+void ReadLight(const AssetStatement& line, SceneDescription& description) {
     std::string name = line.Text("name");
     Vector3 position = PointValue(line, "position");
     Colour colour = line.Rgb("colour");
@@ -43,14 +43,14 @@ void ReadLight(const AssetStatement& line, SceneDescription& scene) {
         light->spot = true;
         light->direction = new Vector3(target - position);
         light->direction->Normalize();
-        scene.file.spotTargets[light.get()] = target;
+        description.layout.spotTargets[light.get()] = target;
     } else if (kind != "omni") {
         throw AssetError{line.where + ": a light is kind=omni or kind=spot"};
     }
-    scene.scene->AddLight(light.release());
+    description.scene->AddLight(light.release());
 }
 
-void ReadCamera(const AssetStatement& line, SceneDescription& scene) {
+void ReadCamera(const AssetStatement& line, SceneDescription& description) {
     std::string name = line.Text("name");
     Vector3 eye = PointValue(line, "eye");
     Vector3 target = PointValue(line, "target");
@@ -62,14 +62,14 @@ void ReadCamera(const AssetStatement& line, SceneDescription& scene) {
     if (Length(target - eye) <= 0 || std::fabs(forward.y) > 0.999f)
         throw AssetError{line.where + ": the camera must not look straight up or down"};
     LookFromTo(*camera, eye, target);
-    scene.file.cameraTargets[camera.get()] = target;
-    scene.scene->AddCamera(camera.release());
+    description.layout.cameraTargets[camera.get()] = target;
+    description.scene->AddCamera(camera.release());
 }
 
 } // namespace
 
-bool WriteSvx(const std::string& path, const SceneDescription& scene) {
-    for (const Mesh* mesh = scene.scene->meshes; mesh != nullptr; mesh = mesh->next)
+bool WriteSvx(const std::string& path, const SceneDescription& description) {
+    for (const Mesh* mesh = description.scene->meshes; mesh != nullptr; mesh = mesh->next)
         if (mesh->vertexCount > 65536 || mesh->vertexCount == 0) {
             std::fprintf(stderr, "%s: mesh %s has %u vertices (1 to 65536 fit a file)\n",
                          path.c_str(), mesh->name, mesh->vertexCount);
@@ -80,7 +80,7 @@ bool WriteSvx(const std::string& path, const SceneDescription& scene) {
         std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
         return false;
     }
-    bool ok = WriteScene(file, *scene.scene, scene.file);
+    bool ok = WriteScene(file, *description.scene, description.layout);
     if (std::fclose(file) != 0)
         ok = false;
     if (!ok)
@@ -106,14 +106,14 @@ Vector3 PointValue(const AssetStatement& statement, const std::string& name) {
     return ParsePoint(statement.Text(name), statement.where + " (" + name + ")");
 }
 
-void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& scene) {
+void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& description) {
     const AssetStatement& global = SingleStatement(source, "scene");
-    scene.scene->ambient = new Vector3(AsVector(global.Rgb("ambient")));
-    scene.scene->background = new Vector3(AsVector(global.Rgb("background")));
+    description.scene->ambient = new Vector3(AsVector(global.Rgb("ambient")));
+    description.scene->background = new Vector3(AsVector(global.Rgb("background")));
     for (const AssetStatement* line : StatementsNamed(source, "light"))
-        ReadLight(*line, scene);
+        ReadLight(*line, description);
     for (const AssetStatement* line : StatementsNamed(source, "camera"))
-        ReadCamera(*line, scene);
+        ReadCamera(*line, description);
 }
 
 Vector3 FileCentre(const AssetStatement& place) {

@@ -13,15 +13,15 @@
 // file order, and how the file lays it out (lights and cameras before the meshes, each
 // spot's and camera's target as the source gives it).
 struct SceneDescription {
-    SceneDescription() { file.meshesLast = true; }
+    SceneDescription() { layout.meshesLast = true; }
 
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    SceneWriteOptions file;
+    SceneWriteOptions layout;
 };
 
 // Writes the scene as an SVX file; false with a message on standard error when the file
 // cannot be written or a mesh does not fit the format (more than 65536 vertices).
-bool WriteSvx(const std::string& path, const SceneDescription& scene);
+bool WriteSvx(const std::string& path, const SceneDescription& description);
 
 // "x,y,z" into a point; throws AssetError.
 Vector3 ParsePoint(const std::string& text, const std::string& where);
@@ -29,7 +29,7 @@ Vector3 PointValue(const AssetStatement& statement, const std::string& name);
 
 // The shared lines of a scene source: "scene ambient= background=", "light ..." and
 // "camera ..." lines.
-void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& scene);
+void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& description);
 
 // The scene sources build each shape where it is seen in the show and say how the part
 // moves it after loading ("place shown=x,y,z moved=dx,dy,dz"): the file keeps the shape
