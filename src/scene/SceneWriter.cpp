@@ -68,14 +68,20 @@ bool WriteMesh(std::FILE* file, const Mesh& mesh) {
     return indicesFit;
 }
 
-void WriteLight(std::FILE* file, const Light& light) {
+template <typename Item>
+Vector3 Lookup(const std::map<const Item*, Vector3>& points, const Item& item, Vector3 otherwise) {
+    auto found = points.find(&item);
+    return found != points.end() ? found->second : otherwise;
+}
+
+void WriteLight(std::FILE* file, const Light& light, const SceneWriteOptions& options) {
     long chunk = BeginChunk(file, kSvxLight);
     WriteName(file, light.name);
     WriteVec3(file, light.position->x, light.position->y, light.position->z);
     WriteColor(file, light.color->x, light.color->y, light.color->z);
     if (light.spot && light.direction != nullptr) {
         long section = BeginChunk(file, kSvxSpotLight);
-        Vector3 spotTarget = *light.position + *light.direction;
+        Vector3 spotTarget = Lookup(options.spotTargets, light, *light.position + *light.direction);
         WriteF32(file, spotTarget.x);
         WriteF32(file, spotTarget.z);
         WriteF32(file, spotTarget.y);
@@ -88,16 +94,15 @@ void WriteLight(std::FILE* file, const Light& light) {
     EndChunk(file, chunk, 0);
 }
 
-void WriteCamera(std::FILE* file, const Camera& camera) {
+void WriteCamera(std::FILE* file, const Camera& camera, const SceneWriteOptions& options) {
     long chunk = BeginChunk(file, kSvxCamera);
     WriteName(file, camera.name);
     const float* m = camera.frame->m;
     for (int column = 0; column < 4; ++column) {
         WriteVec3(file, m[column], m[4 + column], m[8 + column]);
     }
-    for (int unused = 0; unused < 3; ++unused) {
-        WriteF32(file, 0.0f);
-    }
+    Vector3 target = Lookup(options.cameraTargets, camera, Vector3());
+    WriteVec3(file, target.x, target.y, target.z);
     WriteF32(file, camera.fov);
     WriteF32(file, camera.nearPlane);
     WriteF32(file, camera.farPlane);
@@ -106,7 +111,7 @@ void WriteCamera(std::FILE* file, const Camera& camera) {
 
 } // namespace
 
-bool WriteScene(std::FILE* file, const Scene& scene) {
+bool WriteScene(std::FILE* file, const Scene& scene, const SceneWriteOptions& options) {
     long fileEnd = BeginSceneFile(file);
     bool ok = true;
     bool empty = scene.meshes == nullptr && scene.lights == nullptr && scene.cameras == nullptr;
@@ -114,14 +119,22 @@ bool WriteScene(std::FILE* file, const Scene& scene) {
     if (scene.ambient != nullptr || scene.background != nullptr || empty) {
         WriteGlobalInfo(file, scene);
     }
-    for (const Mesh* mesh : TailFirst(scene.meshes)) {
-        ok = WriteMesh(file, *mesh) && ok;
+    auto writeMeshes = [&] {
+        for (const Mesh* mesh : TailFirst(scene.meshes)) {
+            ok = WriteMesh(file, *mesh) && ok;
+        }
+    };
+    if (!options.meshesLast) {
+        writeMeshes();
     }
     for (const Light* light : TailFirst(scene.lights)) {
-        WriteLight(file, *light);
+        WriteLight(file, *light, options);
     }
     for (const Camera* camera : TailFirst(scene.cameras)) {
-        WriteCamera(file, *camera);
+        WriteCamera(file, *camera, options);
+    }
+    if (options.meshesLast) {
+        writeMeshes();
     }
     EndChunk(file, fileEnd, 0);
     return ok && std::fflush(file) == 0 && std::ferror(file) == 0;

@@ -1,10 +1,12 @@
 // The generators of the show's data: the same sources give the same bytes on every run
-// (and the files in build/data/ are those bytes), and a source they cannot follow stops
-// them with a message naming the line, instead of a data file that quietly differs.
+// (and the files in build/data/ are those bytes; for the scene files, known bytes), and a
+// source they cannot follow stops them with a message naming the line, instead of a data
+// file that quietly differs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,16 @@ const std::string kAssets = std::string(BREVANTI_SOURCE_DIR) + "/assets";
 std::vector<char> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// FNV-1a over a file's bytes.
+unsigned long long Digest(const std::vector<char>& bytes) {
+    unsigned long long hash = 1469598103934665603ull;
+    for (char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 // Runs a generator with its output and messages in files; returns its exit status.
@@ -65,6 +77,26 @@ TEST(Reproducibility, EveryDataFileComesOutByteForByteTheSameOnEveryRun) {
         EXPECT_GT(bytes.size(), 1000u);
         EXPECT_TRUE(bytes == Bytes(second));
         EXPECT_TRUE(bytes == Bytes(kBinary + "/data/" + g.output));
+    }
+}
+
+// The scene files as the show has them: a change to the scene maker or to the scene file
+// writer that moves one byte of them shows here. When the scenes are changed on purpose,
+// these are the numbers to renew.
+TEST(Reproducibility, SceneFilesKeepTheirBytes) {
+    struct Golden {
+        const char* output;
+        std::size_t size;
+        unsigned long long digest;
+    } goldens[] = {
+        {"dna.svx", 109286, 0x5afcdfcbefa6df6full},
+        {"cubo.svx", 119663, 0x8fac769ba069dad2ull},
+    };
+    for (const Golden& golden : goldens) {
+        SCOPED_TRACE(golden.output);
+        std::vector<char> bytes = Bytes(kBinary + "/data/" + golden.output);
+        EXPECT_EQ(bytes.size(), golden.size);
+        EXPECT_EQ(Digest(bytes), golden.digest) << std::hex << "0x" << Digest(bytes) << "ull";
     }
 }
 

@@ -25,6 +25,11 @@ OBJ
     --light 1,2,3 --light "Spot=0,10,0,1,0,0,0,0,0,25" --ambient 0.1,0.2,0.3 >"$work/out.txt" \
     || fail "from-obj failed"
 grep -q "1 meshes, 2 triangles, 2 lights, 1 cameras" "$work/out.txt" || fail "from-obj summary: $(cat "$work/out.txt")"
+# Its known bytes: a change to the scene file writer, or to how the options become a scene,
+# that moves one byte of them shows here.
+digest=$(sha256sum "$work/quad.svx" | cut -d' ' -f1)
+[ "$digest" = 46f74d52102d368edd1c6e756972bee11f51bfc0f91866c69c0cad77a5c7ea5e ] \
+    || fail "from-obj wrote other bytes than before (sha256 $digest)"
 
 "$vantor" scene dump "$work/quad.svx" >"$work/dump.txt" 2>"$work/dump.err" || fail "dump of a good file failed"
 [ -s "$work/dump.err" ] && fail "dump of a good file wrote errors: $(cat "$work/dump.err")"

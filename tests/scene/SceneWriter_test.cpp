@@ -145,6 +145,85 @@ TEST_F(SceneReaderTest, WrittenSceneReadsBackTheSame) {
     delete written;
 }
 
+// The options against the file written out by hand: the order of the chunks, where a spot
+// aims and what fills the three floats after a camera's frame.
+TEST_F(SceneReaderTest, WriteOptionsLayTheFileOutAsAsked) {
+    Scene scene;
+    scene.ambient = new Vector3(0.2f, 0.4f, 0.6f);
+    Mesh* mesh = new Mesh("tri");
+    mesh->vertexCount = 3;
+    mesh->vertices = new Vector3[3]{{1, 2, 3}, {4, 5, 6}, {7, 8, -9}};
+    mesh->faceCount = 1;
+    mesh->faces = new Face[1];
+    mesh->faces[0] = {.indexA = 0, .indexB = 1, .indexC = 2, .edgeAB = true};
+    mesh->SetPosition(10, 20, 30);
+    scene.AddMesh(mesh);
+    Light* omni = new Light("omni");
+    *omni->position = Vector3(1, 2, 3);
+    *omni->color = Vector3(1, 1, 1);
+    scene.AddLight(omni);
+    Light* spot = new Light("spot");
+    *spot->position = Vector3(0, 10, 0);
+    *spot->color = Vector3(0, 0, 1);
+    spot->spot = true;
+    spot->direction = new Vector3(0, -0.6f, 0.8f);
+    spot->cutoff = 30;
+    scene.AddLight(spot);
+    Camera* camera = new Camera("eye");
+    camera->frame->LookAt(Vector3(0, 5, 50), Vector3(0, 0, 0), 0.3f);
+    camera->fov = 45;
+    camera->nearPlane = 2;
+    camera->farPlane = 800;
+    scene.AddCamera(camera);
+
+    struct Case {
+        const char* name;
+        bool meshesLast, targets;
+    } cases[] = {{"defaults", false, false}, {"meshes last, given targets", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneWriteOptions options;
+        options.meshesLast = c.meshesLast;
+        if (c.targets) {
+            options.spotTargets[spot] = Vector3(3, -5, 7);
+            options.cameraTargets[camera] = Vector3(1, 2, -3);
+        }
+        SvxBuilder written;
+        ASSERT_TRUE(WriteScene(written.file(), scene, options));
+
+        SvxBuilder expected;
+        expected.Header().Begin(0x0001).Color(0.2f, 0.4f, 0.6f).Color(0, 0, 0).End();
+        auto meshChunk = [&] {
+            expected.Begin(0x0011).Name("tri").Begin(0x0111).U32(3);
+            // World coordinates (vertex + position) in the file's axes: (-x, z, y).
+            expected.Vec3(-11, 33, 22).Vec3(-14, 36, 25).Vec3(-17, 21, 28).End();
+            expected.Begin(0x0211).U32(1).U16(0).U16(1).U16(2).U8(1).End().End();
+        };
+        if (!c.meshesLast) {
+            meshChunk();
+        }
+        expected.Begin(0x0041).Name("omni").Vec3(1, 2, 3).Color(1, 1, 1);
+        expected.Begin(0x0141).End().End();
+        Vector3 aim = c.targets ? Vector3(3, -5, 7) : Vector3(0, 10 - 0.6f, 0.8f);
+        expected.Begin(0x0041).Name("spot").Vec3(0, 10, 0).Color(0, 0, 1);
+        expected.Begin(0x0241).F32(aim.x).F32(aim.z).F32(aim.y).F32(30).End().End();
+        expected.Begin(0x0051).Name("eye");
+        const float* m = camera->frame->m;
+        for (int column = 0; column < 4; ++column) {
+            expected.Vec3(m[column], m[4 + column], m[8 + column]);
+        }
+        Vector3 look = c.targets ? Vector3(1, 2, -3) : Vector3();
+        expected.Vec3(look.x, look.y, look.z).F32(45).F32(2).F32(800).End();
+        if (c.meshesLast) {
+            meshChunk();
+        }
+        std::vector<u8> bytes = written.Bytes();
+        EXPECT_EQ(bytes, expected.Bytes());
+        EXPECT_TRUE(LoadBytes(bytes));
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
 TEST_F(SceneReaderTest, EveryColourByteSurvivesReadAndWrite) {
     for (int b = 0; b < 256; ++b) {
         SvxBuilder in;

@@ -56,30 +56,30 @@ float Relief(const CubeShape& c, float u, float v) {
 
 // A point of the unit cube's surface moved onto the rounded cube: the inner box keeps
 // its flat faces, and everything within `rounding` of an edge bends round it.
-Point3 Rounded(const CubeShape& c, Point3 onCube) {
+Vector3 Rounded(const CubeShape& c, Vector3 onCube) {
     float inner = 1 - c.rounding;
-    Point3 core{std::clamp(onCube.x, -inner, inner), std::clamp(onCube.y, -inner, inner),
-                std::clamp(onCube.z, -inner, inner)};
+    Vector3 core{std::clamp(onCube.x, -inner, inner), std::clamp(onCube.y, -inner, inner),
+                 std::clamp(onCube.z, -inner, inner)};
     return core + Normalized(onCube - core) * c.rounding;
 }
 
-void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Point3 centre) {
+void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Vector3 centre) {
     std::vector<float> ticks = Ticks(c);
     int n = static_cast<int>(ticks.size());
     // Each face: its normal and two axes across it.
-    const Point3 faces[6][3] = {
+    const Vector3 faces[6][3] = {
         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
         {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& face : faces) {
-        Point3 normal = face[0], across = face[1], up = face[2];
+        Vector3 normal = face[0], across = face[1], up = face[2];
         u32 first = static_cast<u32>(mesh.Vertices().size());
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 float u = ticks[i], v = ticks[j];
-                Point3 onCube = normal + across * u + up * v;
-                Point3 p = Rounded(c, onCube) + normal * Relief(c, u, v);
+                Vector3 onCube = normal + across * u + up * v;
+                Vector3 p = Rounded(c, onCube) + normal * Relief(c, u, v);
                 mesh.AddVertex(centre + p * c.size);
             }
         for (int j = 0; j + 1 < n; ++j)
@@ -97,8 +97,8 @@ void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Point3 centre) {
 // with two smaller such cubes on rods above and below it.
 SceneDescription BuildCubeScene(const std::string& sourcePath) {
     std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
-    SceneDescription scene;
-    ReadSceneFrame(source, scene);
+    SceneDescription description;
+    ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "cube");
     CubeShape c;
     c.size = line.Number("size");
@@ -118,7 +118,7 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
                                       "panel, the panel inside the flat part of the face)"};
 
     MeshBuilder mesh(line.Text("name"));
-    AddRoundedCube(mesh, c, Point3{0, 0, 0});
+    AddRoundedCube(mesh, c, Vector3{0, 0, 0});
 
     // Two smaller cubes on rods above and below the big one. The part's path
     // is taller than any view its far plane allows, so they keep the object in sight while
@@ -134,11 +134,11 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
         throw AssetError{moons.where + ": satellites must sit clear of the cube, on a rod "
                                        "thinner than them"};
     for (float side : {1.0f, -1.0f}) {
-        AddRoundedCube(mesh, small, Point3{0, side * distance, 0});
-        mesh.AddBar(Point3{0, side * c.size * 0.9f, 0},
-                    Point3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
+        AddRoundedCube(mesh, small, Vector3{0, side * distance, 0});
+        mesh.AddBar(Vector3{0, side * c.size * 0.9f, 0},
+                    Vector3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
-    scene.meshes.push_back(std::move(mesh));
-    return scene;
+    description.scene->AddMesh(mesh.MakeMesh());
+    return description;
 }

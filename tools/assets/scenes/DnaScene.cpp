@@ -10,7 +10,7 @@ struct HelixShape {
     int strandSides, stepsPerTurn, rungsPerTurn, rungSides;
 };
 
-Point3 OnHelix(const HelixShape& h, float turnsFromBottom, float phase) {
+Vector3 OnHelix(const HelixShape& h, float turnsFromBottom, float phase) {
     float angle = 2 * kPi * turnsFromBottom + phase;
     float y = h.height * (turnsFromBottom / h.turns - 0.5f);
     return {h.radius * std::cos(angle), y, h.radius * std::sin(angle)};
@@ -19,13 +19,13 @@ Point3 OnHelix(const HelixShape& h, float turnsFromBottom, float phase) {
 // One strand: a tube that winds round the vertical axis. Its rings are oriented by the
 // direction out from the axis, which is never along the strand.
 void AddStrand(MeshBuilder& mesh, const HelixShape& h, float phase) {
-    std::vector<Point3> path, side;
+    std::vector<Vector3> path, side;
     int steps = static_cast<int>(std::lround(h.turns * h.stepsPerTurn));
     for (int i = 0; i <= steps; ++i) {
         float turn = h.turns * i / steps;
-        Point3 p = OnHelix(h, turn, phase);
+        Vector3 p = OnHelix(h, turn, phase);
         path.push_back(p);
-        side.push_back(Point3{p.x, 0, p.z});
+        side.push_back(Vector3{p.x, 0, p.z});
     }
     mesh.AddTube(path, side, h.strandRadius, h.strandSides);
 }
@@ -37,8 +37,8 @@ void AddStrand(MeshBuilder& mesh, const HelixShape& h, float phase) {
 // major grooves) and the base-pair rungs between them, all in one mesh.
 SceneDescription BuildDnaScene(const std::string& sourcePath) {
     std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
-    SceneDescription scene;
-    ReadSceneFrame(source, scene);
+    SceneDescription description;
+    ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "helix");
     HelixShape h;
     h.turns = line.Number("turns");
@@ -65,11 +65,11 @@ SceneDescription BuildDnaScene(const std::string& sourcePath) {
     int rungs = static_cast<int>(std::lround(h.turns * h.rungsPerTurn));
     for (int i = 1; i < rungs; ++i) {
         float turn = h.turns * i / rungs;
-        Point3 a = OnHelix(h, turn, 0), b = OnHelix(h, turn, offset);
-        Point3 inset = Normalized(b - a) * (h.strandRadius * 0.5f);
+        Vector3 a = OnHelix(h, turn, 0), b = OnHelix(h, turn, offset);
+        Vector3 inset = Normalized(b - a) * (h.strandRadius * 0.5f);
         mesh.AddBar(a + inset, b - inset, h.rungRadius, h.rungSides);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
-    scene.meshes.push_back(std::move(mesh));
-    return scene;
+    description.scene->AddMesh(mesh.MakeMesh());
+    return description;
 }

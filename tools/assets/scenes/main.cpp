@@ -12,16 +12,16 @@ int main(int argc, char** argv) {
     }
     std::string kind = argv[1];
     try {
-        SceneDescription scene;
+        SceneDescription description;
         if (kind == "dna") {
-            scene = BuildDnaScene(argv[2]);
+            description = BuildDnaScene(argv[2]);
         } else if (kind == "cubo") {
-            scene = BuildCubeScene(argv[2]);
+            description = BuildCubeScene(argv[2]);
         } else {
             std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], kind.c_str());
             return 2;
         }
-        return WriteSvx(argv[3], scene) ? 0 : 1;
+        return WriteSvx(argv[3], description) ? 0 : 1;
     } catch (const AssetError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
         return 1;
