@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include <cmath>
 #include <deque>
 
 #include "platform/KeyCodes.h"
@@ -49,10 +50,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        // The drawable's own size: on HiDPI screens it differs from the window's.
-        int width = 0;
-        int height = 0;
-        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+        // The size in the units the window was asked for: the frame's place and
+        // scale in the drawable (HiDPI screens, scaled or desktop-filling
+        // presentations) are the frame box's.
+        PlaceFrame(window);
+        const FrameBox& frame = window->frame;
+        const int width = int(std::lround(frame.width / frame.scale));
+        const int height = int(std::lround(frame.height / frame.scale));
         Post(window, WM_SIZE, 0, MakeLParam(static_cast<u32>(width), static_cast<u32>(height)));
         break;
     }

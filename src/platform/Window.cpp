@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,7 @@ PresentHook presentHook = nullptr;
 void* presentContext = nullptr;
 
 std::string lastFailure;
+Presentation presentation;
 
 // Keeps what SDL said about the step that failed, for the user.
 void NoteFailure(const char* step) {
@@ -84,13 +86,16 @@ bool Realise(Window* window) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool popup = (window->style & WS_POPUP) != 0;
-    if (popup && displayModeChanged) {
+    if (presentation.fillDesktop) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (popup && displayModeChanged) {
         flags |= SDL_WINDOW_FULLSCREEN;
     } else if (popup) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y, window->width,
-                                   window->height, flags);
+    window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y,
+                                   window->width * presentation.scale,
+                                   window->height * presentation.scale, flags);
     if (window->sdl == nullptr) {
         NoteFailure("making the window");
         return false;
@@ -101,10 +106,30 @@ bool Realise(Window* window) {
     }
     // No screen saver or monitor power-down while the show's window exists.
     SDL_DisableScreenSaver();
+    PlaceFrame(window);
     return true;
 }
 
 } // namespace
+
+void PlaceFrame(Window* window) {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window->sdl, &drawableWidth, &drawableHeight);
+    FrameBox& frame = window->frame;
+    if (window->width <= 0 || window->height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        frame = FrameBox{0, 0, window->width, window->height, 1.0, true};
+        return;
+    }
+    // The largest scale at which the frame fits the drawable, whole pixels across.
+    frame.scale =
+        std::min(double(drawableWidth) / window->width, double(drawableHeight) / window->height);
+    frame.width = std::min(drawableWidth, int(std::lround(window->width * frame.scale)));
+    frame.height = std::min(drawableHeight, int(std::lround(window->height * frame.scale)));
+    frame.x = (drawableWidth - frame.width) / 2;
+    frame.y = (drawableHeight - frame.height) / 2;
+    frame.fillsDrawable = frame.width == drawableWidth && frame.height == drawableHeight;
+}
 
 std::vector<Window*>& LiveWindows() {
     static std::vector<Window*> live;
@@ -182,7 +207,7 @@ bool DisplayModeMatches(int modeWidth, int modeHeight, int modeBytesPerPixel, in
 }
 
 bool ChangeDisplayMode(int width, int height, int bits) {
-    if (!HasDisplay()) {
+    if (!HasDisplay() || presentation.keepDisplayMode) {
         return false;
     }
     const int count = SDL_GetNumDisplayModes(0);
@@ -466,6 +491,21 @@ bool SwapBuffers(DeviceContext dc) {
     }
     SDL_GL_SwapWindow(window->sdl);
     return true;
+}
+
+void SetPresentation(const Presentation& wanted) {
+    presentation = wanted;
+    presentation.scale = std::max(1, wanted.scale);
+}
+
+FrameBox GetFrameBox(WindowHandle handle) {
+    Window* window = Live(handle);
+    if (window == nullptr || window->sdl == nullptr) {
+        return FrameBox{
+            0,   0,   window != nullptr ? window->width : 0, window != nullptr ? window->height : 0,
+            1.0, true};
+    }
+    return window->frame;
 }
 
 const char* LastFailure() {

@@ -152,6 +152,30 @@ namespace platform {
 // the display brings it up again.
 void QuitPlatform();
 
+// How windows made from now on present the frame they were asked for. The show's
+// own window is its asked-for size in pixels; the maker's tool asks for the same
+// frame drawn natively with more pixels, or filling the desktop.
+struct Presentation {
+    int scale = 1;                // pixels per unit of the asked-for size
+    bool fillDesktop = false;     // a desktop-sized window, the frame centred in it at
+                                  // the largest scale that fits
+    bool keepDisplayMode = false; // display mode changes are refused
+};
+void SetPresentation(const Presentation& presentation);
+
+// Where a window's frame lies in its drawable, in pixels from the bottom left, and
+// how many pixels one unit of the asked-for size covers. A window not yet shown,
+// or a handle that is not a window, has the unscaled frame at the origin.
+struct FrameBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double scale = 1.0;
+    bool fillsDrawable = true; // false when the frame leaves bars around it
+};
+FrameBox GetFrameBox(WindowHandle window);
+
 // What the system said when a window, its OpenGL context or the video
 // subsystem last failed to come up; empty when nothing failed.
 const char* LastFailure();

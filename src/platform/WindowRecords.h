@@ -31,8 +31,12 @@ struct Window {
     bool fullscreen = false;
     bool formatSet = false;
     SDL_Window* sdl = nullptr;
+    FrameBox frame; // in the drawable, once realised
     DeviceContextRecord dc;
 };
+
+// Places the window's frame in its drawable as it is now.
+void PlaceFrame(Window* window);
 
 // Live windows, in creation order.
 std::vector<Window*>& LiveWindows();

@@ -77,7 +77,11 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     platform::ClearMessageQueue();
     platform::UseVirtualCounter(settings.ticksPerSecond > 0 ? settings.ticksPerSecond : 1);
     platform::SetPresentHook(OnPresent, &drive);
+    platform::Presentation presentation;
+    presentation.scale = settings.scale;
+    platform::SetPresentation(presentation);
     const int exitCode = PlayShow(settings.makePart);
+    platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();
     platform::ClearMessageQueue();

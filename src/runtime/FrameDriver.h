@@ -20,6 +20,9 @@ struct FrameDriverSettings {
     std::function<bool(int index)> readFrame;
     // The parts in the show's slots; by default four that draw nothing.
     PartMaker makePart = MakePlainPart;
+    // The show's 640 x 480 frame drawn natively with scale x scale pixels per
+    // unit (1280 x 960 for 2): the band, the text and every part scale with it.
+    int scale = 1;
 };
 
 struct DrivenFrame {

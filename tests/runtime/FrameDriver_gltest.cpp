@@ -1,5 +1,6 @@
 #include "runtime/FrameDriver.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -84,6 +85,62 @@ TEST(FrameDriver, FrameTimesFollowTheGivenRate) {
     ASSERT_EQ(times.size(), 2998u);
     for (std::size_t i = 0; i < times.size(); ++i) {
         ASSERT_DOUBLE_EQ(times[i], static_cast<double>(i) * 1001.0 / 30000.0) << "frame " << i;
+    }
+}
+
+// Fills the viewport band it is given with white, as every part draws into it.
+class BandPart : public DemoPart {
+public:
+    BandPart() : DemoPart(0, 0) {}
+    bool Render(int, float) override {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+        glRecti(-1, -1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+        return true;
+    }
+};
+
+DemoPart* MakeBandPart(int) {
+    return new BandPart;
+}
+
+// The frame drawn with more pixels keeps its framing: the band lies 80 units below
+// the top and 100 above the bottom at every scale, in pixels times the scale.
+TEST(FrameDriver, ScaledFramesKeepTheBandWhereTheShowHasIt) {
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        FrameDriverSettings settings;
+        settings.ticksPerSecond = 10;
+        settings.makePart = MakeBandPart;
+        settings.scale = scale;
+        int width = 0;
+        int height = 0;
+        std::vector<int> whiteRows;
+        DriveShow(settings, [&](const DrivenFrame& frame) {
+            width = frame.width;
+            height = frame.height;
+            whiteRows.clear();
+            for (int y = 0; y < frame.height; ++y) {
+                const u32 left = (*frame.pixels)[std::size_t(y) * frame.width];
+                const u32 right = (*frame.pixels)[std::size_t(y) * frame.width + frame.width - 1];
+                if ((left & 0xFFFFFF) == 0xFFFFFF && (right & 0xFFFFFF) == 0xFFFFFF) {
+                    whiteRows.push_back(y);
+                }
+            }
+            return false;
+        });
+        EXPECT_EQ(width, 640 * scale);
+        EXPECT_EQ(height, 480 * scale);
+        ASSERT_EQ(whiteRows.size(), std::size_t(300 * scale));
+        EXPECT_EQ(whiteRows.front(), 80 * scale);
+        EXPECT_EQ(whiteRows.back(), 380 * scale - 1);
     }
 }
 
