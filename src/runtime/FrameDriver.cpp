@@ -38,10 +38,29 @@ void ReadFrame(Drive& drive, platform::WindowHandle window, int* width, int* hei
     }
 }
 
+// The parts never touch the scissor test, so the driver may: a 1 x 1 box for a
+// frame that is only run, the frame's own box (or none) for a frame that is drawn.
+void PrepareRasterising(const Drive& drive, platform::WindowHandle window) {
+    const FrameDriverSettings& settings = *drive.settings;
+    if (settings.rasterise && !settings.rasterise(drive.index)) {
+        glScissor(0, 0, 1, 1);
+        glEnable(GL_SCISSOR_TEST);
+        return;
+    }
+    const platform::FrameBox frame = platform::GetFrameBox(window);
+    if (frame.fillsDrawable) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glScissor(frame.x, frame.y, frame.width, frame.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
 void OnPresent(platform::WindowHandle window, void* context) {
     Drive& drive = *static_cast<Drive*>(context);
     // The swap of the preparation, before the window is shown, is not a frame.
     if (!platform::IsWindowVisible(window)) {
+        PrepareRasterising(drive, window);
         return;
     }
     const FrameDriverSettings& settings = *drive.settings;
@@ -64,6 +83,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
     }
     ++drive.index;
     platform::AdvanceVirtualCounter(settings.ticksPerFrame);
+    PrepareRasterising(drive, window);
 }
 
 } // namespace

@@ -18,6 +18,11 @@ struct FrameDriverSettings {
     // Which frames are read back; empty reads every frame. Frames not read are
     // still drawn and finished, which is the quick way to a late moment.
     std::function<bool(int index)> readFrame;
+    // Which frames are rasterised; empty rasterises every frame. A frame that is
+    // not runs behind a 1 x 1 scissor box: every state change, counter and random
+    // draw happens as in the show, but nearly no pixel is drawn, so the frames
+    // after it come out exactly as they would have. Such a frame must not be read.
+    std::function<bool(int index)> rasterise;
     // The parts in the show's slots; by default four that draw nothing.
     PartMaker makePart = MakePlainPart;
     // The show's 640 x 480 frame drawn natively with scale x scale pixels per

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -142,6 +143,62 @@ TEST(FrameDriver, ScaledFramesKeepTheBandWhereTheShowHasIt) {
         EXPECT_EQ(whiteRows.front(), 80 * scale);
         EXPECT_EQ(whiteRows.back(), 380 * scale - 1);
     }
+}
+
+// Draws a bar one pixel longer every frame: a frame shows how many came before it.
+class CountingPart : public DemoPart {
+public:
+    CountingPart() : DemoPart(0, 0) {}
+    bool Render(int, float) override {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 640, 0, 300, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3f(1, 1, 1);
+        glRecti(0, 0, ++frames, 300);
+        glEnable(GL_TEXTURE_2D);
+        return true;
+    }
+    int frames = 0;
+};
+
+DemoPart* MakeCountingPart(int) {
+    return new CountingPart;
+}
+
+std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise) {
+    FrameDriverSettings settings;
+    settings.ticksPerSecond = 10;
+    settings.makePart = MakeCountingPart;
+    settings.readFrame = [index](int i) { return i == index; };
+    settings.rasterise = rasterise;
+    std::vector<u32> pixels;
+    DriveShow(settings, [&](const DrivenFrame& frame) {
+        if (frame.pixels != nullptr) {
+            pixels = *frame.pixels;
+        }
+        return frame.index < index;
+    });
+    return pixels;
+}
+
+// Frames that are only run still count: the frame after them is the one the whole
+// run draws, while a frame that is run but not rasterised never gets its pixels.
+TEST(FrameDriver, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
+    const std::vector<u32> drawn = FrameAfter(30, {});
+    const std::vector<u32> skipped = FrameAfter(30, [](int i) { return i >= 30; });
+    ASSERT_EQ(drawn.size(), 640u * 480u);
+    EXPECT_EQ(drawn, skipped);
+    EXPECT_EQ(drawn[240 * 640 + 30] & 0xFFFFFF, 0xFFFFFFu); // the 31st frame's bar
+    EXPECT_EQ(drawn[240 * 640 + 31] & 0xFFFFFF, 0u);
+
+    const std::vector<u32> unrasterised = FrameAfter(30, [](int i) { return i != 30; });
+    ASSERT_EQ(unrasterised.size(), drawn.size());
+    EXPECT_NE(unrasterised[240 * 640 + 30] & 0xFFFFFF, 0xFFFFFFu);
 }
 
 } // namespace
