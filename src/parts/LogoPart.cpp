@@ -232,10 +232,8 @@ void LogoPart::DrawTunnel() {
             const float z1 = 60.0f * float(k + 1) / 32.0f;
             for (int m = 0; m < kTunnelSteps; ++m) {
                 const float r = tunnelRadius[m] - layer.inset;
-                // The x angle steps in 31 parts and the y angle in 32, so m = 31 lands
-                // on m = 0's x: the ring comes out slightly irregular.
-                const float px = r * sineTable[(1024 * m / 31) % kSineSteps];
-                const float py = r * sineTable[(32 * m + 256) % kSineSteps];
+                const float px = r * sineTable[RingSineX(m)];
+                const float py = r * sineTable[RingSineY(m)];
                 const float u = float(m) / 31.0f + layer.around;
                 glTexCoord2f(u, float(k) / 31.0f + layer.along);
                 glVertex3f(px, py, z0);

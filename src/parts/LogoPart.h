@@ -25,6 +25,12 @@ public:
         float height = 0.0f; // of the tile whose first corner this is
     };
 
+    // Sine table entries of step m around a tunnel ring: x steps in 31 parts, so m = 31
+    // lands on m = 0's angle again, while y, a quarter turn ahead, steps in 32. The
+    // ring comes out slightly irregular.
+    static constexpr int RingSineX(int m) { return (1024 * m / 31) % kSineSteps; }
+    static constexpr int RingSineY(int m) { return (32 * m + 256) % kSineSteps; }
+
     LogoPart(int param1, int param2);
     ~LogoPart() override;
 
