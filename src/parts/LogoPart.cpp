@@ -1,13 +1,264 @@
 #include "parts/LogoPart.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "image/Tga.h"
+#include "runtime/HiResTimer.h"
+#include "texture/Random.h"
+#include "texture/StoredScripts.h"
+#include "texture/Texture.h"
+
+namespace {
+
+constexpr const char* kLogoFile = "data/logo.tga";
+constexpr const char* kBumpFile = "data/bump.tga";
+
+// The profile is read from rows 1 to 32 of a picture taken as rows of this many
+// pixels, so a bump picture must be exactly this wide and at least 33 rows high.
+constexpr int kBumpRowPixels = 256;
+constexpr int kBumpMinRows = LogoPart::kTunnelSteps + 1;
+
+constexpr float kTwoPi = 6.2831855f; // 2 pi rounded to single precision
+constexpr float kTileSpan = 32.0f;   // texture coordinates step in 32nds over 31 tiles
+constexpr float kSinkPerFrame = 0.05f;
+
+// The logo is copied whole into a texture store.
+bool FitsTextureStore(const TgaImage& picture) {
+    const long pixels = long(picture.image.width) * long(picture.image.height);
+    return picture.image.pixels != nullptr && pixels > 0 && pixels <= TextureLayer::kStorePixels;
+}
+
+// Step 8 of Init reads pixel 1 + 256 * 32 of the store.
+bool HoldsTunnelProfile(const TgaImage& picture) {
+    return picture.image.pixels != nullptr && picture.image.width == kBumpRowPixels &&
+           picture.image.height >= kBumpMinRows;
+}
+
+// Loads a picture into its record; a record that fails to load or to pass usable is
+// released, deleted and cleared, so nothing can read or free it again.
+void LoadOrDrop(const char* path, TgaImage*& picture, bool (*usable)(const TgaImage&),
+                const char* unusable) {
+    const bool loaded = TgaLoad(path, picture);
+    if (loaded && usable(*picture)) {
+        return;
+    }
+    if (loaded) {
+        std::fprintf(stderr, "Logo part: %s is %u x %u pixels, %s\n", path,
+                     unsigned(picture->image.width), unsigned(picture->image.height), unusable);
+    }
+    TgaFree(picture);
+    delete picture;
+    picture = nullptr;
+}
+
+void DropPicture(TgaImage*& picture) {
+    if (picture != nullptr) {
+        TgaFree(picture);
+        delete picture;
+        picture = nullptr;
+    }
+}
+
+} // namespace
+
 LogoPart::LogoPart(int param1, int param2) : DemoPart(param1, param2) {}
 
-LogoPart::~LogoPart() {}
+LogoPart::~LogoPart() {
+    delete logoTexture;
+    delete tunnelTexture;
+    DropPicture(logoPicture);
+    DropPicture(bumpPicture);
+    delete timer;
+}
 
-void LogoPart::Init(int, int) {}
+void LogoPart::Init(int, int) {
+    timer = new HiResTimer;
+    logoTexture = new Texture;
+    tunnelTexture = new Texture;
+    logoPicture = new TgaImage;
+    bumpPicture = new TgaImage;
+    TgaInit(logoPicture);
+    TgaInit(bumpPicture);
+
+    LoadOrDrop(kLogoFile, logoPicture, FitsTextureStore, "more than a texture holds");
+    LoadOrDrop(kBumpFile, bumpPicture, HoldsTunnelProfile, "not 256 wide and 33 rows high");
+
+    // Without a logo the zeroed store goes up: black, which the tiles' blending adds
+    // nothing with.
+    if (logoPicture != nullptr) {
+        const ImageBuffer& picture = logoPicture->image;
+        std::memcpy(logoTexture->output[0], picture.pixels,
+                    std::size_t(picture.width) * picture.height * sizeof(u32));
+    }
+    // The swap runs over the texture's own 256 x 256 before it takes the picture's
+    // size: a larger logo keeps blue and red exchanged beyond its first 65536 pixels.
+    logoTexture->SwapRedBlue();
+    if (logoPicture != nullptr) {
+        logoTexture->width = logoPicture->image.width;
+        logoTexture->height = logoPicture->image.height;
+    }
+    logoTexture->Upload();
+
+    tunnelTexture->SetScript(BlueWhitePlasmaScript);
+    tunnelTexture->Generate();
+
+    for (int i = 0; i < kGridPoints; ++i) {
+        for (int j = 0; j < kGridPoints; ++j) {
+            tileGrid[i][j].x = (40.0f - -40.0f) * float(i) / 31.0f + -40.0f;
+            tileGrid[i][j].y = (40.0f - -40.0f) * float(j) / 31.0f + -40.0f;
+        }
+    }
+
+    for (int n = 0; n < kSineSteps; ++n) {
+        sineTable[n] = float(std::sin(double(float(n) * kTwoPi / float(kSineSteps))));
+    }
+
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 5.0f);
+
+    for (int m = 0; m < kTunnelSteps; ++m) {
+        if (bumpPicture == nullptr) {
+            tunnelRadius[m] = kPlainTunnelRadius;
+            continue;
+        }
+        const u32 pixel = bumpPicture->image.pixels[1 + kBumpRowPixels * (m + 1)];
+        tunnelRadius[m] = float(pixel >> 16 & 0xFFu) / 100.0f;
+    }
+}
+
+void LogoPart::Start() {
+    timer->Start();
+}
 
 bool LogoPart::Render(int, float) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float a = timer->GetSeconds() - 81.0f;
+    const float b = timer->GetSeconds() - 91.0f;
+    if (a > 5.0f) {
+        sinkSpeed = kSinkPerFrame;
+    }
+
+    DrawTiles(a, b);
+    DrawTunnel();
+    DrawCentreSquare();
+
+    frameCount += 1;
+    tunnelScroll -= 0.01f;
     return true;
 }
 
-void LogoPart::Start() {}
+void LogoPart::DrawTiles(float a, float b) {
+    const float turn = 3.0f * a;
+    float depth = -50.0f - 10.0f * a;
+    if (depth < -300.0f) {
+        depth = -300.0f;
+    }
+
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glLoadIdentity();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glTranslatef(0.0f, 172.0f - 5.0f * b, depth);
+    glRotatef(-90.0f - turn, 1.0f, 0.0f, 0.0f);
+    logoTexture->Bind();
+
+    glBegin(GL_QUADS);
+    for (int i = 0; i < kTiles; ++i) {
+        for (int j = 0; j < kTiles; ++j) {
+            float& height = tileGrid[i][j].height;
+            if (frameCount < 1) {
+                height = float(rng::rand()) / 32768.0f * 10.0f;
+            }
+            const float x0 = tileGrid[i][j].x;
+            const float x1 = tileGrid[i + 1][j].x;
+            const float y0 = tileGrid[i][j].y;
+            const float y1 = tileGrid[i][j + 1].y;
+            const float z = height - 200.0f;
+            const float s0 = float(i) / kTileSpan;
+            const float s1 = float(i + 1) / kTileSpan;
+            const float t0 = float(j) / kTileSpan;
+            const float t1 = float(j + 1) / kTileSpan;
+            glTexCoord2f(s0, t0);
+            glVertex3f(x0, y0, z);
+            glTexCoord2f(s1, t0);
+            glVertex3f(x1, y0, z);
+            glTexCoord2f(s1, t1);
+            glVertex3f(x1, y1, z);
+            glTexCoord2f(s0, t1);
+            glVertex3f(x0, y1, z);
+            if (height > 0.0f) {
+                height -= sinkSpeed;
+            }
+        }
+    }
+    glEnd();
+    glDisable(GL_CULL_FACE);
+}
+
+void LogoPart::DrawTunnel() {
+    const GLfloat fogColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_DENSITY, 0.05f);
+    glEnable(GL_FOG);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -50.0f);
+    tunnelTexture->Bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+
+    // One strip for both layers, never ended between rows: each row's end joins the
+    // next row's start, and the outer layer's end the inner layer's start, with thin
+    // quads.
+    const float s = tunnelScroll;
+    struct Layer {
+        float inset;  // taken off each radius
+        float around; // texture shift around the tunnel
+        float along;  // texture shift along it
+    };
+    const Layer layers[2] = {{0.0f, -s / 4.0f, s}, {0.2f, s / 4.0f, s / 10.0f}};
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUAD_STRIP);
+    for (const Layer& layer : layers) {
+        for (int k = 0; k < kTunnelSteps; ++k) {
+            const float z0 = 60.0f * float(k) / 32.0f;
+            const float z1 = 60.0f * float(k + 1) / 32.0f;
+            for (int m = 0; m < kTunnelSteps; ++m) {
+                const float r = tunnelRadius[m] - layer.inset;
+                const float px = r * sineTable[RingSineX(m)];
+                const float py = r * sineTable[RingSineY(m)];
+                const float u = float(m) / 31.0f + layer.around;
+                glTexCoord2f(u, float(k) / 31.0f + layer.along);
+                glVertex3f(px, py, z0);
+                glTexCoord2f(u, float(k + 1) / 31.0f + layer.along);
+                glVertex3f(px, py, z1);
+            }
+        }
+    }
+    glEnd();
+    glDisable(GL_FOG);
+}
+
+void LogoPart::DrawCentreSquare() {
+    glDisable(GL_TEXTURE_2D);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -30.0f);
+    glBegin(GL_QUADS);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glVertex2f(-5.0f, -5.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glVertex2f(5.0f, -5.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glVertex2f(5.0f, 5.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glVertex2f(-5.0f, 5.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
