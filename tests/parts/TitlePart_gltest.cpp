@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -306,9 +307,10 @@ TEST_F(TitlePartTest, ParticlesAreRebornAtTheEmitterWithOneDrawEach) {
                 ++count;
                 const double sign = pool == 0 ? 1.0 : -1.0;
                 const double side = sign * (1.0 / a + std::cos(2 * a) + std::sin(2 * a));
-                EXPECT_NEAR(p.position.x, side, 1e-4 * std::fabs(side));
+                const double slack = 1e-4 * std::max(1.0, std::fabs(side)); // float rounding
+                EXPECT_NEAR(p.position.x, side, slack);
                 EXPECT_NEAR(p.position.y, sign * (std::sin(a) + std::cos(2 * a)), 1e-5);
-                EXPECT_NEAR(p.position.z, side, 1e-4 * std::fabs(side));
+                EXPECT_NEAR(p.position.z, side, slack);
                 EXPECT_EQ(p.velocity.x, 0.0f);
                 EXPECT_EQ(p.velocity.y, 0.0f);
                 EXPECT_EQ(p.velocity.z, 0.0f);
