@@ -9,7 +9,8 @@ wait_window
 sleep 1.5
 import -window root "$SHOTS/before_flash.png"
 before=$(mean_brightness "$SHOTS/before_flash.png")
-awk -v b="$before" 'BEGIN { exit !(b < 0.05) }' || fail "the picture before the flash is not dark ($before)"
+# The title part is still drawing its spheres and glass cubes: a picture, far from white.
+awk -v b="$before" 'BEGIN { exit !(b < 0.8) }' || fail "the picture before the flash is already light ($before)"
 
 # Look a few times, so that a slow machine still catches the five seconds.
 during=0
