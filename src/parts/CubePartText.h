@@ -67,7 +67,7 @@ inline constexpr CubeTextLine kCubeText[] = {
     {1010, 240, "Logo: Sibra"},
     {1030, 200, "Code & GFX 2D: Tovrel"},
 
-    {1050, 50, "Brevanti - Selvane 2025 - released at Vindrupp Meet"},
+    {1050, 50, "Brevanti - Selvane 2026 - released at Vindrupp Meet"},
 };
 
 inline constexpr int kCubeTextLines = int(sizeof kCubeText / sizeof kCubeText[0]);
