@@ -229,6 +229,21 @@ protected:
     std::vector<GLfloat> feedback;
 };
 
+// Writes a file of the test's own under test-output/ and returns its path.
+template <typename Write> std::string WriteTestFile(const std::string& name, Write write) {
+    const auto dir = std::filesystem::path(BREVANTI_BINARY_DIR) / "test-output";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot write " << path;
+        return path;
+    }
+    write(file);
+    std::fclose(file);
+    return path;
+}
+
 // A scene file whose first mesh, once the part has moved it by (-170, 0, +1100), is a
 // 4 x 4 square facing the viewer 20 units ahead of the free camera, and whose second
 // mesh, which the part leaves alone, is the same square 6 units to the right. The white
@@ -253,13 +268,7 @@ std::string WriteSquaresScene(const std::string& name) {
     scene.background = new Vector3(0, 0, 0);
     scene.AddMesh(square("Still", {6, 0, -20}));
     scene.AddMesh(square("Spun", {170, 0, -1120}));
-    std::filesystem::create_directories(std::string(BREVANTI_BINARY_DIR) + "/test-output");
-    const std::string path = std::string(BREVANTI_BINARY_DIR) + "/test-output/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(WriteScene(file, scene));
-    std::fclose(file);
-    return path;
+    return WriteTestFile(name, [&scene](std::FILE* file) { EXPECT_TRUE(WriteScene(file, scene)); });
 }
 
 TEST_F(DnaPartTest, LeavesTheLogoPartItsProjectionAndState) {
@@ -296,6 +305,11 @@ TEST_F(DnaPartTest, LeavesTheLogoPartItsProjectionAndState) {
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
         EXPECT_FALSE(glIsEnabled(GL_FOG));
+        // The colour of the pages stays current for whatever is drawn unlit next.
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(colour[0], 1.0f);
+        EXPECT_EQ(colour[3], 0.0f);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 }
@@ -421,21 +435,13 @@ TEST_F(DnaPartTest, WithoutAHelixItDrawsTheRest) {
         std::string sceneFile; // empty: no data/dna.svx at all
         bool loaded;
     };
-    const std::string notAScene =
-        std::string(BREVANTI_BINARY_DIR) + "/test-output/dna_part_not_a_scene.svx";
-    const std::string noMesh =
-        std::string(BREVANTI_BINARY_DIR) + "/test-output/dna_part_no_mesh.svx";
-    {
-        std::filesystem::create_directories(std::string(BREVANTI_BINARY_DIR) + "/test-output");
-        std::FILE* file = std::fopen(notAScene.c_str(), "wb");
-        std::fputs("GIF89a", file);
-        std::fclose(file);
+    const std::string notAScene = WriteTestFile(
+        "dna_part_not_a_scene.svx", [](std::FILE* file) { std::fputs("GIF89a", file); });
+    const std::string noMesh = WriteTestFile("dna_part_no_mesh.svx", [](std::FILE* file) {
         Scene empty;
         empty.ambient = new Vector3(1, 1, 1);
-        file = std::fopen(noMesh.c_str(), "wb");
         EXPECT_TRUE(WriteScene(file, empty));
-        std::fclose(file);
-    }
+    });
     const Case cases[] = {
         {"no scene file", "", false},
         {"not a scene file", notAScene, false},
