@@ -1,13 +1,166 @@
 #include "parts/DnaPart.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "runtime/HiResTimer.h"
+#include "scene/BitmapFont.h"
+#include "scene/SceneList.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneRenderer.h"
+#include "texture/StoredScripts.h"
+#include "texture/Texture.h"
+
+namespace {
+
+constexpr double kAspect = 4.0 / 3.0;
+constexpr double kNearPlane = 0.1;
+constexpr double kFarPlane = 3000.0;
+
+void LoadPerspective(double fov) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fov, kAspect, kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void DrawSphere(GLUquadric* quadric, float angle, Texture* skin, double radius) {
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -6.0f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(angle, 0.3f, -0.6f, 0.8f);
+    skin->Bind();
+    gluSphere(quadric, radius, 32, 32);
+}
+
+} // namespace
+
 DnaPart::DnaPart(int param1, int param2) : DemoPart(param1, param2) {}
 
-DnaPart::~DnaPart() {}
+DnaPart::~DnaPart() {
+    delete pageTexture;
+    delete plasmaTexture;
+    delete darkPlasmaTexture;
+    delete list;
+    delete reader;
+    delete renderer;
+    if (font != nullptr) {
+        font->Kill();
+    }
+}
 
-void DnaPart::Init(int, int) {}
+void DnaPart::Init(int, int) {
+    pageTexture = new Texture;
+    plasmaTexture = new Texture;
+    darkPlasmaTexture = new Texture;
+    timer = new HiResTimer;
+    font = new BitmapFont;
+
+    pageTexture->SetScript(TextPageScript);
+    pageTexture->Generate();
+    plasmaTexture->SetScript(RedWarpedPlasmaScript);
+    plasmaTexture->Generate();
+    darkPlasmaTexture->SetScript(DarkRedWarpedPlasmaScript);
+    darkPlasmaTexture->Generate();
+
+    // The same fog as the title part's; this part never turns it on.
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 5.0f);
+
+    font->Build();
+
+    quadric = gluNewQuadric();
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+    gluQuadricOrientation(quadric, GLU_INSIDE);
+
+    // The renderer's construction turns lighting on, for this part and the ones after.
+    reader = new SceneReader;
+    list = new SceneList;
+    renderer = new SceneRenderer;
+    scene = new Scene;
+
+    loaded = reader->Load(kSceneFile, &scene);
+    if (loaded) {
+        list->AddScene(scene);
+        renderer->Setup(list);
+        // The file keeps the helix this far back from where it is shown.
+        if (Mesh* helix = scene->meshes) {
+            helix->position->z += 1100.0f;
+            helix->position->x -= 170.0f;
+        }
+    }
+
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void DnaPart::Start() {
+    timer->Start();
+}
 
 bool DnaPart::Render(int, float) {
+    const float t = timer->GetSeconds();
+
+    glEnable(GL_CULL_FACE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    plasmaTexture->Bind();
+    if (loaded) {
+        // Drawn under the projection the frame before left; the angle set after
+        // drawing shows in the next frame.
+        renderer->Render(list);
+        if (Mesh* helix = scene->meshes) {
+            helix->rotation->y = t * 300.0f;
+        }
+    }
+
+    // The spheres blend with the factors the frame before left.
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glEnable(GL_BLEND);
+    LoadPerspective(135.0);
+    DrawSpheres(t);
+
+    LoadPerspective(45.0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
+    pageTexture->Bind();
+    DrawPages();
+
+    font->Print(30 * stripOffset - 200, 20, 1.5f, "Our genetics are different...", 1);
+
+    glDisable(GL_BLEND);
     return true;
 }
 
-void DnaPart::Start() {}
+void DnaPart::DrawSpheres(float t) {
+    DrawSphere(quadric, t * 100.0f, plasmaTexture, 2600.0);
+    DrawSphere(quadric, -t * 100.0f, darkPlasmaTexture, 2490.0);
+}
+
+// Each page sits one unit below the one before, less the step the offset took
+// after it, so neighbouring pages overlap by that step.
+void DnaPart::DrawPages() {
+    for (int i = 0; i < kPageCount; ++i) {
+        glLoadIdentity();
+        glTranslatef(-1.6f, stripOffset - float(i), -3.0f);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glEnd();
+        stripOffset += kPageStep;
+    }
+}

@@ -96,6 +96,60 @@ Light* MakeLight(const char* name, bool spot, bool enabled = true) {
     return light;
 }
 
+// A half cylinder about the y axis, its round side towards +Z, in flat strips that
+// share the vertices of their edges: the vertex normals point along the radius, the
+// face normals across each strip.
+Mesh* MakeHalfCylinder(float radius, float height, int strips) {
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    for (int k = 0; k <= strips; ++k) {
+        const double a = M_PI * (double(k) / strips - 0.5);
+        const float x = float(radius * std::sin(a)), z = float(radius * std::cos(a));
+        vertices.push_back({x, -height / 2, z});
+        vertices.push_back({x, height / 2, z});
+    }
+    for (u32 k = 0; k < u32(strips); ++k) {
+        const u32 bottom = 2 * k, top = 2 * k + 1, nextBottom = 2 * k + 2, nextTop = 2 * k + 3;
+        Face lower, upper;
+        lower.indexA = bottom;
+        lower.indexB = nextBottom;
+        lower.indexC = nextTop;
+        upper.indexA = bottom;
+        upper.indexB = nextTop;
+        upper.indexC = top;
+        faces.push_back(lower);
+        faces.push_back(upper);
+    }
+    return MakeMesh(vertices, faces);
+}
+
+// A size x size square in the plane z = 0 facing +Z, in cells x cells squares:
+// lighting is worked out at the vertices, so a spot's cone needs them close.
+Mesh* MakeGrid(float size, int cells) {
+    std::vector<Vector3> vertices;
+    std::vector<Face> faces;
+    const float step = size / float(cells);
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            AddRect(vertices, faces, -size / 2 + (float(column) + 0.5f) * step,
+                    -size / 2 + (float(row) + 0.5f) * step, step, step);
+        }
+    }
+    return MakeMesh(vertices, faces);
+}
+
+Light* MakeOmni(const char* name, Vector3 position, Vector3 color) {
+    Light* light = new Light(name);
+    *light->position = position;
+    *light->color = color;
+    return light;
+}
+
+Vector3 Unit(Vector3 v) {
+    v.Normalize();
+    return v;
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -681,6 +735,230 @@ TEST_F(SceneRendererTest, LineVariantsDrawTheFlaggedEdges) {
         EXPECT_FALSE(Lit(frame[std::size_t(120) * kSize + 120]));
         renderer.SetRenderMode(2);
         glEnable(GL_LIGHTING);
+    }
+}
+
+TEST_F(SceneRendererTest, SmoothNormalsShadeACurvedMeshWithoutSeamsAndFlatNormalsFaceByFace) {
+    // Lit from far along +Z by one light of the scene: the brightness across the half
+    // cylinder follows the normal's z.
+    SceneList list;
+    Scene* scene = new Scene;
+    Mesh* mesh = MakeHalfCylinder(8, 10, 8);
+    mesh->SetPosition(0, 0, -20);
+    scene->AddMesh(mesh);
+    scene->AddLight(MakeOmni("far", {0, 0, 1000}, {0.8f, 0.8f, 0.8f}));
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    struct Variant {
+        u32 mode;
+        const char* file;
+        bool smooth;
+    };
+    std::vector<u32> frames[2];
+    int index = 0;
+    for (const Variant& variant : {Variant{0x1102, "scene_cylinder_smooth.png", true},
+                                   Variant{0x1002, "scene_cylinder_flat.png", false}}) {
+        SCOPED_TRACE(variant.file);
+        renderer.renderMode = variant.mode;
+        const auto frame = DrawFrame(renderer, list);
+        frames[index++] = frame;
+        WriteRgbPng(TestOutputPath(variant.file), frame, kSize, kSize, true);
+        // Across the middle of the inner strips (x -6 to 6): strip edges at x = 0, +-3.06
+        // and +-5.66, the strips' own normals 11.25, 33.75 and 56.25 degrees from +Z.
+        int largestStep = 0, steps = 0, previous = At(frame, 40, 100).r;
+        for (int x = 41; x <= 160; ++x) {
+            const int value = At(frame, x, 100).r;
+            const int step = std::abs(value - previous);
+            largestStep = std::max(largestStep, step);
+            steps += step > 2 ? 1 : 0;
+            previous = value;
+        }
+        const Rgb middle = At(frame, 100, 100), side = At(frame, 50, 100);
+        if (variant.smooth) {
+            // The vertex normals meet at the strip edges: no seam, the middle column
+            // (the vertex at 0 degrees) the brightest.
+            EXPECT_LE(largestStep, 4);
+            EXPECT_GE(middle.r, At(frame, 110, 100).r);
+            EXPECT_GE(middle.r, At(frame, 90, 100).r);
+        } else {
+            // One normal per strip: flat bands, a step at each edge but the middle one,
+            // where the two strips either side of 0 degrees are equally turned.
+            EXPECT_GE(largestStep, 25);
+            EXPECT_EQ(steps, 4);
+            EXPECT_EQ(At(frame, 95, 100).r, At(frame, 105, 100).r);
+        }
+        EXPECT_GT(middle.r, side.r + 20);
+    }
+    EXPECT_EQ(Drawn(frames[0]).Width(), Drawn(frames[1]).Width());
+    EXPECT_NE(frames[0], frames[1]);
+}
+
+TEST_F(SceneRendererTest, LightsAndSpotDirectionsAreGivenInWorldCoordinates) {
+    // A spot 10 units in front of a finely cut wall, aimed at the point 6 units to the
+    // right of its foot, seen from the front and from behind the wall: wherever the
+    // camera is, the light falls on the same part of the wall.
+    struct Case {
+        const char* file;
+        bool camera; // false: the free camera
+        Vector3 eye;
+        float wallTurn; // the wall faces the camera
+        float spotZ;
+        int spotColumn; // where world x = 6 lands in the frame
+        Vector3 eyePosition, eyeDirection;
+    };
+    const float wallZ = -20;
+    const Vector3 front = Unit({6, 0, -10}), back = Unit({6, 0, 10});
+    const Case cases[] = {
+        {"scene_spot_front.png", false, {0, 0, 0}, 0, -10, 160, {0, 0, -10}, front},
+        // Looking along +Z from behind the wall, the world's x runs to the left.
+        {"scene_spot_behind.png",
+         true,
+         {0, 0, -40},
+         180,
+         -30,
+         40,
+         {0, 0, -10},
+         {-back.x, back.y, -back.z}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SceneList list;
+        Scene* scene = new Scene;
+        Mesh* wall = MakeGrid(20, 40);
+        wall->SetPosition(0, 0, wallZ);
+        wall->SetRotation(0, c.wallTurn, 0);
+        scene->AddMesh(wall);
+        Light* spot = MakeOmni("spot", {0, 0, c.spotZ}, {1, 1, 1});
+        spot->spot = true;
+        spot->cutoff = 20;
+        spot->direction = new Vector3(Unit(Vector3(6, 0, wallZ - c.spotZ)));
+        scene->AddLight(spot);
+        // Added last, walked first: a light that is off holds slot 0.
+        Light* off = MakeOmni("off", {0, 0, 0}, {1, 1, 1});
+        off->enabled = false;
+        scene->AddLight(off);
+        if (c.camera) {
+            Camera* camera = new Camera("Cam");
+            camera->frame->LookAt(c.eye, Vector3(0, 0, 0), 0);
+            scene->AddCamera(camera);
+        }
+        list.AddScene(scene);
+        SceneRenderer renderer;
+        renderer.Setup(&list);
+        ASSERT_EQ(spot->slot, 1);
+        const auto frame = DrawFrame(renderer, list);
+        WriteRgbPng(TestOutputPath(c.file), frame, kSize, kSize, true);
+
+        // OpenGL keeps both in eye coordinates: the world's, carried by the view.
+        GLfloat position[4], direction[3];
+        glGetLightfv(GL_LIGHT2, GL_POSITION, position);
+        glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, direction);
+        EXPECT_NEAR(position[0], c.eyePosition.x, 1e-4);
+        EXPECT_NEAR(position[2], c.eyePosition.z, 1e-4);
+        EXPECT_NEAR(direction[0], c.eyeDirection.x, 1e-4);
+        EXPECT_NEAR(direction[2], c.eyeDirection.z, 1e-4);
+
+        const Box lit = Drawn(frame);
+        ASSERT_GT(lit.Width(), 0);
+        EXPECT_NEAR(lit.CentreX(), c.spotColumn, 12);
+        EXPECT_NEAR(lit.CentreY(), 100, 3);
+        EXPECT_LT(lit.Width(), 100); // a cone, not the whole wall
+        EXPECT_FALSE(Lit(frame[std::size_t(100) * kSize + (200 - c.spotColumn)]));
+    }
+}
+
+TEST_F(SceneRendererTest, ALightNearAWallLightsItWhereverTheCameraIs) {
+    // An omni light one unit in front of a wall, 4 units to one side of its middle: the
+    // wall is brightest at the light's foot. The camera is moved and turned so that the
+    // view is no identity; the light is placed in the world all the same.
+    SceneList list;
+    Scene* scene = new Scene;
+    Mesh* wall = MakeGrid(16, 32);
+    wall->SetRotation(0, 90, 0); // facing +X
+    scene->AddMesh(wall);
+    scene->AddLight(MakeOmni("near", {1, 0, -4}, {1, 1, 1}));
+    Camera* camera = new Camera("Cam");
+    camera->frame->LookAt(Vector3(30, 0, 0), Vector3(0, 0, 0), 0);
+    scene->AddCamera(camera);
+    list.AddScene(scene);
+    SceneRenderer renderer;
+    renderer.Setup(&list);
+    const auto frame = DrawFrame(renderer, list);
+    WriteRgbPng(TestOutputPath("scene_light_moved_camera.png"), frame, kSize, kSize, true);
+
+    // Looking along -X, the world's -Z is to the right: the foot at z = -4 is at column 140.
+    int brightest = -1, brightestColumn = -1;
+    for (int x = 0; x < kSize; ++x) {
+        const int value = At(frame, x, 100).r;
+        if (value > brightest) {
+            brightest = value;
+            brightestColumn = x;
+        }
+    }
+    EXPECT_NEAR(brightestColumn, 140, 3);
+    EXPECT_GT(brightest, 200);
+    EXPECT_LT(At(frame, 40, 100).r, brightest / 3);
+    GLfloat position[4];
+    glGetLightfv(GL_LIGHT1, GL_POSITION, position);
+    EXPECT_NEAR(position[0], 4, 1e-4);
+    EXPECT_NEAR(position[1], 0, 1e-4);
+    EXPECT_NEAR(position[2], -29, 1e-4);
+}
+
+TEST_F(SceneRendererTest, TheViewTakesTheFramesPositionAndViewingAxisUnderWorldUp) {
+    // A 4 x 2 rectangle at the origin seen from tilted frames: the view is made from
+    // the frame's position and viewing axis with the world's up, so the frame's own up
+    // and X columns and any roll about the viewing axis change nothing.
+    struct Case {
+        const char* what;
+        Vector3 eye;
+        float roll;
+        int width, height; // 0: a parallelogram, not measured
+        int leftEdge;      // the rectangle's left edge, 2 units upright in the world
+    };
+    const Case cases[] = {
+        {"rolled", {0, 0, 30}, 0.6f, 40, 20, 20},
+        {"looking down 30 degrees", {0, 15, 25.980762f}, 0, 40, 17, 17},
+        {"looking down and rolled", {0, 15, 25.980762f}, -1.2f, 40, 17, 17},
+        // The view's up is the world's up less its part along the viewing axis, 0.955
+        // of it here.
+        {"from the right, above and rolled", {12, 10, 20}, 0.4f, 0, 0, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto render = [&](float roll) {
+            SceneList list;
+            Scene* scene = MakeLitScene(MakeRectMesh(4, 2));
+            Camera* camera = new Camera("Cam");
+            camera->frame->LookAt(c.eye, Vector3(0, 0, 0), roll);
+            scene->AddCamera(camera);
+            list.AddScene(scene);
+            SceneRenderer renderer;
+            renderer.Setup(&list);
+            if (roll != 0) {
+                // The frame's up column is not the world's.
+                EXPECT_GT(std::abs(camera->frame->m[1]) + std::abs(camera->frame->m[9]), 0.1f);
+            }
+            return DrawFrame(renderer, list);
+        };
+        const auto frame = render(c.roll);
+        EXPECT_EQ(frame, render(0)) << "the roll turned the view";
+        const Box box = Drawn(frame);
+        // The viewing axis passes through the rectangle's middle...
+        EXPECT_NEAR(box.CentreX(), 100, 1);
+        EXPECT_NEAR(box.CentreY(), 100, 1);
+        if (c.width != 0) {
+            EXPECT_NEAR(box.Width(), c.width, 1);
+            EXPECT_NEAR(box.Height(), c.height, 1);
+        }
+        // ...and the world's upright edges stay upright in the frame: the rectangle's
+        // left edge fills one column of the frame.
+        int column = 0;
+        for (int y = 0; y < kSize; ++y) {
+            column += Lit(frame[std::size_t(y) * kSize + box.left + 1]) ? 1 : 0;
+        }
+        EXPECT_NEAR(column, c.leftEdge, 2);
     }
 }
 
