@@ -106,6 +106,10 @@ struct OpcodeInfo {
     constexpr OpcodeInfo(u8 opcode, const char* name, NoOperands, OperatorCall run,
                          LimitCheck check)
         : opcode(opcode), name(name), run(run), check(check) {}
+    // Every row has an operator: one that gives nullptr for it does not build.
+    template <std::size_t N>
+    OpcodeInfo(u8, const char*, const OperandField (&)[N], std::nullptr_t, LimitCheck) = delete;
+    OpcodeInfo(u8, const char*, NoOperands, std::nullptr_t, LimitCheck) = delete;
 
     constexpr std::span<const OperandField> Operands() const {
         return {operands, std::size_t(operandCount)};

@@ -80,6 +80,9 @@ constexpr bool OperandsHaveLabels(const OpcodeInfo& row) {
 }
 
 constexpr bool SameText(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) {
+        return false; // a row without a name has its own message
+    }
     while (*a != '\0' && *a == *b) {
         ++a;
         ++b;
@@ -90,8 +93,7 @@ constexpr bool SameText(const char* a, const char* b) {
 template <const auto& Table, int K> constexpr bool CheckRow() {
     constexpr const OpcodeInfo& row = Table[K];
     static_assert(row.opcode == K, "row K of the opcode table must carry opcode number K");
-    static_assert(row.name != nullptr && row.run != nullptr,
-                  "every opcode row needs a name and an operator");
+    static_assert(row.name != nullptr, "every opcode row needs a name");
     static_assert(OperandsHaveLabels(row),
                   "every operand needs a label (the disassembly prints it)");
     static_assert(row.colourCount <= int(std::extent_v<decltype(DecodedOperation::colours)>),

@@ -18,7 +18,9 @@ set(MALFORMED_ROW_CASES
     RefuseLimitsOnALayer LIMITS_ON_A_LAYER "only Bytes operands take a repeat or limits"
     RefuseAnEmptyRange EMPTY_RANGE "minimum <= maximum"
     RefuseAnOperandWithoutALabel NO_LABEL "every operand needs a label"
-    RefuseARowWithoutAnOperator NO_OPERATOR "needs a name and an operator"
+    RefuseARowWithoutAnOperator NO_OPERATOR "deleted (function|constructor)"
+    RefuseARowWithOperandsWithoutAnOperator NO_OPERATOR_WITH_OPERANDS "deleted (function|constructor)"
+    RefuseARowWithoutAName NO_NAME "every opcode row needs a name"
     RefuseTwoRowsOfOneName SAME_NAME "two opcode rows share a name"
     RefuseASeventhOperand SEVENTH_OPERAND "more operands than OpcodeInfo::operands holds")
 list(LENGTH MALFORMED_ROW_CASES count)

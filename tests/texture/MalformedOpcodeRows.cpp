@@ -31,6 +31,10 @@ constexpr OpcodeInfo kTable[] = {
     {1, "Unlabelled", {{K::Word}}, Nothing, nullptr},
 #elif defined(NO_OPERATOR)
     {1, "Idle", {}, nullptr, nullptr},
+#elif defined(NO_OPERATOR_WITH_OPERANDS)
+    {1, "Idle", {{K::Word, "w"}}, nullptr, nullptr},
+#elif defined(NO_NAME)
+    {1, nullptr, {}, Nothing, nullptr},
 #elif defined(SAME_NAME)
     {1, "Fine", {}, Nothing, nullptr},
 #elif defined(SEVENTH_OPERAND)
