@@ -8,6 +8,7 @@
 #include "texture/Combiners.h"
 #include "texture/Filters.h"
 #include "texture/Generators.h"
+#include "texture/OpcodeTableChecks.h"
 
 namespace {
 
@@ -65,96 +66,98 @@ bool CheckBumpSource(const Op& op, const LayerSizes* sizes, ScriptError& error) 
 } // namespace
 
 // clang-format off
-const OpcodeInfo kOpcodeTable[kOpcodeCount] = {
-    {"Checker", 4, {{K::Size, "size"}, {K::Count, "cells"}, {K::Colour, "colour A"}, {K::Colour, "colour B"}},
+constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
+    {0, "Checker", {{K::Size, "size"}, {K::Count, "cells"}, {K::Colour, "colour A"}, {K::Colour, "colour B"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Checker(t, o.width, o.height, o.countAcross, o.countDown, o.colours[0], o.colours[1]); },
      nullptr},
-    {"Plasma", 5, {{K::Size, "size"}, {K::Count, "tiles"}, {K::Gradient, "gradient"}, {K::Bytes, "roughness"}, {K::Bytes, "seed"}},
+    {1, "Plasma", {{K::Size, "size"}, {K::Count, "tiles"}, {K::Gradient, "gradient"}, {K::Bytes, "roughness"}, {K::Bytes, "seed"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Plasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1]); },
      CheckPlasmaTiles},
-    {"RadialGradient", 3, {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "scale"}},
+    {2, "RadialGradient", {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "scale"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          RadialGradient(t, o.gradient, o.width, o.height, o.bytes[0]); },
      nullptr},
-    {"Noise", 3, {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "seed"}},
+    {3, "Noise", {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "seed"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Noise(t, o.gradient, o.width, o.height, o.bytes[0]); },
      nullptr},
-    {"Bitmap", 4, {{K::Size, "size"}, {K::Colour, "colour for 1-bits"}, {K::Colour, "colour for 0-bits"}, {K::Bits, "bytes of bits"}},
+    {4, "Bitmap", {{K::Size, "size"}, {K::Colour, "colour for 1-bits"}, {K::Colour, "colour for 0-bits"}, {K::Bits, "bytes of bits"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Bitmap(t, o.colours[0], o.colours[1], o.width, o.height, o.bits); },
      nullptr},
-    {"SinePlasma", 4, {{K::Size, "size"}, {K::Count, "frequencies"}, {K::Gradient, "gradient"}, {K::Bytes, "p1..p6", 6}},
+    {5, "SinePlasma", {{K::Size, "size"}, {K::Count, "frequencies"}, {K::Gradient, "gradient"}, {K::Bytes, "p1..p6", 6}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          SinePlasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1],
                     o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5]); },
      nullptr},
-    {"Flip", 1, {{K::Bytes, "flags"}},
+    {6, "Flip", {{K::Bytes, "flags"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Flip(t, o.bytes[0]); }, nullptr},
-    {"SineDistort", 1, {{K::Bytes, "p1..p7", 7}},
+    {7, "SineDistort", {{K::Bytes, "p1..p7", 7}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          SineDistort(t, o.bytes[0], o.bytes[1], o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5], o.bytes[6]); },
      nullptr},
-    {"Shift", 1, {{K::Word, "code"}},
+    {8, "Shift", {{K::Word, "code"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Shift(t, o.word); }, nullptr},
-    {"Pixelate", 1, {{K::Bytes, "exponent", 1, 0, 9}},
+    {9, "Pixelate", {{K::Bytes, "exponent", 1, 0, 9}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Pixelate(t, o.bytes[0]); }, CheckPixelateBlock},
-    {"Jitter", 2, {{K::Bytes, "seed"}, {K::Bytes, "distance"}},
+    {10, "Jitter", {{K::Bytes, "seed"}, {K::Bytes, "distance"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Jitter(t, o.bytes[0], o.bytes[1]); }, nullptr},
-    {"Rotate90", 1, {{K::Bytes, "turns - 1"}},
+    {11, "Rotate90", {{K::Bytes, "turns - 1"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Rotate90(t, o.bytes[0]); }, nullptr},
-    {"Twirl", 1, {{K::Word, "strength"}},
+    {12, "Twirl", {{K::Word, "strength"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Twirl(t, o.word); }, nullptr},
-    {"Brightness", 1, {{K::Bytes, "level"}},
+    {13, "Brightness", {{K::Bytes, "level"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Brightness(t, o.bytes[0]); }, nullptr},
-    {"EdgeShade", 0, {},
+    {14, "EdgeShade", {},
      [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShade(t); }, nullptr},
-    {"EdgeShadeStrong", 0, {},
+    {15, "EdgeShadeStrong", {},
      [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShadeStrong(t); }, nullptr},
-    {"Contrast", 1, {{K::Bytes, "level"}},
+    {16, "Contrast", {{K::Bytes, "level"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Contrast(t, o.bytes[0]); }, nullptr},
-    {"EdgeDetect", 0, {},
+    {17, "EdgeDetect", {},
      [](TextureLayer& t, TextureLayer*, const Op&) { EdgeDetect(t); }, nullptr},
-    {"Emboss", 1, {{K::Bytes, "direction"}},
+    {18, "Emboss", {{K::Bytes, "direction"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Emboss(t, o.bytes[0]); }, nullptr},
-    {"Greyscale", 0, {},
+    {19, "Greyscale", {},
      [](TextureLayer& t, TextureLayer*, const Op&) { Greyscale(t); }, nullptr},
-    {"Invert", 0, {},
+    {20, "Invert", {},
      [](TextureLayer& t, TextureLayer*, const Op&) { Invert(t); }, nullptr},
-    {"Posterize", 1, {{K::Bytes, "bits", 1, 0, 8}},
+    {21, "Posterize", {{K::Bytes, "bits", 1, 0, 8}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Posterize(t, o.bytes[0]); }, nullptr},
-    {"Sharpen", 1, {{K::Bytes, "passes"}},
+    {22, "Sharpen", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr},
-    {"Add", 1, {{K::Layer, "source layer"}},
+    {23, "Add", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr},
-    {"Copy", 1, {{K::Layer, "source layer"}},
+    {24, "Copy", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Copy(t, l[o.source]); }, nullptr},
-    {"FlowBlur", 2, {{K::Layer, "source layer"}, {K::Bytes, "steps", 1, 1, 255}},
+    {25, "FlowBlur", {{K::Layer, "source layer"}, {K::Bytes, "steps", 1, 1, 255}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { FlowBlur(t, l[o.source], o.bytes[0]); }, nullptr},
-    {"BumpEnvironment", 2, {{K::Layer, "source layer"}, {K::Bytes, "depth"}},
+    {26, "BumpEnvironment", {{K::Layer, "source layer"}, {K::Bytes, "depth"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { BumpEnvironment(t, l[o.source], o.bytes[0]); },
      CheckBumpSource},
-    {"Blend", 2, {{K::Layer, "source layer"}, {K::Bytes, "weight"}},
+    {27, "Blend", {{K::Layer, "source layer"}, {K::Bytes, "weight"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Blend(t, l[o.source], o.bytes[0]); }, nullptr},
-    {"Multiply", 1, {{K::Layer, "source layer"}},
+    {28, "Multiply", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Multiply(t, l[o.source]); }, nullptr},
-    {"Scatter", 4, {{K::Layer, "source layer"}, {K::Size, "size"}, {K::Bytes, "seed"}, {K::Bytes, "count"}},
+    {29, "Scatter", {{K::Layer, "source layer"}, {K::Size, "size"}, {K::Bytes, "seed"}, {K::Bytes, "count"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) {
          Scatter(t, l[o.source], o.width, o.height, o.bytes[0], o.bytes[1]); },
      nullptr},
-    {"Overlay", 1, {{K::Layer, "source layer"}},
+    {30, "Overlay", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Overlay(t, l[o.source]); }, nullptr},
-    {"Subtract", 1, {{K::Layer, "source layer"}},
+    {31, "Subtract", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Subtract(t, l[o.source]); }, nullptr},
-    {"Blur", 1, {{K::Bytes, "passes"}},
+    {32, "Blur", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr},
-    {"BlurHorizontal", 1, {{K::Bytes, "window", 1, 1, 255}},
+    {33, "BlurHorizontal", {{K::Bytes, "window", 1, 1, 255}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr},
-    {"BlurVertical", 1, {{K::Bytes, "window", 1, 1, 255}},
+    {34, "BlurVertical", {{K::Bytes, "window", 1, 1, 255}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { BlurVertical(t, o.bytes[0]); }, nullptr},
 };
 // clang-format on
+
+static_assert(CheckOpcodeTable<kOpcodeTable>());
 
 u32 ScriptLength(const u8* script) {
     return u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
@@ -187,9 +190,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
         }
         return true;
     };
-    int colourCount = 0;
-    for (int k = 0; k < info.operandCount; ++k) {
-        const OperandField& field = info.operands[k];
+    for (const OperandField& field : info.Operands()) {
         switch (field.kind) {
         case K::Size: {
             if (!need(1, field.label)) {
@@ -218,7 +219,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
             if (!need(3, field.label)) {
                 return false;
             }
-            op.colours[colourCount++] =
+            op.colours[field.slot] =
                 u32(script[at]) << 16 | u32(script[at + 1]) << 8 | u32(script[at + 2]);
             at += 3;
             break;
@@ -262,7 +263,7 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
                     return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, field.label,
                                 value, field.minimum, field.maximum);
                 }
-                op.bytes[op.byteCount++] = value;
+                op.bytes[field.slot + i] = value;
             }
             break;
         case K::Word:
@@ -351,10 +352,7 @@ void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacit
     const OpcodeInfo& info = kOpcodeTable[op.opcode];
     sink.Add("%s -> layer %d, ", info.name, op.TargetLayer());
     AddChannels(sink, op.targetByte);
-    int colour = 0;
-    int byte = 0;
-    for (int k = 0; k < info.operandCount; ++k) {
-        const OperandField& field = info.operands[k];
+    for (const OperandField& field : info.Operands()) {
         sink.Add(", ");
         switch (field.kind) {
         case K::Size:
@@ -364,7 +362,7 @@ void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacit
             sink.Add("%s %d x %d", field.label, op.countAcross, op.countDown);
             break;
         case K::Colour:
-            sink.Add("%s #%06X", field.label, op.colours[colour++]);
+            sink.Add("%s #%06X", field.label, op.colours[field.slot]);
             break;
         case K::Gradient:
             sink.Add("%s", field.label);
@@ -379,11 +377,11 @@ void FormatOperation(const DecodedOperation& op, char* text, std::size_t capacit
             break;
         case K::Bytes:
             if (field.repeat == 1) {
-                sink.Add("%s %u", field.label, op.bytes[byte++]);
+                sink.Add("%s %u", field.label, op.bytes[field.slot]);
             } else {
                 sink.Add("%s =", field.label);
                 for (int i = 0; i < field.repeat; ++i) {
-                    sink.Add("%s %u", i == 0 ? "" : ",", op.bytes[byte++]);
+                    sink.Add("%s %u", i == 0 ? "" : ",", op.bytes[field.slot + i]);
                 }
             }
             break;

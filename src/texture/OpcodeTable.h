@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "base/IntTypes.h"
 #include "texture/ColorGradient.h"
 #include "texture/TextureLayer.h"
 
-// The texture language, one row per opcode: its name, the layout of its operands
-// (which fixes its length) with their limits, and the operator it runs. Decoding,
-// validation, the interpreter and the disassembler all read this table, so adding
-// an operator is one row and one function.
+// The texture language, one row per opcode: its number, its name, the layout of its
+// operands (which fixes its length) with their limits, and the operator it runs.
+// Decoding, validation, the interpreter, the disassembler and the encoder all read
+// this table, so adding an operator is one row and one function. The rows are
+// constant expressions, and OpcodeTableChecks.h refuses at compile time a row that
+// the decoder could not hold.
 
 enum class OperandKind : u8 {
     Size,     // one byte: width and height as 2^(9 - nibble), nibbles 0..9
@@ -23,11 +26,15 @@ enum class OperandKind : u8 {
 };
 
 struct OperandField {
-    OperandKind kind;
-    const char* label;
+    OperandKind kind = OperandKind::Bytes;
+    const char* label = nullptr;
     u8 repeat = 1;
     u8 minimum = 0;
     u8 maximum = 255;
+    // Where a Colour lands in DecodedOperation::colours, or the first byte of a
+    // Bytes operand in DecodedOperation::bytes. The row sets it from the operands
+    // before this one.
+    u8 slot = 0;
 };
 
 // Why an operation cannot run, and where it starts.
@@ -37,7 +44,8 @@ struct ScriptError {
     char message[160] = {};
 };
 
-// One operation with its operands decoded in the order the table gives them.
+// One operation with its operands decoded in the order the table gives them; the
+// description the encoder writes back as bytes.
 struct DecodedOperation {
     u32 offset = 0; // of the opcode byte, from the start of the script
     u32 length = 0;
@@ -51,9 +59,8 @@ struct DecodedOperation {
     ColorGradient gradient;
     u8 source = 0;
     u8 bytes[8] = {};
-    int byteCount = 0;
     u16 word = 0;
-    const u8* bits = nullptr;
+    const u8* bits = nullptr; // at least width * height / 8 bytes
     u32 bitBytes = 0;
 
     int TargetLayer() const { return targetByte & 15; }
@@ -73,10 +80,48 @@ using OperatorCall = void (*)(TextureLayer& target, TextureLayer* layers,
 using LimitCheck = bool (*)(const DecodedOperation& op, const LayerSizes* sizes,
                             ScriptError& error);
 
+// What a row without operands gives in place of its list: `{}`.
+struct NoOperands {};
+
 struct OpcodeInfo {
+    static constexpr int kMaxOperands = 6;
+
+    template <std::size_t N>
+    constexpr OpcodeInfo(u8 opcode, const char* name, const OperandField (&fields)[N],
+                         OperatorCall run, LimitCheck check)
+        : opcode(opcode), name(name), operandCount(int(N)), run(run), check(check) {
+        static_assert(N <= kMaxOperands,
+                      "the row lists more operands than OpcodeInfo::operands holds");
+        for (std::size_t k = 0; k < N; ++k) {
+            operands[k] = fields[k];
+            if (fields[k].kind == OperandKind::Colour) {
+                operands[k].slot = u8(colourCount);
+                colourCount += 1;
+            } else if (fields[k].kind == OperandKind::Bytes) {
+                operands[k].slot = u8(byteCount);
+                byteCount += fields[k].repeat;
+            }
+        }
+    }
+    constexpr OpcodeInfo(u8 opcode, const char* name, NoOperands, OperatorCall run,
+                         LimitCheck check)
+        : opcode(opcode), name(name), run(run), check(check) {}
+    // Every row has an operator: one that gives nullptr for it does not build.
+    template <std::size_t N>
+    OpcodeInfo(u8, const char*, const OperandField (&)[N], std::nullptr_t, LimitCheck) = delete;
+    OpcodeInfo(u8, const char*, NoOperands, std::nullptr_t, LimitCheck) = delete;
+
+    constexpr std::span<const OperandField> Operands() const {
+        return {operands, std::size_t(operandCount)};
+    }
+
+    u8 opcode;
     const char* name;
-    int operandCount;
-    OperandField operands[6];
+    OperandField operands[kMaxOperands] = {};
+    // Derived from the list: how many operands, colours and plain bytes it holds.
+    int operandCount = 0;
+    int colourCount = 0;
+    int byteCount = 0;
     OperatorCall run;
     LimitCheck check;
 };

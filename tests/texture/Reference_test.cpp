@@ -8,8 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdio>
-#include <functional>
-#include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,9 @@
 #include "texture/Filters.h"
 #include "texture/Generators.h"
 #include "texture/Random.h"
+#include "texture/RandomOperation.h"
+#include "texture/ScriptEncoder.h"
+#include "texture/SplitMix.h"
 #include "texture/StoredScripts.h"
 #include "texture/Texture.h"
 
@@ -88,13 +90,21 @@ TEST(Reference, EveryStoredScriptGivesThePlainOutputStores) {
 
 // ------------------------------------------------------------ operator by operator
 
-struct Picker {
-    std::mt19937 gen;
-    explicit Picker(unsigned seed) : gen(seed) {}
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); }
-    bool Chance(int percent) { return Between(1, 100) <= percent; }
-    int Side() { return 1 << Between(0, 8); }
-};
+// Our own generator, so that every standard library draws the same cases.
+using Picker = SplitMix;
+
+int Side(Picker& pick) {
+    return 1 << pick.Between(0, 8);
+}
+
+// FNV-1a of a case's name: its seed, kept when cases are added or moved.
+std::uint64_t NameSeed(const char* name) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (; *name != '\0'; ++name) {
+        hash = (hash ^ u8(*name)) * 1099511628211ull;
+    }
+    return hash;
+}
 
 // One random operation: its size (or the target's), the source's size, the plain
 // operands and a gradient.
@@ -488,7 +498,7 @@ std::vector<float> TellingValues(Picker& pick, const texref::Gradient& g) {
         }
     }
     for (int i = 0; i < 200; ++i) {
-        values.push_back(std::uniform_real_distribution<float>(-4.0f, 4.0f)(pick.gen));
+        values.push_back(pick.Uniform(-4.0f, 4.0f));
     }
     return values;
 }
@@ -519,7 +529,7 @@ TEST(Reference, GradientColorGivesThePlainColourForTellingValues) {
 TEST(Reference, PlasmaSubdivideFillsThePlainGrid) {
     Picker pick(1u);
     for (int trial = 0; trial < 300; ++trial) {
-        const int W = pick.Side(), H = pick.Side();
+        const int W = Side(pick), H = Side(pick);
         const int roughness = pick.Between(0, 255);
         const u32 seed = u32(pick.Between(0, 255));
         std::vector<float> engine(std::size_t(W) * H, 0.0f), plain(engine.size(), 0.0f);
@@ -539,120 +549,141 @@ TEST(Reference, PlasmaSubdivideFillsThePlainGrid) {
     }
 }
 
-TEST(Reference, EveryOperatorGivesThePlainPictureOnRandomLayers) {
+// One test per operator, named after it
+// (Reference/EveryOperator.GivesThePlainPictureOnRandomLayers/Blur), and printed
+// by its name where a failure shows the parameter.
+void PrintTo(const OperatorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EveryOperator : public ::testing::TestWithParam<OperatorCase> {};
+
+TEST_P(EveryOperator, GivesThePlainPictureOnRandomLayers) {
+    const OperatorCase& c = GetParam();
     TextureLayer engineTarget, engineSource;
     texref::Layer plainTarget, plainSource;
     texref::Random rnd;
     std::vector<u32> pixels;
+    Picker pick(NameSeed(c.name));
+    for (int trial = 0; trial < c.trials; ++trial) {
+        Trial t;
+        t.w = Side(pick);
+        t.h = Side(pick);
+        t.sw = Side(pick);
+        t.sh = Side(pick);
+        for (int& b : t.b) {
+            b = pick.Between(0, 255);
+        }
+        c.pick(pick, t);
+        FillRandom(pick, t.w, t.h, pixels);
+        Load(pixels, t.w, t.h, engineTarget, plainTarget);
+        FillRandom(pick, t.sw, t.sh, pixels);
+        Load(pixels, t.sw, t.sh, engineSource, plainSource);
+
+        c.engine(engineTarget, engineSource, t);
+        c.plain(plainTarget, plainSource, rnd, t);
+
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(t.w) + "x" +
+                     std::to_string(t.h) + " source " + std::to_string(t.sw) + "x" +
+                     std::to_string(t.sh) + " operands " + std::to_string(t.b[0]) + " " +
+                     std::to_string(t.b[1]) + " " + std::to_string(t.b[2]) + " " +
+                     std::to_string(t.b[3]) + " " + std::to_string(t.b[4]) + " " +
+                     std::to_string(t.b[5]) + " " + std::to_string(t.b[6]) + " keys " +
+                     std::to_string(t.gradient.count));
+        ASSERT_EQ(engineTarget.width, plainTarget.w);
+        ASSERT_EQ(engineTarget.height, plainTarget.h);
+        const Difference d = Compare(engineTarget.pixels, plainTarget.px.data(),
+                                     plainTarget.w * plainTarget.h, 0x00FFFFFFu);
+        EXPECT_LT(d.first, 0) << Describe(d, plainTarget.w);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, EveryOperator, ::testing::ValuesIn(kOperatorCases),
+                         [](const ::testing::TestParamInfo<OperatorCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Reference, EveryOpcodeHasAnOperatorCase) {
     int total = 0;
     for (const OperatorCase& c : kOperatorCases) {
-        Picker pick(std::hash<std::string>{}(c.name) & 0xFFFFFFu);
-        for (int trial = 0; trial < c.trials; ++trial) {
-            Trial t;
-            t.w = pick.Side();
-            t.h = pick.Side();
-            t.sw = pick.Side();
-            t.sh = pick.Side();
-            for (int& b : t.b) {
-                b = pick.Between(0, 255);
-            }
-            c.pick(pick, t);
-            FillRandom(pick, t.w, t.h, pixels);
-            Load(pixels, t.w, t.h, engineTarget, plainTarget);
-            FillRandom(pick, t.sw, t.sh, pixels);
-            Load(pixels, t.sw, t.sh, engineSource, plainSource);
-
-            c.engine(engineTarget, engineSource, t);
-            c.plain(plainTarget, plainSource, rnd, t);
-            ++total;
-
-            SCOPED_TRACE(std::string(c.name) + " trial " + std::to_string(trial) + ": " +
-                         std::to_string(t.w) + "x" + std::to_string(t.h) + " source " +
-                         std::to_string(t.sw) + "x" + std::to_string(t.sh) + " operands " +
-                         std::to_string(t.b[0]) + " " + std::to_string(t.b[1]) + " " +
-                         std::to_string(t.b[2]) + " " + std::to_string(t.b[3]) + " " +
-                         std::to_string(t.b[4]) + " " + std::to_string(t.b[5]) + " " +
-                         std::to_string(t.b[6]) + " keys " + std::to_string(t.gradient.count));
-            ASSERT_EQ(engineTarget.width, plainTarget.w);
-            ASSERT_EQ(engineTarget.height, plainTarget.h);
-            const Difference d = Compare(engineTarget.pixels, plainTarget.px.data(),
-                                         plainTarget.w * plainTarget.h, 0x00FFFFFFu);
-            EXPECT_LT(d.first, 0) << Describe(d, plainTarget.w);
-        }
+        total += c.trials;
     }
     EXPECT_GT(total, 1000);
+    for (const OpcodeInfo& row : kOpcodeTable) {
+        const bool found =
+            std::any_of(std::begin(kOperatorCases), std::end(kOperatorCases),
+                        [&](const OperatorCase& c) { return std::string(c.name) == row.name; });
+        EXPECT_TRUE(found) << row.name;
+    }
 }
 
 // ------------------------------------------------------------ whole random scripts
 
-// Builds scripts of random operations on random layers with random channel masks,
-// keeping the sizes of the six layers as the operations leave them so that each
-// operation stays within its limits.
+// Builds scripts of random operations on random layers with random channel masks.
+// The operands come from the table's limits; on top of those it keeps the sizes of
+// the six layers as the operations leave them, so that each operation stays within
+// the limits that depend on the layers and within the cases the plain
+// implementation is held to, with pass counts that keep the run short. The
+// operations are descriptions: the encoder writes their bytes.
 class ScriptBuilder {
 public:
-    explicit ScriptBuilder(Picker& pick) : pick_(pick) { bytes_.assign(4, 0); }
+    explicit ScriptBuilder(Picker& pick) : pick_(pick) {}
 
     void AddRandomOperation() {
-        const int target = pick_.Between(0, 5);
-        const int channels = pick_.Chance(60) ? 0xE0 : (pick_.Between(0, 7) << 5);
-        const u8 head = u8(channels | target);
+        const u8 head = DrawTargetByte(pick_);
         for (;;) {
-            const int op = pick_.Between(0, 34);
-            if (TryAdd(op, head, target)) {
+            DecodedOperation op;
+            op.opcode = u8(pick_.Between(0, kOpcodeCount - 1));
+            op.targetByte = head;
+            if (DrawOperands(op, pick_) && Shape(op)) {
+                operations_.push_back(op);
                 return;
             }
         }
     }
 
-    std::vector<u8> Finish() {
-        const u32 length = u32(bytes_.size() - 4);
-        for (int i = 0; i < 4; ++i) {
-            bytes_[i] = u8(length >> (8 * i));
-        }
-        return bytes_;
+    std::vector<u8> Finish() const {
+        std::vector<u8> bytes;
+        ScriptError error;
+        EXPECT_TRUE(EncodeScript(operations_, bytes, &error)) << error.message;
+        return bytes;
     }
 
 private:
     int Area(int layer) const { return w_[layer] * h_[layer]; }
-    void Put(int v) { bytes_.push_back(u8(v)); }
-    // A size byte; records the size for the target.
     // Mostly 256 down to 1; now and then 512, which fills a whole store.
-    int Nibble(int maxNibble) { return pick_.Chance(8) ? 0 : pick_.Between(1, maxNibble); }
-    void PutSize(int target, int maxNibble = 9) {
-        const int a = Nibble(maxNibble), b = Nibble(maxNibble);
-        Put(a << 4 | b);
-        w_[target] = 1 << (9 - a);
-        h_[target] = 1 << (9 - b);
+    int PickSide(int maxNibble) {
+        return 1 << (9 - (pick_.Chance(8) ? 0 : pick_.Between(1, maxNibble)));
     }
-    void PutGradient() {
-        const texref::Gradient g = RandomGradient(pick_);
-        Put(g.count);
-        for (int k = 0; k < g.count; ++k) {
-            Put(g.keys[k].position);
-            Put(g.keys[k].red);
-            Put(g.keys[k].green);
-            Put(g.keys[k].blue);
-        }
-    }
-    void PutRandom(int n) {
-        for (int i = 0; i < n; ++i) {
-            Put(pick_.Between(0, 255));
-        }
+    void PickSize(DecodedOperation& op, int maxAcross = 9, int maxDown = 9) {
+        op.width = PickSide(maxAcross);
+        op.height = PickSide(maxDown);
     }
     int OtherLayer(int target) {
         int s = pick_.Between(0, 4);
         return s >= target ? s + 1 : s;
     }
+    static bool HasSize(const DecodedOperation& op) {
+        for (const OperandField& field : kOpcodeTable[op.opcode].Operands()) {
+            if (field.kind == OperandKind::Size) {
+                return true;
+            }
+        }
+        return false;
+    }
 
-    bool TryAdd(int op, u8 head, int target) {
+    // Narrows the drawn operands; false when the operation does not fit the layers.
+    bool Shape(DecodedOperation& op) {
+        const int target = op.TargetLayer();
         const int tw = w_[target], th = h_[target];
-        const bool perPosition = op >= 23 && op <= 31 && op != 24 && op != 29;
-        int source = OtherLayer(target);
-        if (op >= 6 && op != 24 && op != 29 && Area(target) == 0) {
+        const int code = op.opcode;
+        const bool perPosition = code >= 23 && code <= 31 && code != 24 && code != 29;
+        op.source = u8(OtherLayer(target));
+        if (code >= 6 && code != 24 && code != 29 && Area(target) == 0) {
             // A filter on an empty layer does nothing, and a combiner leaves an empty
             // target empty whatever its source: now and then. Pixelate's block
             // cannot fit an empty layer.
-            if (op == 9 || !pick_.Chance(10)) {
+            if (code == 9 || !pick_.Chance(10)) {
                 return false;
             }
         } else if (perPosition) {
@@ -667,134 +698,81 @@ private:
             if (same.empty()) {
                 return false;
             }
-            source = same[std::size_t(pick_.Between(0, int(same.size()) - 1))];
+            op.source = u8(same[std::size_t(pick_.Between(0, int(same.size()) - 1))]);
         }
-        Put(op);
-        Put(head);
-        switch (op) {
-        case 0:
-            PutSize(target);
-            Put(((1 << pick_.Between(0, 4)) - 1) << 4 | ((1 << pick_.Between(0, 4)) - 1));
-            PutRandom(6);
+        int width = tw, height = th; // of the target after the operation
+        switch (code) {
+        case 0: // Checker: cells in powers of two
+            PickSize(op);
+            op.countAcross = u8(1 << pick_.Between(0, 4));
+            op.countDown = u8(1 << pick_.Between(0, 4));
             break;
-        case 1: {
-            PutSize(target, 8);
-            const int across = 1 << pick_.Between(0, std::min(4, Log2(w_[target])));
-            const int down = 1 << pick_.Between(0, std::min(4, Log2(h_[target])));
-            Put((across - 1) << 4 | (down - 1));
-            PutGradient();
-            PutRandom(2);
+        case 1: // Plasma: at least 2 x 2, tiles in powers of two that fit
+            PickSize(op, 8, 8);
+            op.countAcross = u8(1 << pick_.Between(0, std::min(4, Log2(op.width))));
+            op.countDown = u8(1 << pick_.Between(0, std::min(4, Log2(op.height))));
             break;
-        }
-        case 2:
-            PutSize(target);
-            PutGradient();
-            Put(pick_.Between(1, 255));
+        case 2: // RadialGradient: a scale of 0 would divide by it
+            PickSize(op);
+            op.bytes[0] = u8(pick_.Between(1, 255));
             break;
-        case 3:
-            PutSize(target);
-            PutGradient();
-            PutRandom(1);
+        case 3: // Noise
+        case 5: // SinePlasma
+            PickSize(op);
             break;
-        case 4: {
-            const int a = Nibble(6), b = Nibble(9);
-            Put(a << 4 | b);
-            w_[target] = 1 << (9 - a);
-            h_[target] = 1 << (9 - b);
-            PutRandom(6 + Area(target) / 8);
+        case 4: // Bitmap: at least 8 across
+            PickSize(op, 6, 9);
             break;
-        }
-        case 5:
-            PutSize(target);
-            PutRandom(1);
-            PutGradient();
-            PutRandom(6);
+        case 9: // Pixelate: a block that fits
+            op.bytes[0] = u8(pick_.Between(0, Log2(std::min(tw, th))));
             break;
-        case 9:
-            Put(pick_.Between(0, Log2(std::min(tw, th))));
-            break;
-        case 11: {
-            const int turns = pick_.Between(0, 7);
-            Put(turns);
-            if (turns % 2 == 0) {
-                std::swap(w_[target], h_[target]);
+        case 11: // Rotate90: an odd number of turns swaps the sides
+            op.bytes[0] = u8(pick_.Between(0, 7));
+            if (op.bytes[0] % 2 == 0) {
+                std::swap(width, height);
             }
             break;
-        }
-        case 18:
-            Put(pick_.Between(0, 8));
+        case 18: // Emboss
+        case 21: // Posterize
+            op.bytes[0] = u8(pick_.Between(0, 8));
             break;
-        case 21:
-            Put(pick_.Between(0, 8));
+        case 22: // Sharpen
+        case 32: // Blur
+            op.bytes[0] = u8(pick_.Between(0, 6));
             break;
-        case 22:
-        case 32:
-            Put(pick_.Between(0, 6));
+        case 24: // Copy takes the source's size
+            width = w_[op.source];
+            height = h_[op.source];
             break;
-        case 33:
-        case 34:
-            Put(pick_.Between(1, 255));
+        case 25: // FlowBlur
+            op.bytes[0] = u8(pick_.Between(1, 12));
             break;
-        case 6:
-        case 8:
-        case 10:
-        case 12:
-        case 13:
-        case 16:
-            PutRandom(op == 6 || op == 13 || op == 16 ? 1 : 2);
-            break;
-        case 7:
-            PutRandom(7);
-            break;
-        case 14:
-        case 15:
-        case 17:
-        case 19:
-        case 20:
-            break;
-        case 24:
-            Put(source);
-            w_[target] = w_[source];
-            h_[target] = h_[source];
-            break;
-        case 25:
-            Put(source);
-            Put(pick_.Between(1, 12));
-            break;
-        case 26:
-            if (Area(source) == 0) {
-                bytes_.resize(bytes_.size() - 2);
+        case 26: // BumpEnvironment wraps by the source's size
+            if (Area(op.source) == 0) {
                 return false;
             }
-            Put(source);
-            PutRandom(1);
             break;
-        case 27:
-            Put(source);
-            PutRandom(1);
-            break;
-        case 29: {
-            Put(source);
-            PutSize(target);
-            if (w_[source] > w_[target] || h_[source] > h_[target]) {
-                bytes_.resize(bytes_.size() - 4);
-                w_[target] = tw;
-                h_[target] = th;
+        case 29: // Scatter: stamps no larger than the canvas
+            PickSize(op);
+            if (w_[op.source] > op.width || h_[op.source] > op.height) {
                 return false;
             }
-            PutRandom(1);
-            Put(pick_.Between(0, 12));
+            op.bytes[1] = u8(pick_.Between(0, 12));
             break;
-        }
         default:
-            Put(source);
-            break; // 23, 28, 30, 31
+            break;
         }
+        if (HasSize(op)) {
+            width = op.width;
+            height = op.height;
+        }
+        w_[target] = width;
+        h_[target] = height;
         return true;
     }
 
     Picker& pick_;
-    std::vector<u8> bytes_;
+    std::vector<DecodedOperation> operations_;
     int w_[6] = {}, h_[6] = {};
 };
 

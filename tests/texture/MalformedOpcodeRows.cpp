@@ -1,0 +1,49 @@
+// Built by the OpcodeTableChecks tests (tests/texture/CompileChecks.cmake): as it
+// stands a well-formed table, which must build; with one of the macros below a
+// table with one row broken in one way, which must not.
+
+#include "texture/OpcodeTableChecks.h"
+
+namespace {
+
+using K = OperandKind;
+
+void Nothing(TextureLayer&, TextureLayer*, const DecodedOperation&) {}
+
+// clang-format off
+constexpr OpcodeInfo kTable[] = {
+    {0, "Fine", {{K::Size, "size"}, {K::Colour, "colour"}, {K::Bytes, "p1..p8", 8}}, Nothing, nullptr},
+#if defined(NINTH_BYTE)
+    {1, "Wide", {{K::Bytes, "p1..p9", 9}}, Nothing, nullptr},
+#elif defined(THIRD_COLOUR)
+    {1, "Bright", {{K::Colour, "a"}, {K::Colour, "b"}, {K::Colour, "c"}}, Nothing, nullptr},
+#elif defined(WRONG_NUMBER)
+    {2, "Skipped", {}, Nothing, nullptr},
+#elif defined(SECOND_GRADIENT)
+    {1, "Twice", {{K::Gradient, "a"}, {K::Gradient, "b"}}, Nothing, nullptr},
+#elif defined(BITS_BEFORE_SIZE)
+    {1, "Early", {{K::Bits, "bits"}, {K::Size, "size"}}, Nothing, nullptr},
+#elif defined(LIMITS_ON_A_LAYER)
+    {1, "Limited", {{K::Layer, "source", 1, 0, 3}}, Nothing, nullptr},
+#elif defined(EMPTY_RANGE)
+    {1, "Empty", {{K::Bytes, "x", 1, 9, 3}}, Nothing, nullptr},
+#elif defined(NO_LABEL)
+    {1, "Unlabelled", {{K::Word}}, Nothing, nullptr},
+#elif defined(NO_OPERATOR)
+    {1, "Idle", {}, nullptr, nullptr},
+#elif defined(NO_OPERATOR_WITH_OPERANDS)
+    {1, "Idle", {{K::Word, "w"}}, nullptr, nullptr},
+#elif defined(NO_NAME)
+    {1, nullptr, {}, Nothing, nullptr},
+#elif defined(SAME_NAME)
+    {1, "Fine", {}, Nothing, nullptr},
+#elif defined(SEVENTH_OPERAND)
+    {1, "Long", {{K::Bytes, "a"}, {K::Bytes, "b"}, {K::Bytes, "c"}, {K::Bytes, "d"}, {K::Bytes, "e"},
+                 {K::Bytes, "f"}, {K::Bytes, "g"}}, Nothing, nullptr},
+#endif
+};
+// clang-format on
+
+static_assert(CheckOpcodeTable<kTable>());
+
+} // namespace
