@@ -96,6 +96,24 @@ bool ParseOptions(const Console& console, int argc, char** argv, bool wantsOutpu
     return true;
 }
 
+// The script the options name, holding at least the bytes its length word
+// promises; false, with the problem printed, otherwise.
+bool LoadWholeScript(const Console& console, const ScriptSource& source, std::vector<u8>& bytes) {
+    std::string problem;
+    if (!LoadScript(source, bytes, problem)) {
+        std::fprintf(console.err, "vantor texture: %s\n", problem.c_str());
+        return false;
+    }
+    if (ScriptLength(bytes.data()) > bytes.size() - 4) {
+        std::fprintf(console.err,
+                     "vantor texture: byte 0: the length word promises %u bytes, the script "
+                     "holds %zu\n",
+                     ScriptLength(bytes.data()), bytes.size() - 4);
+        return false;
+    }
+    return true;
+}
+
 int Render(const Console& console, int argc, char** argv) {
     Options options;
     if (!ParseOptions(console, argc, argv, true, options)) {
@@ -108,19 +126,11 @@ int Render(const Console& console, int argc, char** argv) {
         return 2;
     }
     std::vector<u8> bytes;
-    std::string problem;
-    if (!LoadScript(options.source, bytes, problem)) {
-        std::fprintf(console.err, "vantor texture: %s\n", problem.c_str());
+    if (!LoadWholeScript(console, options.source, bytes)) {
         return 1;
     }
     TextureGenerator generator;
-    if (!generator.SetScript(bytes.data(), bytes.size())) {
-        std::fprintf(console.err,
-                     "vantor texture: byte 0: the length word promises %u bytes, the script "
-                     "holds %zu\n",
-                     ScriptLength(bytes.data()), bytes.size() - 4);
-        return 1;
-    }
+    generator.SetScript(bytes.data());
     generator.Run();
     if (generator.error.failed) {
         return ReportScriptError(console, generator.error);
@@ -167,19 +177,10 @@ int Disasm(const Console& console, int argc, char** argv) {
         return 2;
     }
     std::vector<u8> bytes;
-    std::string problem;
-    if (!LoadScript(options.source, bytes, problem)) {
-        std::fprintf(console.err, "vantor texture: %s\n", problem.c_str());
+    if (!LoadWholeScript(console, options.source, bytes)) {
         return 1;
     }
     const u32 length = ScriptLength(bytes.data());
-    if (length > bytes.size() - 4) {
-        std::fprintf(console.err,
-                     "vantor texture: byte 0: the length word promises %u bytes, the script "
-                     "holds %zu\n",
-                     length, bytes.size() - 4);
-        return 1;
-    }
     const u32 end = length + 4;
     std::fprintf(console.out, "length %u\n", length);
     DecodedOperation op;
