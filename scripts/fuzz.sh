@@ -13,6 +13,13 @@ fi
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTI_FUZZ=ON >/dev/null
 cmake --build "$out" >/dev/null
+# The readers' test inputs, written by the tests of the ordinary build (when there
+# is one) as the target brevanti_fuzz_seeds; BREVANTI_SEED_DIR names seeds made elsewhere.
+build=${BREVANTI_BUILD_DIR:-$root/build}
+if [ -z "${BREVANTI_SEED_DIR:-}" ] && [ -f "$build/CMakeCache.txt" ]; then
+    cmake --build "$build" --target brevanti_fuzz_seeds >/dev/null
+fi
+seed_dir=${BREVANTI_SEED_DIR:-$build/fuzz-seeds}
 mkdir -p "$out/findings"
 status=0
 for target in "$out"/*_fuzz; do
@@ -20,9 +27,9 @@ for target in "$out"/*_fuzz; do
     name=$(basename "$target")
     corpus="$out/corpus/$name"
     mkdir -p "$corpus"
-    # Seeds: any kept beside the targets, and those the tests write into the build.
+    # Seeds: any kept beside the targets, and the tests' inputs.
     reader=${name%_fuzz}
-    for seeds in "$root/fuzz/seeds/$reader" "${BREVANTI_SEED_DIR:-$root/build/fuzz-seeds}/$reader"; do
+    for seeds in "$root/fuzz/seeds/$reader" "$seed_dir/$reader"; do
         [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
     done
     echo "fuzz: $name for ${seconds}s"

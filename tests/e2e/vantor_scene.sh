@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # vantor scene as a user runs it: an OBJ converted with a camera and lights, dumped
-# back as JSON; damaged and missing files; the exit codes of wrong arguments.
+# back as JSON and read by a script; damaged and missing files. The exit codes of
+# wrong arguments are checked in the test process (tests/vantor/SceneCommand_test.cpp).
 set -euo pipefail
-build=$1
-vantor="$build/vantor"
+vantor=${VANTOR:?the vantor program to run, as CTest gives it}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "vantor_scene: $*" >&2; exit 1; }
@@ -94,23 +94,4 @@ status=0
 python3 -c "import json,sys; d=json.loads(open(sys.argv[1]).read().splitlines()[-1]); assert d['ok'] is False and d['meshes'] == []" \
     "$work/dump.txt" || fail "JSON of a missing file"
 
-printf 'v 0 0 0\nf 1 2 3\n' >"$work/bad.obj"
-expect_exit() {
-    local wanted=$1
-    shift
-    local status=0
-    "$vantor" scene "$@" >/dev/null 2>&1 || status=$?
-    [ "$status" = "$wanted" ] || fail "vantor scene $*: exit $status, wanted $wanted"
-}
-expect_exit 2
-expect_exit 2 dump
-expect_exit 2 dump a.svx b.svx
-expect_exit 2 frobnicate
-expect_exit 2 from-obj "$work/quad.obj"
-expect_exit 2 from-obj "$work/quad.obj" "$work/x.svx" --camera 1,2
-expect_exit 2 from-obj "$work/quad.obj" "$work/x.svx" --light
-expect_exit 2 from-obj "$work/quad.obj" "$work/x.svx" --shiny
-expect_exit 1 from-obj "$work/bad.obj" "$work/x.svx"
-expect_exit 1 from-obj "$work/none.obj" "$work/x.svx"
-expect_exit 0 --help
 echo "vantor_scene: ok"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/IntTypes.h"
+#include "support/FuzzSeeds.h"
 
 // Small TGA files built byte by byte, so that each test shows the bytes it reads.
 inline std::vector<u8> MakeTga(u8 imageType, u16 width, u16 height, u8 bitsPerPixel, u8 descriptor,
@@ -62,12 +63,7 @@ inline std::vector<u8> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// A scratch file under the build tree, and a copy of the input as a fuzzing seed.
+// A scratch file under the build tree.
 inline std::string ScratchPath(const std::string& name) {
     return std::string(BREVANTI_BINARY_DIR) + "/test-output/image/" + name;
-}
-
-inline void KeepSeed(const std::string& reader, const std::string& name,
-                     const std::vector<u8>& bytes) {
-    WriteBytes(std::string(BREVANTI_BINARY_DIR) + "/fuzz-seeds/" + reader + "/" + name, bytes);
 }

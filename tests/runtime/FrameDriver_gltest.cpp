@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "pictures_io/PictureFiles.h"
 #include "support/Png.h"
 
 namespace {
@@ -21,13 +22,7 @@ bool AllWhite(const std::vector<u32>& pixels) {
 }
 
 void Keep(const DrivenFrame& frame, const char* name) {
-    // The PNG helper takes RGBA bytes; the frame is 0xAARRGGBB, top row first.
-    std::vector<u32> rgba(frame.pixels->size());
-    for (std::size_t i = 0; i < rgba.size(); ++i) {
-        const u32 p = (*frame.pixels)[i];
-        rgba[i] = (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16 | 0xFF000000u;
-    }
-    WriteRgbPng(TestOutputPath(name), rgba, frame.width, frame.height, false);
+    WritePng(TestOutputPath(name), {frame.pixels->data(), frame.width, frame.height});
 }
 
 // At 100 frames a second frame n is drawn at n / 100 s. With the show's four

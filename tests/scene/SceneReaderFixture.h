@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/IntTypes.h"
 #include "platform/MessageBox.h"
 #include "scene/SceneReader.h"
+#include "support/FuzzSeeds.h"
 
 // Loads scene files from memory through SceneReader, keeping the message boxes it
-// would have shown, and keeps every file it loads as a seed for the svx fuzzer.
+// would have shown, and keeps every named file it loads as a seed for the svx fuzzer.
 class SceneReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { SetMessageBoxSink(&SceneReaderTest::Capture, this); }
@@ -24,7 +23,7 @@ protected:
 
     bool LoadBytes(const std::vector<u8>& bytes, const std::string& seedName = "") {
         if (!seedName.empty()) {
-            KeepSeed(bytes, seedName);
+            KeepSeed("svx", seedName + ".svx", bytes);
         }
         messages.clear();
         delete scene;
@@ -36,16 +35,6 @@ protected:
         bool ok = reader.Load(stream, &scene);
         EXPECT_EQ(reader.file, nullptr);
         return ok;
-    }
-
-    static void KeepSeed(const std::vector<u8>& bytes, const std::string& name) {
-        std::filesystem::path dir =
-            std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "svx";
-        std::error_code error;
-        std::filesystem::create_directories(dir, error);
-        std::ofstream out(dir / (name + ".svx"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
     }
 
     static void Capture(const char* text, const char* caption, void* context) {

@@ -16,6 +16,7 @@
 #include "scene/SceneReader.h"
 #include "support/HeadlessGl.h"
 #include "support/Png.h"
+#include "support/Vantor.h"
 
 namespace {
 
@@ -1000,14 +1001,11 @@ TEST(SceneRendererFromObj, AConvertedSceneRendersInAFrame) {
     HeadlessGl gl(640, 480);
     ASSERT_TRUE(gl.ok());
     const std::string svx = TestOutputPath("torus_and_box.svx");
-    const std::string command = std::string(BREVANTI_BINARY_DIR) + "/vantor scene from-obj " +
-                                BREVANTI_SOURCE_DIR +
-                                "/tests/scene/fixtures/render/torus_and_box.obj " + svx +
-                                " --camera Eye=0,4.5,8,0,0.6,0,45,1,100"
-                                " --light Key=4,8,6,1,0.95,0.85"
-                                " --light Rim=-6,3,-2,0.9,0.3,0.2,0,0.5,0,35"
-                                " --background 0.05,0.06,0.12";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const VantorRun made = RunVantor(
+        {"scene", "from-obj", BREVANTI_SOURCE_DIR "/tests/scene/fixtures/render/torus_and_box.obj",
+         svx, "--camera", "Eye=0,4.5,8,0,0.6,0,45,1,100", "--light", "Key=4,8,6,1,0.95,0.85",
+         "--light", "Rim=-6,3,-2,0.9,0.3,0.2,0,0.5,0,35", "--background", "0.05,0.06,0.12"});
+    ASSERT_EQ(made.exit, 0) << made.err;
 
     Scene* scene = new Scene;
     SceneReader reader;

@@ -163,8 +163,9 @@ TEST(Scatter, CountZeroIsABlackCanvasAndSeedsRepeat) {
     texop::Scatter(again, source, 64, 32, 5, 20);
     EXPECT_EQ(Pixels(target), Pixels(again));
     // Twenty stamps of 16 pixels of 1 each: the canvas sums to 320 per channel.
+    const std::vector<u32> canvas = Pixels(target);
     u32 sum = 0;
-    for (u32 p : Pixels(target)) {
+    for (u32 p : canvas) {
         sum += texop::Blue(p);
     }
     EXPECT_EQ(sum, 320u);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/FuzzSeeds.h"
 #include "texture/OpcodeTable.h"
 #include "texture/StoredScripts.h"
 #include "texture/Texture.h"
@@ -136,17 +135,13 @@ TEST(Step, BadOperationsEndTheRun) {
         {"BumpEnvironment from an unsized layer", Join({flat, {0x1A, 0xE0, 0x03, 0x04}}), 16,
          "source layer 3 has no size"},
     };
-    const std::filesystem::path seeds =
-        std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "texture_script";
-    std::filesystem::create_directories(seeds);
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextureGenerator generator;
         const auto script = Script(c.operations);
         // Each refused script seeds the fuzzer at one of the checks.
-        std::ofstream(seeds / ("refused_" + std::to_string(seed++)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(script.data()), std::streamsize(script.size()));
+        KeepSeed("texture_script", "refused_" + std::to_string(seed++), script);
         ASSERT_TRUE(generator.SetScript(script.data(), script.size()));
         generator.Reset();
         int steps = 0;

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LayerFixtures.h"
+#include "support/FuzzSeeds.h"
 #include "texture/OpcodeTable.h"
 #include "texture/Texture.h"
 
@@ -47,6 +46,8 @@ TEST(StoredScripts, EachDecodesIntoItsOperationsAndEndsAtTheLength) {
         SCOPED_TRACE(expected.name);
         const StoredScript* stored = FindStoredScript(expected.name);
         ASSERT_NE(stored, nullptr);
+        KeepSeed("texture_script", stored->name,
+                 std::vector<u8>(stored->bytes, stored->bytes + stored->size));
         EXPECT_EQ(ScriptLength(stored->bytes), expected.length);
         EXPECT_EQ(stored->size, expected.length + 4);
         const u32 end = expected.length + 4;
@@ -133,19 +134,6 @@ TEST(StoredScripts, TextPageIsLightTextOnADarkPage) {
     // 1-bits are drawn black, 0-bits white.
     const u32 first = generator.output[0][0];
     EXPECT_EQ(first, (bits[0] & 0x80) ? 0x000000u : 0xFFFFFFu);
-}
-
-// Seeds the script fuzzer with every stored script.
-TEST(StoredScripts, WriteFuzzSeeds) {
-    const std::filesystem::path dir =
-        std::filesystem::path(BREVANTI_BINARY_DIR) / "fuzz-seeds" / "texture_script";
-    std::filesystem::create_directories(dir);
-    for (const StoredScript& stored : kStoredScripts) {
-        std::FILE* file = std::fopen((dir / stored.name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(stored.bytes, 1, stored.size, file);
-        std::fclose(file);
-    }
 }
 
 } // namespace

@@ -38,14 +38,14 @@ template <typename Work> Timing Measure(int repeat, Work work) {
     return timing;
 }
 
-int BenchTextures(int repeat) {
+int BenchTextures(const Console& console, int repeat) {
     TextureGenerator generator;
-    std::printf("%-36s %10s %10s %8s\n", "Benchmark", "mean ms", "fastest", "runs");
+    std::fprintf(console.out, "%-36s %10s %10s %8s\n", "Benchmark", "mean ms", "fastest", "runs");
     for (const StoredScript& stored : kStoredScripts) {
         generator.SetScript(stored.bytes);
         const Timing t = Measure(repeat, [&] { generator.Run(); });
-        std::printf("%-36s %10.3f %10.3f %8d\n", (std::string("Texture/") + stored.name).c_str(),
-                    t.mean, t.fastest, repeat);
+        std::fprintf(console.out, "%-36s %10.3f %10.3f %8d\n",
+                     (std::string("Texture/") + stored.name).c_str(), t.mean, t.fastest, repeat);
     }
     const Timing all = Measure(repeat, [&] {
         for (const StoredScript& stored : kStoredScripts) {
@@ -53,21 +53,21 @@ int BenchTextures(int repeat) {
             generator.Run();
         }
     });
-    std::printf("%-36s %10.3f %10.3f %8d\n", "Texture/AllTenStoredScripts", all.mean, all.fastest,
-                repeat);
+    std::fprintf(console.out, "%-36s %10.3f %10.3f %8d\n", "Texture/AllTenStoredScripts", all.mean,
+                 all.fastest, repeat);
     return 0;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: vantor bench textures [--repeat N]\n");
+int Usage(const Console& console) {
+    std::fprintf(console.err, "usage: vantor bench textures [--repeat N]\n");
     return 2;
 }
 
 } // namespace
 
-int RunBenchCommand(int argc, char** argv) {
+int RunBenchCommand(int argc, char** argv, const Console& console) {
     if (argc < 2 || std::strcmp(argv[1], "textures") != 0) {
-        return Usage();
+        return Usage(console);
     }
     int repeat = 20;
     for (int i = 2; i < argc; ++i) {
@@ -75,13 +75,14 @@ int RunBenchCommand(int argc, char** argv) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || value < 1 || value > 100000) {
-                std::fprintf(stderr, "vantor bench: --repeat wants a count from 1 to 100000\n");
+                std::fprintf(console.err,
+                             "vantor bench: --repeat wants a count from 1 to 100000\n");
                 return 2;
             }
             repeat = int(value);
         } else {
-            return Usage();
+            return Usage(console);
         }
     }
-    return BenchTextures(repeat);
+    return BenchTextures(console, repeat);
 }

@@ -18,9 +18,9 @@
 
 #include "CaptureSchedule.h"
 #include "Commands.h"
-#include "PngFile.h"
 #include "ProgressBar.h"
 #include "parts/ShowParts.h"
+#include "pictures_io/PictureFiles.h"
 #include "runtime/DataFolder.h"
 #include "runtime/FrameDriver.h"
 
@@ -32,11 +32,11 @@ constexpr const char* kUsage =
     "  frame k (show time k / N) as DIR/frame_NNNNNN.png: those with --from <= t <= --to,\n"
     "  and for each --at time the first frame at or after it (default: every frame)\n";
 
-int Usage(const char* problem) {
+int Usage(const Console& console, const char* problem) {
     if (problem != nullptr) {
-        std::fprintf(stderr, "vantor capture: %s\n", problem);
+        std::fprintf(console.err, "vantor capture: %s\n", problem);
     }
-    std::fputs(kUsage, stderr);
+    std::fputs(kUsage, console.err);
     return 2;
 }
 
@@ -93,11 +93,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 
 // Makes DIR (and its parents) when missing and checks that a file can be made in
 // it, so that a capture that cannot save fails before it plays the show.
-bool PrepareFolder(const std::string& dir) {
+bool PrepareFolder(const Console& console, const std::string& dir) {
     for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         const std::string prefix = dir.substr(0, slash);
         if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "vantor capture: cannot make '%s': %s\n", prefix.c_str(),
+            std::fprintf(console.err, "vantor capture: cannot make '%s': %s\n", prefix.c_str(),
                          std::strerror(errno));
             return false;
         }
@@ -106,7 +106,7 @@ bool PrepareFolder(const std::string& dir) {
         }
     }
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        std::fprintf(stderr, "vantor capture: cannot write into '%s': %s\n", dir.c_str(),
+        std::fprintf(console.err, "vantor capture: cannot write into '%s': %s\n", dir.c_str(),
                      std::strerror(errno));
         return false;
     }
@@ -121,11 +121,11 @@ std::string FramePath(const std::string& dir, int index) {
 
 } // namespace
 
-int RunCaptureCommand(int argc, char** argv) {
+int RunCaptureCommand(int argc, char** argv, const Console& console) {
     Options options;
     std::string problem;
     if (!ParseOptions(argc, argv, options, problem)) {
-        return Usage(problem.c_str());
+        return Usage(console, problem.c_str());
     }
     CaptureSchedule schedule(options.fps);
     if (options.hasFrom || options.hasTo || options.at.empty()) {
@@ -136,9 +136,9 @@ int RunCaptureCommand(int argc, char** argv) {
         schedule.AddFirstFrameAtOrAfter(time);
     }
     if (!schedule.Check(problem)) {
-        return Usage(problem.c_str());
+        return Usage(console, problem.c_str());
     }
-    if (!PrepareFolder(options.framesDir)) {
+    if (!PrepareFolder(console, options.framesDir)) {
         return 1;
     }
     // The show may move to the folder that holds its data; the frames stay where
@@ -149,7 +149,7 @@ int RunCaptureCommand(int argc, char** argv) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        std::fprintf(stderr, "vantor capture: no data/ folder with the show's files here, beside "
+        std::fprintf(console.err, "vantor capture: no data/ folder with the show's files here, beside "
                              "the program or in PREFIX/share/brevanti; the show runs without "
                              "them\n");
     }
@@ -160,15 +160,15 @@ int RunCaptureCommand(int argc, char** argv) {
     settings.makePart = MakeShowPart;
     settings.readFrame = [&](int index) { return schedule.Saves(index); };
 
-    ProgressBar progress(schedule.FramesToRun(), options.fps);
+    ProgressBar progress(console.err, schedule.FramesToRun(), options.fps);
     int saved = 0;
     bool writeFailed = false;
     const int exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
         progress.Update(frame.index + 1);
         if (frame.pixels != nullptr) {
             const std::string path = FramePath(options.framesDir, frame.index);
-            if (!WritePackedPng(path, frame.pixels->data(), frame.width, frame.height)) {
-                std::fprintf(stderr, "\nvantor capture: cannot write '%s': %s\n", path.c_str(),
+            if (!WritePng(path, {frame.pixels->data(), frame.width, frame.height})) {
+                std::fprintf(console.err, "\nvantor capture: cannot write '%s': %s\n", path.c_str(),
                              std::strerror(errno));
                 writeFailed = true;
                 return false;
@@ -182,7 +182,7 @@ int RunCaptureCommand(int argc, char** argv) {
         return 1;
     }
     if (exitCode != 0) {
-        std::fprintf(stderr, "vantor capture: the show could not run offscreen\n");
+        std::fprintf(console.err, "vantor capture: the show could not run offscreen\n");
         return 1;
     }
     return 0;

@@ -17,17 +17,17 @@ const char kUsage[] =
 
 } // namespace
 
-int RunImageCommand(int argc, char** argv) {
+int RunImageCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage, console.out);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {
-        return RunImageDump(argc - 1, argv + 1);
+        return RunImageDump(argc - 1, argv + 1, console);
     }
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) {
-        return RunImageConvert(argc - 1, argv + 1);
+        return RunImageConvert(argc - 1, argv + 1, console);
     }
-    std::fputs(kUsage, stderr);
+    std::fputs(kUsage, console.err);
     return 2;
 }

@@ -1,13 +1,12 @@
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ImageCommands.h"
-#include "PngFile.h"
 #include "image/Jpeg.h"
 #include "image/Tga.h"
+#include "pictures_io/PictureFiles.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ bool LooksLikeJpeg(const char* path) {
     return a == 0xFF && b == 0xD8;
 }
 
-// The picture to write, packed 0xAARRGGBB top row first, and the TGA record it came
-// from (so that a TGA written again keeps its depth, alpha and ID field).
+// The picture to write, packed 0xAARRGGBB top row first, and for a TGA input the
+// record it came from (so that a TGA written again keeps its depth, alpha and ID field).
 struct Picture {
     TgaImage tga;
     bool fromTga = false;
@@ -64,9 +63,6 @@ bool ReadJpeg(const char* path, Picture* out) {
     delete[] pixels;
     out->width = width;
     out->height = height;
-    TgaInit(&out->tga);
-    out->tga.imageType = 2;
-    TgaSetDepth24(&out->tga);
     return true;
 }
 
@@ -84,27 +80,25 @@ bool ReadTga(const char* path, Picture* out) {
 }
 
 bool WriteTga(const char* path, Picture* picture) {
-    TgaImage& tga = picture->tga;
-    if (!picture->fromTga) {
-        ImageAlloc(&tga.image, static_cast<u16>(picture->width), static_cast<u16>(picture->height));
-        std::copy(picture->pixels.begin(), picture->pixels.end(), tga.image.pixels);
+    if (picture->fromTga) {
+        return TgaSave(path, &picture->tga);
     }
-    return TgaSave(path, &tga);
+    return WriteTga24(path, picture->pixels.data(), picture->width, picture->height);
 }
 
 } // namespace
 
-int RunImageConvert(int argc, char** argv) {
+int RunImageConvert(int argc, char** argv, const Console& console) {
     if (argc != 3) {
         std::fputs("usage: vantor image convert IN OUT   (IN: .tga or JPEG; OUT: .png or .tga)\n",
-                   stderr);
+                   console.err);
         return 2;
     }
     const char* in = argv[1];
     const char* out = argv[2];
     const Format format = FormatOf(out);
     if (format == Format::Unknown) {
-        std::fprintf(stderr, "vantor: image convert: %s: write .png or .tga\n", out);
+        std::fprintf(console.err, "vantor: image convert: %s: write .png or .tga\n", out);
         return 2;
     }
     Picture picture;
@@ -112,13 +106,13 @@ int RunImageConvert(int argc, char** argv) {
     const bool read = jpeg ? ReadJpeg(in, &picture) : ReadTga(in, &picture);
     int status = 0;
     if (!read) {
-        std::fprintf(stderr, "vantor: image convert: cannot read %s as %s\n", in,
+        std::fprintf(console.err, "vantor: image convert: cannot read %s as %s\n", in,
                      jpeg ? "JPEG" : "TGA");
         status = 1;
     } else if (format == Format::Png
-                   ? !WritePackedPng(out, picture.pixels.data(), picture.width, picture.height)
+                   ? !WritePng(out, {picture.pixels.data(), picture.width, picture.height})
                    : !WriteTga(out, &picture)) {
-        std::fprintf(stderr, "vantor: image convert: cannot write %s\n", out);
+        std::fprintf(console.err, "vantor: image convert: cannot write %s\n", out);
         status = 1;
     }
     TgaFree(&picture.tga);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-ProgressBar::ProgressBar(int totalFrames, long fps)
-    : total(std::max(totalFrames, 1)), fps(fps), enabled(isatty(STDERR_FILENO) == 1),
-      start(Clock::now()), lastDraw(start) {}
+ProgressBar::ProgressBar(std::FILE* stream, int totalFrames, long fps)
+    : stream(stream), total(std::max(totalFrames, 1)), fps(fps),
+      enabled(isatty(fileno(stream)) == 1), start(Clock::now()), lastDraw(start) {}
 
 void ProgressBar::Update(int framesDone) {
     if (!enabled) {
@@ -32,14 +32,14 @@ void ProgressBar::Draw(int framesDone) {
         bar[i] = i < filled ? '#' : '.';
     }
     bar[kWidth] = '\0';
-    std::fprintf(stderr, "\r[%s] frame %d/%d  t %.2f s  %.0f fps  %.0f s left \x1b[K", bar,
+    std::fprintf(stream, "\r[%s] frame %d/%d  t %.2f s  %.0f fps  %.0f s left \x1b[K", bar,
                  framesDone, total, static_cast<double>(framesDone) / fps, rate, left);
-    std::fflush(stderr);
+    std::fflush(stream);
     drawn = true;
 }
 
 void ProgressBar::Finish() {
     if (drawn) {
-        std::fputc('\n', stderr);
+        std::fputc('\n', stream);
     }
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 
-// A one-line progress bar on standard error for work counted in frames of the
-// show: frames done, show time, frames per second and time left. It draws only
-// when standard error is a terminal, and at most ten times a second.
+// A one-line progress bar for work counted in frames of the show: frames done,
+// show time, frames per second and time left. It draws only when its stream is
+// a terminal, and at most ten times a second.
 class ProgressBar {
 public:
-    ProgressBar(int totalFrames, long fps);
+    ProgressBar(std::FILE* stream, int totalFrames, long fps);
     void Update(int framesDone);
     // Ends the line, if one was drawn.
     void Finish();
@@ -16,6 +17,7 @@ private:
     using Clock = std::chrono::steady_clock;
     void Draw(int framesDone);
 
+    std::FILE* stream;
     int total;
     long fps;
     bool enabled;

@@ -14,21 +14,21 @@ void PrintSceneUsage(FILE* out) {
 
 } // namespace
 
-int RunSceneCommand(int argc, char** argv) {
+int RunSceneCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintSceneUsage(stdout);
+        PrintSceneUsage(console.out);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {
         if (argc != 3) {
-            std::fprintf(stderr, "usage: vantor scene dump FILE.svx\n");
+            std::fprintf(console.err, "usage: vantor scene dump FILE.svx\n");
             return 2;
         }
-        return RunSceneDump(argv[2]);
+        return RunSceneDump(argv[2], console);
     }
     if (argc >= 2 && std::strcmp(argv[1], "from-obj") == 0) {
-        return RunSceneFromObj(argc - 2, argv + 2);
+        return RunSceneFromObj(argc - 2, argv + 2, console);
     }
-    PrintSceneUsage(stderr);
+    PrintSceneUsage(console.err);
     return 2;
 }

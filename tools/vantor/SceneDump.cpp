@@ -9,33 +9,39 @@
 
 namespace {
 
-// The reader's message boxes, kept for the JSON and shown on standard error.
+// The reader's message boxes, kept for the JSON and shown on the error stream.
+struct ErrorLog {
+    std::vector<std::string> texts;
+    std::FILE* err;
+};
+
 void KeepError(const char* text, const char* caption, void* context) {
-    static_cast<std::vector<std::string>*>(context)->push_back(text);
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    auto* log = static_cast<ErrorLog*>(context);
+    log->texts.push_back(text);
+    std::fprintf(log->err, "%s: %s\n", caption, text);
 }
 
 } // namespace
 
-int RunSceneDump(const char* path) {
-    std::vector<std::string> errors;
+int RunSceneDump(const char* path, const Console& console) {
+    ErrorLog errors{{}, console.err};
     Scene* scene = new Scene();
     bool ok = false;
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) {
-        std::fprintf(stderr, "vantor: scene dump: cannot open '%s'\n", path);
+        std::fprintf(console.err, "vantor: scene dump: cannot open '%s'\n", path);
     } else {
         SetMessageBoxSink(KeepError, &errors);
         SceneReader reader;
         ok = reader.Load(stream, &scene);
         SetMessageBoxSink(nullptr, nullptr);
-        if (!ok && errors.empty()) {
-            std::fprintf(stderr, "vantor: scene dump: '%s' is not a scene file\n", path);
+        if (!ok && errors.texts.empty()) {
+            std::fprintf(console.err, "vantor: scene dump: '%s' is not a scene file\n", path);
         }
     }
-    std::string json = SceneToJson(ok, errors, *scene);
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    std::fputc('\n', stdout);
+    std::string json = SceneToJson(ok, errors.texts, *scene);
+    std::fwrite(json.data(), 1, json.size(), console.out);
+    std::fputc('\n', console.out);
     delete scene;
     return ok ? 0 : 1;
 }

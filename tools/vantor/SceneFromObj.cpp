@@ -99,8 +99,9 @@ std::string Stem(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
-void ReportReadBack(const char* text, const char* caption, void*) {
-    std::fprintf(stderr, "%s: written file does not read back: %s: %s\n", kCommand, caption, text);
+void ReportReadBack(const char* text, const char* caption, void* err) {
+    std::fprintf(static_cast<std::FILE*>(err), "%s: written file does not read back: %s: %s\n",
+                 kCommand, caption, text);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void PrintFromObjOptions(FILE* out) {
              "  --background R,G,B   the colour the frame is cleared to, 0 to 1\n");
 }
 
-int RunSceneFromObj(int argc, char** argv) {
+int RunSceneFromObj(int argc, char** argv, const Console& console) {
     std::vector<std::string> paths;
     Scene scene;
     int cameras = 0;
@@ -131,14 +132,14 @@ int RunSceneFromObj(int argc, char** argv) {
                           argument == "--ambient" || argument == "--background";
         if (!takesValue) {
             if (argument.rfind("--", 0) == 0) {
-                std::fprintf(stderr, "%s: unknown option '%s'\n", kCommand, argument.c_str());
+                std::fprintf(console.err, "%s: unknown option '%s'\n", kCommand, argument.c_str());
                 return 2;
             }
             paths.push_back(argument);
             continue;
         }
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "%s: %s needs a value\n", kCommand, argument.c_str());
+            std::fprintf(console.err, "%s: %s needs a value\n", kCommand, argument.c_str());
             return 2;
         }
         std::string value = argv[++i];
@@ -147,13 +148,13 @@ int RunSceneFromObj(int argc, char** argv) {
                   : argument == "--ambient" ? ParseColor(value, scene.ambient)
                                             : ParseColor(value, scene.background);
         if (!ok) {
-            std::fprintf(stderr, "%s: bad value '%s' for %s (see vantor scene --help)\n", kCommand,
-                         value.c_str(), argument.c_str());
+            std::fprintf(console.err, "%s: bad value '%s' for %s (see vantor scene --help)\n",
+                         kCommand, value.c_str(), argument.c_str());
             return 2;
         }
     }
     if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: vantor scene from-obj IN.obj OUT.svx [OPTIONS]\n");
+        std::fprintf(console.err, "usage: vantor scene from-obj IN.obj OUT.svx [OPTIONS]\n");
         return 2;
     }
     const std::string& in = paths[0];
@@ -161,7 +162,7 @@ int RunSceneFromObj(int argc, char** argv) {
 
     std::ifstream objFile(in, std::ios::binary);
     if (!objFile) {
-        std::fprintf(stderr, "%s: cannot open '%s'\n", kCommand, in.c_str());
+        std::fprintf(console.err, "%s: cannot open '%s'\n", kCommand, in.c_str());
         return 1;
     }
     std::stringstream text;
@@ -169,32 +170,32 @@ int RunSceneFromObj(int argc, char** argv) {
     ObjImportError error;
     if (!ImportObj(text.str(), Stem(in).c_str(), scene, error)) {
         if (error.line > 0) {
-            std::fprintf(stderr, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
+            std::fprintf(console.err, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
                          error.message.c_str());
         } else {
-            std::fprintf(stderr, "%s: %s: %s\n", kCommand, in.c_str(), error.message.c_str());
+            std::fprintf(console.err, "%s: %s: %s\n", kCommand, in.c_str(), error.message.c_str());
         }
         return 1;
     }
     if (scene.meshes == nullptr) {
-        std::fprintf(stderr, "%s: %s: no faces, nothing to convert\n", kCommand, in.c_str());
+        std::fprintf(console.err, "%s: %s: no faces, nothing to convert\n", kCommand, in.c_str());
         return 1;
     }
 
     std::FILE* file = std::fopen(out.c_str(), "wb");
     if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot write '%s'\n", kCommand, out.c_str());
+        std::fprintf(console.err, "%s: cannot write '%s'\n", kCommand, out.c_str());
         return 1;
     }
     bool written = WriteScene(file, scene);
     written = std::fclose(file) == 0 && written;
     if (!written) {
-        std::fprintf(stderr, "%s: writing '%s' failed\n", kCommand, out.c_str());
+        std::fprintf(console.err, "%s: writing '%s' failed\n", kCommand, out.c_str());
         return 1;
     }
 
     // What the show will do with it: read it back.
-    SetMessageBoxSink(ReportReadBack, nullptr);
+    SetMessageBoxSink(ReportReadBack, console.err);
     Scene* check = new Scene();
     SceneReader reader;
     bool readable = reader.Load(out.c_str(), &check);
@@ -207,10 +208,11 @@ int RunSceneFromObj(int argc, char** argv) {
     }
     delete check;
     if (!readable) {
-        std::fprintf(stderr, "%s: '%s' does not read back as a scene\n", kCommand, out.c_str());
+        std::fprintf(console.err, "%s: '%s' does not read back as a scene\n", kCommand,
+                     out.c_str());
         return 1;
     }
-    std::printf("%s: %d meshes, %u triangles, %d lights, %d cameras\n", out.c_str(), meshes,
-                triangles, lights, cameras);
+    std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n", out.c_str(),
+                 meshes, triangles, lights, cameras);
     return 0;
 }

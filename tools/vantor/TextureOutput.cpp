@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PngFile.h"
-#include "image/Tga.h"
+#include "pictures_io/PictureFiles.h"
 
 namespace {
 
@@ -30,20 +29,6 @@ bool WriteRaw(const std::string& path, const u32* pixels, int width, int height)
     return std::fclose(file) == 0 && ok;
 }
 
-bool WriteTga(const std::string& path, const u32* pixels, int width, int height) {
-    TgaImage image;
-    TgaInit(&image);
-    if (ImageAlloc(&image.image, u16(width), u16(height)) == nullptr) {
-        return false;
-    }
-    std::memcpy(image.image.pixels, pixels, std::size_t(width) * std::size_t(height) * 4);
-    image.imageType = 2; // uncompressed true colour
-    TgaSetDepth24(&image);
-    const bool ok = TgaSave(path.c_str(), &image);
-    TgaFree(&image);
-    return ok;
-}
-
 } // namespace
 
 OutputFormat OutputFormatOf(const std::string& path) {
@@ -63,9 +48,9 @@ bool WriteLayerPicture(const std::string& path, OutputFormat format, const u32* 
                        int height) {
     switch (format) {
     case OutputFormat::Png:
-        return WritePackedPng(path, pixels, width, height);
+        return WritePng(path, {pixels, width, height});
     case OutputFormat::Tga:
-        return WriteTga(path, pixels, width, height);
+        return WriteTga24(path, pixels, width, height);
     case OutputFormat::Raw:
         return WriteRaw(path, pixels, width, height);
     case OutputFormat::Unknown:

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-
-#include "image/Tga.h"
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
@@ -53,24 +49,4 @@ void Canvas::FlipVertically() {
                          pixels_.begin() + std::ptrdiff_t(y + 1) * width_,
                          pixels_.begin() + std::ptrdiff_t(height_ - 1 - y) * width_);
     }
-}
-
-bool SaveTga24(const std::string& path, const std::vector<unsigned>& packed, int width,
-               int height) {
-    TgaImage img;
-    TgaInit(&img);
-    img.imageType = 2;
-    img.width = static_cast<u16>(width);
-    img.height = static_cast<u16>(height);
-    TgaSetDepth24(&img);
-    if (!ImageAlloc(&img.image, img.width, img.height)) {
-        std::fprintf(stderr, "%s: no memory for the picture\n", path.c_str());
-        return false;
-    }
-    std::memcpy(img.image.pixels, packed.data(), packed.size() * sizeof(u32));
-    bool saved = TgaSave(path.c_str(), &img);
-    TgaFree(&img);
-    if (!saved)
-        std::fprintf(stderr, "%s: the picture could not be written\n", path.c_str());
-    return saved;
 }

@@ -33,7 +33,3 @@ private:
     int height_;
     std::vector<Colour> pixels_;
 };
-
-// Writes packed pixels (0xAARRGGBB, row 0 at the top) as a 24-bit uncompressed TGA
-// through the engine's own writer. Returns false with a message on standard error.
-bool SaveTga24(const std::string& path, const std::vector<unsigned>& packed, int width, int height);

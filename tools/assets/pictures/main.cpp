@@ -3,8 +3,10 @@
 // KIND is font, logo, cube_map or bump. The output is a 24-bit uncompressed TGA.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Pictures.h"
+#include "pictures_io/PictureFiles.h"
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
@@ -35,8 +37,11 @@ int main(int argc, char** argv) {
         if (upsideDown) {
             canvas.FlipVertically();
         }
-        if (!SaveTga24(output, canvas.Packed(swapRedBlue), canvas.Width(), canvas.Height()))
+        const std::vector<unsigned> packed = canvas.Packed(swapRedBlue);
+        if (!WriteTga24(output, packed.data(), canvas.Width(), canvas.Height())) {
+            std::fprintf(stderr, "%s: the picture could not be written\n", output.c_str());
             return 1;
+        }
     } catch (const AssetError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
         return 1;

@@ -1,43 +1,20 @@
-// Drives `vantor texture` as its users do: the pictures it writes and the one-line
-// errors it gives.
+// `vantor texture` as its users drive it, in the test process: the pictures it
+// writes and the one-line errors it gives.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/Vantor.h"
 #include "texture/StoredScripts.h"
 #include "texture/Texture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int exit = -1;
-    std::string out; // standard output and error together
-};
-
-Result Vantor(const std::string& arguments) {
-    const std::string command = std::string(BREVANTI_BINARY_DIR) + "/vantor " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 fs::path OutputDir() {
     const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture";
@@ -53,9 +30,10 @@ std::vector<u8> ReadBytes(const fs::path& path) {
 TEST(VantorTexture, RawOutputIsTheStoreWordForWord) {
     const fs::path out = OutputDir() / "layered.raw";
     fs::remove(out);
-    const Result r =
-        Vantor("texture render --stored LayeredSinePlasmaScript --layer 1 -o " + out.string());
-    ASSERT_EQ(r.exit, 0) << r.out;
+    const VantorRun r = RunVantor({"texture", "render", "--stored", "LayeredSinePlasmaScript",
+                                   "--layer", "1", "-o", out.string()});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
     TextureGenerator generator;
     generator.SetScript(LayeredSinePlasmaScript);
     generator.Run();
@@ -77,22 +55,26 @@ TEST(VantorTexture, WritesPngAndTgaFromEveryKindOfSource) {
         std::ofstream file(script, std::ios::binary);
         file.write(reinterpret_cast<const char*>(SoftSpotScript), sizeof SoftSpotScript);
     }
-    const std::string hexChecker = "--hex \"0A 00 00 00 00 E0 55 00 FF FF FF 00 00 00\"";
+    const std::vector<std::string> hexChecker = {"--hex",
+                                                 "0A 00 00 00 00 E0 55 00 FF FF FF 00 00 00"};
     struct Case {
-        std::string source;
+        std::vector<std::string> source;
         const char* name;
         std::size_t size; // of the picture file written
     } cases[] = {
-        {"--stored SoftSpotScript", "spot.png", 0},
-        {"--script " + script.string(), "spot.tga", 18 + 256 * 256 * 3},
+        {{"--stored", "SoftSpotScript"}, "spot.png", 0},
+        {{"--script", script.string()}, "spot.tga", 18 + 256 * 256 * 3},
         {hexChecker, "checker.tga", 18 + 16 * 16 * 3},
         {hexChecker, "checker.png", 0},
     };
     for (const Case& c : cases) {
         const fs::path out = OutputDir() / c.name;
         fs::remove(out);
-        const Result r = Vantor("texture render " + c.source + " -o " + out.string());
-        ASSERT_EQ(r.exit, 0) << c.name << ": " << r.out;
+        std::vector<std::string> arguments = {"texture", "render"};
+        arguments.insert(arguments.end(), c.source.begin(), c.source.end());
+        arguments.insert(arguments.end(), {"-o", out.string()});
+        const VantorRun r = RunVantor(arguments);
+        ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err;
         ASSERT_TRUE(fs::exists(out)) << c.name;
         const std::vector<u8> bytes = ReadBytes(out);
         if (c.size != 0) {
@@ -113,41 +95,53 @@ TEST(VantorTexture, WritesPngAndTgaFromEveryKindOfSource) {
 
 TEST(VantorTexture, BadInputGetsOneLineAndNoPicture) {
     struct Case {
-        const char* arguments;
+        std::vector<std::string> arguments; // after "texture", before "-o OUT"
         int exit;
-        const char* says;
+        const char* says; // on standard error
     } cases[] = {
-        {"texture render --hex \"0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05\"", 1,
+        {{"render", "--hex", "0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05"},
+         1,
          "vantor texture: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 layer\n"},
-        {"texture render --hex \"02 00 00 00 23 E0\"", 1,
+        {{"render", "--hex", "02 00 00 00 23 E0"},
+         1,
          "vantor texture: byte 4: opcode 35 is not one of 0..34\n"},
-        {"texture render --hex \"09 00 00 00 01 E0\"", 1,
+        {{"render", "--hex", "09 00 00 00 01 E0"},
+         1,
          "vantor texture: byte 0: the length word promises 9 bytes, the script holds 2\n"},
-        {"texture render --hex \"0A 00\"", 1, "shorter than its 4-byte length word"},
-        {"texture render --hex \"0G\"", 1, "'G' at character 2 is not a hex digit"},
-        {"texture render --stored NoSuchScript", 1, "no stored script is called 'NoSuchScript'"},
-        {"texture render --script /nonexistent/script.bin", 1, "cannot open"},
-        {"texture render --stored SoftSpotScript --layer 1", 1, "layer 1 holds no picture"},
-        {"texture render --stored SoftSpotScript --layer 6", 2, "--layer '6' is not one of 0..5"},
-        {"texture render --stored SoftSpotScript --stored SoftSpotScript", 2, "give one of"},
-        {"texture frobnicate", 2, "unknown action 'frobnicate'"},
+        {{"render", "--hex", "0A 00"}, 1, "shorter than its 4-byte length word"},
+        {{"render", "--hex", "0G"}, 1, "'G' at character 2 is not a hex digit"},
+        {{"render", "--stored", "NoSuchScript"}, 1, "no stored script is called 'NoSuchScript'"},
+        {{"render", "--script", "/nonexistent/script.bin"}, 1, "cannot open"},
+        {{"render", "--stored", "SoftSpotScript", "--layer", "1"}, 1, "layer 1 holds no picture"},
+        {{"render", "--stored", "SoftSpotScript", "--layer", "6"},
+         2,
+         "--layer '6' is not one of 0..5"},
+        {{"render", "--stored", "SoftSpotScript", "--stored", "SoftSpotScript"}, 2, "give one of"},
+        {{"frobnicate"}, 2, "unknown action 'frobnicate'"},
     };
+    const fs::path out = OutputDir() / "refused.png";
     for (const Case& c : cases) {
-        const fs::path out = OutputDir() / "refused.png";
         fs::remove(out);
-        const Result r = Vantor(std::string(c.arguments) + " -o " + out.string());
-        EXPECT_EQ(r.exit, c.exit) << c.arguments << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
-        EXPECT_FALSE(fs::exists(out)) << c.arguments;
+        std::vector<std::string> arguments = {"texture"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"-o", out.string()});
+        const VantorRun r = RunVantor(arguments);
+        const std::string line = testing::PrintToString(arguments);
+        EXPECT_EQ(r.exit, c.exit) << line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << line << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << line;
+        EXPECT_FALSE(fs::exists(out)) << line;
     }
-    const Result r = Vantor("texture render --stored SoftSpotScript -o picture.bmp");
+    const VantorRun r =
+        RunVantor({"texture", "render", "--stored", "SoftSpotScript", "-o", "picture.bmp"});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_NE(r.out.find("must end in .png, .tga or .raw"), std::string::npos);
+    EXPECT_EQ(r.err, "vantor texture: 'picture.bmp' must end in .png, .tga or .raw\n");
 }
 
 TEST(VantorTexture, ListAndDisassembly) {
-    const Result list = Vantor("texture list");
+    const VantorRun list = RunVantor({"texture", "list"});
     ASSERT_EQ(list.exit, 0);
+    EXPECT_EQ(list.err, "");
     EXPECT_NE(list.out.find("TextPageScript             length  8201  1 operation\n"),
               std::string::npos)
         << list.out;
@@ -155,20 +149,19 @@ TEST(VantorTexture, ListAndDisassembly) {
               std::string::npos)
         << list.out;
 
-    const Result disasm = Vantor("texture disasm --stored SoftSpotScript");
+    const VantorRun disasm = RunVantor({"texture", "disasm", "--stored", "SoftSpotScript"});
     ASSERT_EQ(disasm.exit, 0);
+    EXPECT_EQ(disasm.err, "");
     EXPECT_EQ(disasm.out, "length 16\n"
                           "     4  RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: "
                           "#FFFFFF, 255: #000000, scale 20\n"
                           "    17  Blur -> layer 0, all channels, passes 100\n");
 
-    // A bad operation ends the listing with the error.
-    const Result bad = Vantor("texture disasm --hex \"05 00 00 00 14 E0 13 E7 00\"");
+    // A bad operation ends the listing, and the error says where.
+    const VantorRun bad = RunVantor({"texture", "disasm", "--hex", "05 00 00 00 14 E0 13 E7 00"});
     EXPECT_EQ(bad.exit, 1);
-    EXPECT_NE(bad.out.find("     4  Invert -> layer 0, all channels\n"), std::string::npos);
-    EXPECT_NE(bad.out.find("vantor texture: byte 7: Greyscale: target layer 7 is not one of 0..5"),
-              std::string::npos)
-        << bad.out;
+    EXPECT_EQ(bad.out, "length 5\n     4  Invert -> layer 0, all channels\n");
+    EXPECT_EQ(bad.err, "vantor texture: byte 7: Greyscale: target layer 7 is not one of 0..5\n");
 }
 
 } // namespace

@@ -1,40 +1,20 @@
-// Runs the built vantor on small files and checks what a script would read from it.
+// vantor image on small files: what a script reads from it. The dump's messages
+// come from the engine's reader on standard output itself, so the dump is run as
+// the program; convert runs in the test process.
 #include <gtest/gtest.h>
 
 #include <png.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#include "JpegFixtures.h"
-#include "TgaFixtures.h"
+#include "image/JpegFixtures.h"
 #include "image/Tga.h"
+#include "image/TgaFixtures.h"
+#include "support/Vantor.h"
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-RunResult Vantor(const std::string& args) {
-    const std::string command =
-        std::string(BREVANTI_BINARY_DIR) + "/vantor " + args + " 2>/dev/null";
-    RunResult result{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 const std::vector<u8> kBottomUp =
     MakeTga(2, 2, 2, 24, 0x00, "", {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -52,9 +32,10 @@ TEST_P(ImageDumpTest, PrintsMessagesThenOneLineOfJson) {
     const DumpCase& c = GetParam();
     const std::string path = ScratchPath(std::string("dump_") + c.name + ".tga");
     WriteBytes(path, c.file);
-    const RunResult run = Vantor("image dump " + path);
-    EXPECT_EQ(run.status, c.status);
+    const VantorRun run = RunVantorProgram({"image", "dump", path});
+    EXPECT_EQ(run.exit, c.status);
     EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImageDump, MissingFile) {
     const std::string path = ScratchPath("dump_missing.tga");
-    const RunResult run = Vantor("image dump " + path);
-    EXPECT_EQ(run.status, 1);
+    const VantorRun run = RunVantorProgram({"image", "dump", path});
+    EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.out, "TGA: No se ha podido abrir " + path +
                            "\n"
                            R"({"ok":false,"width":0,"height":0,"bitsPerPixel":0,"imageType":0,)"
@@ -93,11 +74,28 @@ TEST(ImageDump, MissingFile) {
                            "\n");
 }
 
-TEST(ImageCommand, WrongArgumentsAreAUsageError) {
-    for (const char* args : {"image", "image dump", "image dump a b", "image convert a",
-                             "image frobnicate x", "image convert in.tga out.bmp"}) {
-        EXPECT_EQ(Vantor(args).status, 2) << args;
+TEST(ImageCommand, WrongArgumentsAreAUsageErrorOnStandardError) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"image"},
+        {"image", "dump"},
+        {"image", "dump", "a", "b"},
+        {"image", "convert", "a"},
+        {"image", "frobnicate", "x"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const VantorRun run = RunVantor(arguments);
+        const std::string line = testing::PrintToString(arguments);
+        EXPECT_EQ(run.exit, 2) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_NE(run.err.find("usage: vantor image"), std::string::npos) << line << "\n"
+                                                                          << run.err;
     }
+    const VantorRun format = RunVantor({"image", "convert", "in.tga", "out.bmp"});
+    EXPECT_EQ(format.exit, 2);
+    EXPECT_EQ(format.err, "vantor: image convert: out.bmp: write .png or .tga\n");
+    const VantorRun help = RunVantor({"image", "--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_EQ(help.out.rfind("usage: vantor image dump FILE.tga\n", 0), 0u) << help.out;
 }
 
 // Reads a PNG back as 0x00RRGGBB words, top row first.
@@ -136,7 +134,7 @@ TEST(ImageConvert, TgaToPngKeepsTheLook) {
     const std::string in = ScratchPath("convert_in.tga");
     const std::string out = ScratchPath("convert_out.png");
     WriteBytes(in, kBottomUp);
-    ASSERT_EQ(Vantor("image convert " + in + " " + out).status, 0);
+    ASSERT_EQ(RunVantor({"image", "convert", in, out}).exit, 0);
     int width = 0, height = 0;
     EXPECT_EQ(ReadPng(out, &width, &height), kPicture);
     EXPECT_EQ(width, 2);
@@ -147,7 +145,7 @@ TEST(ImageConvert, TgaToTgaComesOutTopDownWithTheSameStore) {
     const std::string in = ScratchPath("convert_tga_in.tga");
     const std::string out = ScratchPath("convert_tga_out.TGA");
     WriteBytes(in, kBottomUp);
-    ASSERT_EQ(Vantor("image convert " + in + " " + out).status, 0);
+    ASSERT_EQ(RunVantor({"image", "convert", in, out}).exit, 0);
     EXPECT_EQ(ReadBytes(out)[17], 0x20);
     EXPECT_EQ(LoadTgaStore(out), kPicture);
 }
@@ -165,8 +163,8 @@ TEST(ImageConvert, JpegToTgaAndPngSwapsIntoTheTgaPacking) {
     WriteBytes(in, MakeJpeg({32, 8, 3, false}, samples));
     const std::string tga = ScratchPath("convert_jpeg_out.tga");
     const std::string png = ScratchPath("convert_jpeg_out.png");
-    ASSERT_EQ(Vantor("image convert " + in + " " + tga).status, 0);
-    ASSERT_EQ(Vantor("image convert " + in + " " + png).status, 0);
+    ASSERT_EQ(RunVantor({"image", "convert", in, tga}).exit, 0);
+    ASSERT_EQ(RunVantor({"image", "convert", in, png}).exit, 0);
 
     const std::vector<u32> store = LoadTgaStore(tga);
     int width = 0, height = 0;
@@ -185,11 +183,21 @@ TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     const std::string out = ScratchPath("convert_bad_out.png");
     std::remove(out.c_str());
     WriteBytes(in, MakeTga(10, 1, 1, 24, 0, "", {0, 0, 0, 0}));
-    EXPECT_EQ(Vantor("image convert " + in + " " + out).status, 1);
-    EXPECT_EQ(Vantor("image convert " + ScratchPath("absent.jpg") + " " + out).status, 1);
-    std::vector<u8> corruptJpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 2};
+    const std::vector<u8> corruptJpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 2};
     WriteBytes(ScratchPath("convert_bad.jpg"), corruptJpeg);
-    EXPECT_EQ(Vantor("image convert " + ScratchPath("convert_bad.jpg") + " " + out).status, 1);
+    const struct {
+        std::string in;
+        const char* as;
+    } cases[] = {
+        {in, "TGA"},
+        {ScratchPath("absent.jpg"), "TGA"}, // no JPEG marker to be seen
+        {ScratchPath("convert_bad.jpg"), "JPEG"},
+    };
+    for (const auto& c : cases) {
+        const VantorRun run = RunVantor({"image", "convert", c.in, out});
+        EXPECT_EQ(run.exit, 1) << c.in;
+        EXPECT_EQ(run.err, "vantor: image convert: cannot read " + c.in + " as " + c.as + "\n");
+    }
     EXPECT_TRUE(ReadBytes(out).empty());
 }
 

@@ -1,0 +1,63 @@
+// vantor's own command line: help, version and what it does with a command it
+// does not know.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Vantor.h"
+
+namespace {
+
+const char kHelp[] = "usage: vantor COMMAND [ARGS...]\n"
+                     "\n"
+                     "The maker's tool for the Brevanti show.\n"
+                     "\n"
+                     "commands:\n"
+                     "  texture render|list|disasm ...  run, list and read texture scripts\n"
+                     "  image dump|convert ...         read TGA and JPEG pictures\n"
+                     "  scene dump|from-obj ...        read and make SVX scene files\n"
+                     "  capture [--fps N] ... --frames DIR  play the show offscreen and save "
+                     "frames\n"
+                     "  bench textures                 time the engine's hot paths\n"
+                     "\n"
+                     "  --help       this text\n"
+                     "  --version    the tool's version\n";
+
+TEST(Vantor, HelpGoesToStandardOutputWhenAskedForAndToErrorsOtherwise) {
+    for (const char* ask : {"--help", "-h", "help"}) {
+        const VantorRun run = RunVantor({ask});
+        EXPECT_EQ(run.exit, 0) << ask;
+        EXPECT_EQ(run.out, kHelp) << ask;
+        EXPECT_EQ(run.err, "") << ask;
+    }
+    const VantorRun bare = RunVantor({});
+    EXPECT_EQ(bare.exit, 2);
+    EXPECT_EQ(bare.out, "");
+    EXPECT_EQ(bare.err, kHelp);
+}
+
+TEST(Vantor, VersionAndUnknownCommand) {
+    const VantorRun version = RunVantor({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, "vantor " BREVANTI_VERSION "\n");
+
+    const VantorRun unknown = RunVantor({"frobnicate", "x"});
+    EXPECT_EQ(unknown.exit, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "vantor: unknown command 'frobnicate' (try vantor --help)\n");
+}
+
+// The program is only the dispatch over the same commands.
+TEST(Vantor, TheProgramPrintsWhatTheCommandsPrint) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"texture", "list"}, {"image"}}) {
+        const VantorRun here = RunVantor(arguments);
+        const VantorRun program = RunVantorProgram(arguments);
+        EXPECT_EQ(program.exit, here.exit) << arguments[0];
+        EXPECT_EQ(program.out, here.out) << arguments[0];
+        EXPECT_EQ(program.err, here.err) << arguments[0];
+    }
+}
+
+} // namespace
