@@ -48,6 +48,16 @@ DnaPart::~DnaPart() {
     if (font != nullptr) {
         font->Kill();
     }
+    // Everything else the part made goes too, so that a show played again in one
+    // process (the maker's player) does not grow with every round.
+    if (!loaded) {
+        delete scene; // never handed to the list
+    }
+    delete font;
+    delete timer;
+    if (quadric != nullptr) {
+        gluDeleteQuadric(quadric);
+    }
 }
 
 void DnaPart::Init(int, int) {

@@ -9,7 +9,7 @@ class SceneList;
 class SceneReader;
 class SceneRenderer;
 class Texture;
-class GLUquadric;
+struct GLUquadric;
 
 // The second part: the helix of data/dna.svx spinning, environment-mapped, inside
 // two huge counter-rotating spheres, a column of text pages scrolling up at the left
@@ -43,7 +43,7 @@ public:
     bool loaded = false;
     SceneRenderer* renderer = nullptr; // owned
 
-    GLUquadric* quadric = nullptr; // both spheres; lives with the program
+    GLUquadric* quadric = nullptr; // owned; both spheres
     float stripOffset = -1.0f;     // the column of pages; +kPageStep after every page drawn
 
 private:

@@ -57,9 +57,14 @@ TitlePart::~TitlePart() {
         TgaFree(cubePicture);
         delete cubePicture;
     }
-    // Fonts are killed, not deleted: their pictures live until the program ends.
     if (font != nullptr) {
         font->Kill();
+    }
+    // Everything else the part made goes too, so that a show played again in one
+    // process (the maker's player) does not grow with every round.
+    delete font;
+    if (quadric != nullptr) {
+        gluDeleteQuadric(quadric);
     }
 }
 
