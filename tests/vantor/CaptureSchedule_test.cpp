@@ -113,7 +113,8 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
         const char* says;
     } cases[] = {
         {{}, "say where the frames go with --frames DIR"},
-        {{"--frames"}, "--frames needs a value"},
+        {{"--frames"}, "--frames needs a value (DIR)"},
+        {{"--fps=30", "--fps", "20", "--frames", "f"}, "--fps is given more than once"},
         {{"--fps", "0", "--frames", "f"},
          "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "1001", "--frames", "f"},

@@ -20,7 +20,9 @@ const char kHelp[] = "usage: vantor COMMAND [ARGS...]\n"
                      "  capture [--fps N] ... --frames DIR  play the show offscreen and save "
                      "frames\n"
                      "  bench textures                 time the engine's hot paths\n"
+                     "  completion bash                the bash completion script\n"
                      "\n"
+                     "  help COMMAND [SUBCOMMAND]   the usage of a command (also COMMAND --help)\n"
                      "  --help       this text\n"
                      "  --version    the tool's version\n";
 

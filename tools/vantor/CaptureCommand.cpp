@@ -26,19 +26,15 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] --frames DIR\n"
-    "  plays the show offscreen at exactly N frames per second (default 60) and saves\n"
-    "  frame k (show time k / N) as DIR/frame_NNNNNN.png: those with --from <= t <= --to,\n"
-    "  and for each --at time the first frame at or after it (default: every frame)\n";
-
-int Usage(const Console& console, const char* problem) {
-    if (problem != nullptr) {
-        std::fprintf(console.err, "vantor capture: %s\n", problem);
-    }
-    std::fputs(kUsage, console.err);
-    return 2;
-}
+const OptionSpec kCaptureOptions[] = {
+    {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
+    {"--from", "T", "save the frames from show time T on (seconds, e.g. 27.35)"},
+    {"--to", "T", "save the frames up to show time T"},
+    {"--at", "T1,T2,...", "save, for each time, the first frame at or after it", Completion::None,
+     nullptr, true},
+    {"--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
+     Completion::Directory},
+};
 
 struct Options {
     long fps = 60;
@@ -50,46 +46,58 @@ struct Options {
     std::string framesDir;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            problem = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unexpected '" + arg + "'";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--fps") {
-            char* end = nullptr;
-            options.fps = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || options.fps < 1 || options.fps > 1000) {
-                problem = "--fps wants a whole number of frames per second from 1 to 1000";
-                return false;
-            }
-        } else if (arg == "--from" || arg == "--to") {
-            Decimal& time = arg == "--from" ? options.from : options.to;
-            if (!ParseDecimal(value, time)) {
-                problem = arg + " wants a time in seconds such as 70 or 27.35, not '" + value + "'";
-                return false;
-            }
-            (arg == "--from" ? options.hasFrom : options.hasTo) = true;
-        } else if (arg == "--at") {
-            if (!ParseDecimalList(value, options.at)) {
-                problem = "--at wants times in seconds separated by commas, not '" + value + "'";
-                return false;
-            }
-        } else if (arg == "--frames") {
-            options.framesDir = value;
-        } else {
-            problem = "unknown option '" + arg + "'";
+bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
+    if (arguments.Has("--fps")) {
+        const std::string value = arguments.Value("--fps");
+        char* end = nullptr;
+        options.fps = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || options.fps < 1 || options.fps > 1000) {
+            problem = "--fps wants a whole number of frames per second from 1 to 1000";
             return false;
         }
     }
+    for (const char* name : {"--from", "--to"}) {
+        if (!arguments.Has(name)) {
+            continue;
+        }
+        const std::string value = arguments.Value(name);
+        const bool from = std::strcmp(name, "--from") == 0;
+        if (!ParseDecimal(value, from ? options.from : options.to)) {
+            problem = std::string(name) + " wants a time in seconds such as 70 or 27.35, not '" +
+                      value + "'";
+            return false;
+        }
+        (from ? options.hasFrom : options.hasTo) = true;
+    }
+    for (const std::string& value : arguments.Values("--at")) {
+        if (!ParseDecimalList(value, options.at)) {
+            problem = "--at wants times in seconds separated by commas, not '" + value + "'";
+            return false;
+        }
+    }
+    options.framesDir = arguments.Value("--frames");
     if (options.framesDir.empty()) {
         problem = "say where the frames go with --frames DIR";
         return false;
     }
     return true;
 }
+
+} // namespace
+
+const CommandSpec kCaptureCommand = {
+    "capture",
+    "[--fps N] [--from T] [--to T] [--at T1,T2,...] --frames DIR",
+    "play the show offscreen on a virtual clock and save chosen frames as PNG",
+    kCaptureOptions,
+    {},
+    "Frame k is drawn at show time k / N, every frame from 0 (so motion counted per frame\n"
+    "is exact); frames not saved still run. With neither --from, --to nor --at every frame\n"
+    "is saved. Exit 0 on success, 1 when the show cannot run or DIR cannot be written,\n"
+    "2 on wrong arguments.\n",
+};
+
+namespace {
 
 // Makes DIR (and its parents) when missing and checks that a file can be made in
 // it, so that a capture that cannot save fails before it plays the show.
@@ -122,10 +130,15 @@ std::string FramePath(const std::string& dir, int index) {
 } // namespace
 
 int RunCaptureCommand(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early = ReadCommandLine(kCaptureCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
     Options options;
     std::string problem;
-    if (!ParseOptions(argc, argv, options, problem)) {
-        return Usage(console, problem.c_str());
+    if (!ReadOptions(arguments, options, problem)) {
+        return WrongArgument(kCaptureCommand, console, problem);
     }
     CaptureSchedule schedule(options.fps);
     if (options.hasFrom || options.hasTo || options.at.empty()) {
@@ -136,7 +149,7 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         schedule.AddFirstFrameAtOrAfter(time);
     }
     if (!schedule.Check(problem)) {
-        return Usage(console, problem.c_str());
+        return WrongArgument(kCaptureCommand, console, problem);
     }
     if (!PrepareFolder(console, options.framesDir)) {
         return 1;
@@ -149,9 +162,10 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        std::fprintf(console.err, "vantor capture: no data/ folder with the show's files here, beside "
-                             "the program or in PREFIX/share/brevanti; the show runs without "
-                             "them\n");
+        std::fprintf(console.err,
+                     "vantor capture: no data/ folder with the show's files here, beside "
+                     "the program or in PREFIX/share/brevanti; the show runs without "
+                     "them\n");
     }
 
     FrameDriverSettings settings;

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "Console.h"
 
-// The subcommands of vantor. Each takes the arguments after its own name
-// (argv[0] is the subcommand's name) and returns the process exit code.
+// The subcommands of vantor. Each takes the arguments from its own name on
+// (argv[0] is the command's name) and returns the process exit code.
 int RunTextureCommand(int argc, char** argv, const Console& console);
 int RunImageCommand(int argc, char** argv, const Console& console);
 int RunSceneCommand(int argc, char** argv, const Console& console);
 int RunBenchCommand(int argc, char** argv, const Console& console);
 int RunCaptureCommand(int argc, char** argv, const Console& console);
+int RunCompletionCommand(int argc, char** argv, const Console& console);
+
+// The tables of the commands' command lines (CommandSpecs.cpp lists them all).
+extern const CommandSpec kCaptureCommand;
+extern const CommandSpec kCompletionCommand;
+
+// The usage of every subcommand of a group ("texture"); false when there is none.
+bool PrintGroupUsage(const std::string& group, std::FILE* out);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Commands.h"
 
@@ -21,6 +22,8 @@ const Command kCommands[] = {
     {"capture", "capture [--fps N] ... --frames DIR  play the show offscreen and save frames",
      RunCaptureCommand},
     {"bench", "bench textures                 time the engine's hot paths", RunBenchCommand},
+    {"completion", "completion bash                the bash completion script",
+     RunCompletionCommand},
 };
 
 void PrintHelp(FILE* out) {
@@ -29,7 +32,30 @@ void PrintHelp(FILE* out) {
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %s\n", command.usage);
     }
-    std::fprintf(out, "\n  --help       this text\n  --version    the tool's version\n");
+    std::fprintf(out, "\n  help COMMAND [SUBCOMMAND]   the usage of a command (also COMMAND "
+                      "--help)\n  --help       this text\n  --version    the tool's version\n");
+}
+
+// vantor help [COMMAND [SUBCOMMAND]]
+int Help(int argc, char** argv, const Console& console) {
+    if (argc == 0) {
+        PrintHelp(console.out);
+        return 0;
+    }
+    const std::string path = argc == 1 ? argv[0] : std::string(argv[0]) + " " + argv[1];
+    if (argc <= 2) {
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                PrintUsage(*spec, console.out);
+                return 0;
+            }
+        }
+        if (argc == 1 && PrintGroupUsage(path, console.out)) {
+            return 0;
+        }
+    }
+    std::fprintf(console.err, "vantor help: no command '%s' (try vantor --help)\n", path.c_str());
+    return 2;
 }
 
 } // namespace
@@ -40,10 +66,12 @@ int RunVantor(int argc, char** argv, const Console& console) {
         return 2;
     }
     const char* name = argv[1];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
-        std::strcmp(name, "help") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
         PrintHelp(console.out);
         return 0;
+    }
+    if (std::strcmp(name, "help") == 0) {
+        return Help(argc - 2, argv + 2, console);
     }
     if (std::strcmp(name, "--version") == 0) {
         std::fprintf(console.out, "vantor %s\n", BREVANTI_VERSION);
