@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "atomic_file/AtomicFile.h"
 #include "image/Tga.h"
 
 namespace {
@@ -24,25 +25,14 @@ void PackRow(const PictureView& picture, const u32* row, png_byte* out) {
     }
 }
 
-} // namespace
-
 // libpng's simplified writer always adds a colour-space chunk (sRGB or gAMA),
 // which would change every file we have written so far; the row writer does not.
-bool WritePng(const std::string& path, const PictureView& picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    if (picture.pixels == nullptr) {
-        std::fclose(file);
-        return false;
-    }
+bool WritePngStream(std::FILE* file, const PictureView& picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(std::size_t(picture.width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return false;
     }
     png_init_io(png, file);
@@ -57,11 +47,33 @@ bool WritePng(const std::string& path, const PictureView& picture) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return true;
 }
 
-bool WriteTga24(const std::string& path, const u32* pixels, int width, int height) {
+} // namespace
+
+bool WritePng(const std::string& path, const PictureView& picture, std::string* problem) {
+    if (picture.pixels == nullptr) {
+        if (problem != nullptr) {
+            *problem = "no picture to write";
+        }
+        return false;
+    }
+    return WriteFileAtomically(
+        path, [&](std::FILE* file) { return WritePngStream(file, picture); }, problem);
+}
+
+bool WriteTgaRecord(const std::string& path, TgaImage* image, std::string* problem) {
+    return WriteFileAtomicallyByName(
+        path, [image](const std::string& name) { return TgaSave(name.c_str(), image); }, problem);
+}
+
+bool WriteTga24(const std::string& path, const u32* pixels, int width, int height,
+                std::string* problem) {
     if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF) {
+        if (problem != nullptr) {
+            *problem = "a TGA holds at most 65535 x 65535 pixels";
+        }
         return false;
     }
     TgaImage image;
@@ -72,7 +84,7 @@ bool WriteTga24(const std::string& path, const u32* pixels, int width, int heigh
     std::memcpy(image.image.pixels, pixels, std::size_t(width) * std::size_t(height) * 4);
     image.imageType = 2; // uncompressed true colour
     TgaSetDepth24(&image);
-    const bool saved = TgaSave(path.c_str(), &image);
+    const bool saved = WriteTgaRecord(path, &image, problem);
     TgaFree(&image);
     return saved;
 }

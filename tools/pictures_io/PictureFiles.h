@@ -23,10 +23,20 @@ struct PictureView {
     RowOrder rows = RowOrder::TopFirst;
 };
 
+struct TgaImage;
+
+// Each writer makes its file whole or not at all (atomic_file/AtomicFile.h): a
+// failure leaves the file that was at the path as it was, and problem, when
+// given, says why.
+
 // An 8-bit RGB PNG (alpha is dropped: no picture of ours means it to be seen).
-bool WritePng(const std::string& path, const PictureView& picture);
+bool WritePng(const std::string& path, const PictureView& picture, std::string* problem = nullptr);
 
 // An uncompressed 24-bit TGA through the engine's own writer, from 0xAARRGGBB
-// words, top row first (alpha is dropped). The writer says on standard output
-// why a file could not be made.
-bool WriteTga24(const std::string& path, const u32* pixels, int width, int height);
+// words, top row first (alpha is dropped). The engine's writer also says on
+// standard output why a file could not be made.
+bool WriteTga24(const std::string& path, const u32* pixels, int width, int height,
+                std::string* problem = nullptr);
+
+// A TGA record as the engine's writer saves it (its depth, alpha and ID field).
+bool WriteTgaRecord(const std::string& path, TgaImage* image, std::string* problem = nullptr);

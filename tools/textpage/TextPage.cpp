@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file/AtomicFile.h"
+
 namespace {
 
 constexpr int kSide = 256;
@@ -156,6 +158,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: textpage FONT PROSE OUT\n");
         return 2;
     }
+    if (IsSameFile(argv[1], argv[3]) || IsSameFile(argv[2], argv[3])) {
+        std::fprintf(stderr, "textpage: %s is one of the inputs; write to another file\n", argv[3]);
+        return 1;
+    }
     std::map<char, Glyph> font;
     std::vector<std::string> lines;
     if (!ReadFont(argv[1], font) || !LayOut(font, argv[2], lines)) {
@@ -182,7 +188,7 @@ int main(int argc, char** argv) {
             left += glyph.width + kLetterGap;
         }
     }
-    std::ofstream out(argv[3]);
+    std::ostringstream out;
     out << "// Made by tools/textpage from assets/textpage/: " << lines.size() << " lines, "
         << kSide * kSide - textPixels << " of " << kSide * kSide << " bits set.\n";
     char hex[8];
@@ -190,9 +196,15 @@ int main(int argc, char** argv) {
         std::snprintf(hex, sizeof hex, "0x%02X,", bits[i]);
         out << hex << ((i % 16 == 15) ? "\n" : " ");
     }
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "textpage: cannot write %s\n", argv[3]);
+    const std::string text = out.str();
+    std::string problem;
+    if (!WriteFileAtomically(
+            argv[3],
+            [&](std::FILE* file) {
+                return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            },
+            &problem)) {
+        std::fprintf(stderr, "textpage: cannot write %s: %s\n", argv[3], problem.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ImageCommands.h"
+#include "OutputChecks.h"
 #include "image/Jpeg.h"
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
@@ -79,11 +80,11 @@ bool ReadTga(const char* path, Picture* out) {
     return true;
 }
 
-bool WriteTga(const char* path, Picture* picture) {
+bool WriteTga(const char* path, Picture* picture, std::string* problem) {
     if (picture->fromTga) {
-        return TgaSave(path, &picture->tga);
+        return WriteTgaRecord(path, &picture->tga, problem);
     }
-    return WriteTga24(path, picture->pixels.data(), picture->width, picture->height);
+    return WriteTga24(path, picture->pixels.data(), picture->width, picture->height, problem);
 }
 
 } // namespace
@@ -101,18 +102,24 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
         std::fprintf(console.err, "vantor: image convert: %s: write .png or .tga\n", out);
         return 2;
     }
+    if (RefusesToOverwriteInput(console, "vantor: image convert", in, out)) {
+        return 1;
+    }
     Picture picture;
     const bool jpeg = LooksLikeJpeg(in);
     const bool read = jpeg ? ReadJpeg(in, &picture) : ReadTga(in, &picture);
     int status = 0;
+    std::string problem;
     if (!read) {
         std::fprintf(console.err, "vantor: image convert: cannot read %s as %s\n", in,
                      jpeg ? "JPEG" : "TGA");
         status = 1;
     } else if (format == Format::Png
-                   ? !WritePng(out, {picture.pixels.data(), picture.width, picture.height})
-                   : !WriteTga(out, &picture)) {
-        std::fprintf(console.err, "vantor: image convert: cannot write %s\n", out);
+                   ? !WritePng(out, {picture.pixels.data(), picture.width, picture.height},
+                               &problem)
+                   : !WriteTga(out, &picture, &problem)) {
+        std::fprintf(console.err, "vantor: image convert: cannot write %s: %s\n", out,
+                     problem.c_str());
         status = 1;
     }
     TgaFree(&picture.tga);

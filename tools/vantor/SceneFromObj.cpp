@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "OutputChecks.h"
 #include "SceneSubcommands.h"
+#include "atomic_file/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "scene/ObjImport.h"
 #include "scene/SceneReader.h"
@@ -159,6 +162,9 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     }
     const std::string& in = paths[0];
     const std::string& out = paths[1];
+    if (RefusesToOverwriteInput(console, kCommand, in, out)) {
+        return 1;
+    }
 
     std::ifstream objFile(in, std::ios::binary);
     if (!objFile) {
@@ -182,15 +188,17 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         return 1;
     }
 
-    std::FILE* file = std::fopen(out.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(console.err, "%s: cannot write '%s'\n", kCommand, out.c_str());
-        return 1;
-    }
-    bool written = WriteScene(file, scene);
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        std::fprintf(console.err, "%s: writing '%s' failed\n", kCommand, out.c_str());
+    // Written beside OUT and read back there, so that a file the show could not
+    // read never replaces the one at OUT.
+    AtomicFile file(out);
+    errno = 0;
+    if (!file.Open() || !WriteScene(file.Stream(), scene) || !file.Flush()) {
+        const std::string problem = !file.Problem().empty() ? file.Problem()
+                                    : errno != 0
+                                        ? std::string("writing failed: ") + std::strerror(errno)
+                                        : std::string("writing failed");
+        std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
+                     problem.c_str());
         return 1;
     }
 
@@ -198,7 +206,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     SetMessageBoxSink(ReportReadBack, console.err);
     Scene* check = new Scene();
     SceneReader reader;
-    bool readable = reader.Load(out.c_str(), &check);
+    bool readable = reader.Load(file.TemporaryPath().c_str(), &check);
     SetMessageBoxSink(nullptr, nullptr);
     int meshes = 0;
     u32 triangles = 0;
@@ -210,6 +218,11 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     if (!readable) {
         std::fprintf(console.err, "%s: '%s' does not read back as a scene\n", kCommand,
                      out.c_str());
+        return 1;
+    }
+    if (!file.Commit()) {
+        std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
+                     file.Problem().c_str());
         return 1;
     }
     std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n", out.c_str(),

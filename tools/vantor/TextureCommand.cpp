@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "OutputChecks.h"
 #include "TextureOutput.h"
 #include "TextureSource.h"
 #include "texture/OpcodeTable.h"
@@ -125,6 +126,10 @@ int Render(const Console& console, int argc, char** argv) {
                      options.out.c_str());
         return 2;
     }
+    if (options.source.kind == ScriptSource::File &&
+        RefusesToOverwriteInput(console, "vantor texture", options.source.value, options.out)) {
+        return 1;
+    }
     std::vector<u8> bytes;
     if (!LoadWholeScript(console, options.source, bytes)) {
         return 1;
@@ -141,9 +146,11 @@ int Render(const Console& console, int argc, char** argv) {
                      options.layer);
         return 1;
     }
+    std::string problem;
     if (!WriteLayerPicture(options.out, format, generator.output[options.layer], layer.width,
-                           layer.height)) {
-        std::fprintf(console.err, "vantor texture: cannot write '%s'\n", options.out.c_str());
+                           layer.height, &problem)) {
+        std::fprintf(console.err, "vantor texture: cannot write '%s': %s\n", options.out.c_str(),
+                     problem.c_str());
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "atomic_file/AtomicFile.h"
 #include "pictures_io/PictureFiles.h"
 
 namespace {
@@ -12,11 +13,7 @@ bool EndsWith(const std::string& text, const char* ending) {
     return text.size() > n && text.compare(text.size() - n, n, ending) == 0;
 }
 
-bool WriteRaw(const std::string& path, const u32* pixels, int width, int height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
+bool WriteRaw(std::FILE* file, const u32* pixels, int width, int height) {
     auto put = [file](u32 word) {
         const u8 bytes[4] = {u8(word), u8(word >> 8), u8(word >> 16), u8(word >> 24)};
         return std::fwrite(bytes, 1, 4, file) == 4;
@@ -26,7 +23,7 @@ bool WriteRaw(const std::string& path, const u32* pixels, int width, int height)
     for (std::size_t i = 0; ok && i < count; ++i) {
         ok = put(pixels[i]);
     }
-    return std::fclose(file) == 0 && ok;
+    return ok;
 }
 
 } // namespace
@@ -45,14 +42,15 @@ OutputFormat OutputFormatOf(const std::string& path) {
 }
 
 bool WriteLayerPicture(const std::string& path, OutputFormat format, const u32* pixels, int width,
-                       int height) {
+                       int height, std::string* problem) {
     switch (format) {
     case OutputFormat::Png:
-        return WritePng(path, {pixels, width, height});
+        return WritePng(path, {pixels, width, height}, problem);
     case OutputFormat::Tga:
-        return WriteTga24(path, pixels, width, height);
+        return WriteTga24(path, pixels, width, height, problem);
     case OutputFormat::Raw:
-        return WriteRaw(path, pixels, width, height);
+        return WriteFileAtomically(
+            path, [&](std::FILE* file) { return WriteRaw(file, pixels, width, height); }, problem);
     case OutputFormat::Unknown:
         break;
     }

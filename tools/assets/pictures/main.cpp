@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Pictures.h"
+#include "atomic_file/AtomicFile.h"
 #include "pictures_io/PictureFiles.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     }
     std::string kind = argv[1], source = argv[2], output = argv[3];
     std::string fontDir = argc == 5 ? argv[4] : "/usr/share/fonts/truetype/dejavu";
+    if (IsSameFile(source, output)) {
+        std::fprintf(stderr, "%s: %s is the source itself; write to another file\n", argv[0],
+                     output.c_str());
+        return 1;
+    }
     try {
         Canvas canvas(1, 1);
         bool swapRedBlue = false;
@@ -38,8 +44,10 @@ int main(int argc, char** argv) {
             canvas.FlipVertically();
         }
         const std::vector<unsigned> packed = canvas.Packed(swapRedBlue);
-        if (!WriteTga24(output, packed.data(), canvas.Width(), canvas.Height())) {
-            std::fprintf(stderr, "%s: the picture could not be written\n", output.c_str());
+        std::string problem;
+        if (!WriteTga24(output, packed.data(), canvas.Width(), canvas.Height(), &problem)) {
+            std::fprintf(stderr, "%s: the picture could not be written: %s\n", output.c_str(),
+                         problem.c_str());
             return 1;
         }
     } catch (const AssetError& error) {

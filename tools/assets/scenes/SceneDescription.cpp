@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "atomic_file/AtomicFile.h"
+
 namespace {
 
 Vector3 AsVector(Colour colour) {
@@ -75,16 +77,13 @@ bool WriteSvx(const std::string& path, const SceneDescription& description) {
                          path.c_str(), mesh->name, mesh->vertexCount);
             return false;
         }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
-        return false;
-    }
-    bool ok = WriteScene(file, *description.scene, description.layout);
-    if (std::fclose(file) != 0)
-        ok = false;
+    std::string problem;
+    const bool ok = WriteFileAtomically(
+        path,
+        [&](std::FILE* file) { return WriteScene(file, *description.scene, description.layout); },
+        &problem);
     if (!ok)
-        std::fprintf(stderr, "%s: writing failed\n", path.c_str());
+        std::fprintf(stderr, "%s: cannot be written: %s\n", path.c_str(), problem.c_str());
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scenes.h"
+#include "atomic_file/AtomicFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -11,6 +12,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string kind = argv[1];
+    if (IsSameFile(argv[2], argv[3])) {
+        std::fprintf(stderr, "%s: %s is the source itself; write to another file\n", argv[0],
+                     argv[3]);
+        return 1;
+    }
     try {
         SceneDescription description;
         if (kind == "dna") {

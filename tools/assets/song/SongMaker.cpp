@@ -5,9 +5,9 @@
 #include "ItWriter.h"
 #include "ScoreParser.h"
 #include "Synth.h"
+#include "atomic_file/AtomicFile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,19 +39,15 @@ int Make(const std::string& outPath, const song::Score& score) {
         parts.samples.push_back(song::Synthesise(def));
     std::vector<uint8_t> bytes = song::WriteIt(parts);
 
-    std::string temporary = outPath + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::cerr << "songmaker: cannot write " << temporary << "\n";
-            return 1;
-        }
-    }
-    // Replace the old module only once the new one is whole.
-    if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-        std::cerr << "songmaker: cannot rename " << temporary << " to " << outPath << "\n";
+    std::string problem;
+    const bool written = WriteFileAtomically(
+        outPath,
+        [&](std::FILE* file) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        },
+        &problem);
+    if (!written) {
+        std::cerr << "songmaker: cannot write " << outPath << ": " << problem << "\n";
         return 1;
     }
     return 0;
@@ -64,6 +60,13 @@ int main(int argc, char** argv) {
     if (args.size() < 2) {
         std::cerr << "usage: songmaker OUT.it SCORE...\n       songmaker --timing SCORE...\n";
         return 2;
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[0] != "--timing" && IsSameFile(args[i], args[0])) {
+            std::cerr << "songmaker: " << args[0]
+                      << " is one of the scores; write to another file\n";
+            return 1;
+        }
     }
     try {
         song::Score score =

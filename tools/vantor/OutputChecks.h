@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "Console.h"
+
+// Every command that writes a file refuses to write over one of its own inputs
+// (the same file by device and inode, whatever the paths say), before it reads
+// or writes anything: exit 1 with the reason. The writers themselves keep the old
+// file whole on any other failure (atomic_file/AtomicFile.h).
+bool RefusesToOverwriteInput(const Console& console, const char* command, const std::string& in,
+                             const std::string& out);
