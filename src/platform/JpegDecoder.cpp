@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+#include "base/RegularFile.h"
+
 // libjpeg reports fatal errors by calling error_exit, whose default prints and calls
 // exit(). Ours jumps back into the call that started the work, which then reports the
 // failure; the decompressor stays valid for jpeg_destroy_decompress.
@@ -78,7 +80,7 @@ int ReadParameters(JpegProperties* props, JpegDecoderState* s) {
             if (props->inputFile == nullptr) {
                 return 1;
             }
-            s->ownedFile = std::fopen(props->inputFile, "rb");
+            s->ownedFile = OpenRegularFile(props->inputFile);
             file = s->ownedFile;
             if (file == nullptr) {
                 return 1;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include "base/RegularFile.h"
 #include "platform/QuietStderr.h"
 
 struct SongRecord {
@@ -40,7 +41,8 @@ void FillAudio(void*, Uint8* stream, int length) {
 }
 
 bool ReadWholeFile(const char* name, std::vector<unsigned char>* bytes) {
-    std::FILE* file = std::fopen(name, "rb");
+    // A song that is not a regular file (a FIFO would block here) is a missing song.
+    std::FILE* file = OpenRegularFile(name);
     if (file == nullptr) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -29,7 +30,8 @@ void SceneReader::Close() {
 }
 
 bool SceneReader::Load(const char* path, Scene** scene) {
-    std::FILE* stream = std::fopen(path, "rb");
+    // Anything but a regular file (a FIFO would block here) is as good as missing.
+    std::FILE* stream = OpenRegularFile(path);
     if (stream == nullptr) {
         return false;
     }

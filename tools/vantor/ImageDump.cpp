@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "ImageCommands.h"
+#include "base/RegularFile.h"
 #include "image/Tga.h"
 
 // The reader prints its own messages on standard output as it goes; the JSON comes
@@ -14,6 +15,9 @@ int RunImageDump(int argc, char** argv) {
     TgaImage img;
     TgaInit(&img);
     const bool ok = TgaLoad(argv[1], &img);
+    if (const char* problem = ok ? nullptr : RegularFileProblem(argv[1])) {
+        std::fprintf(stderr, "vantor: image dump: cannot open %s, which %s\n", argv[1], problem);
+    }
     std::printf("{\"ok\":%s,\"width\":%u,\"height\":%u,\"bitsPerPixel\":%u,\"imageType\":%u,"
                 "\"descriptor\":%u,\"idLength\":%u,\"pixels\":[",
                 ok ? "true" : "false", unsigned{img.width}, unsigned{img.height},

@@ -4,6 +4,7 @@
 
 #include "SceneJson.h"
 #include "SceneSubcommands.h"
+#include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 #include "scene/SceneReader.h"
 
@@ -21,9 +22,10 @@ int RunSceneDump(const char* path) {
     std::vector<std::string> errors;
     Scene* scene = new Scene();
     bool ok = false;
-    std::FILE* stream = std::fopen(path, "rb");
+    const char* problem = nullptr;
+    std::FILE* stream = OpenRegularFile(path, &problem);
     if (stream == nullptr) {
-        std::fprintf(stderr, "vantor: scene dump: cannot open '%s'\n", path);
+        std::fprintf(stderr, "vantor: scene dump: cannot open '%s', which %s\n", path, problem);
     } else {
         SetMessageBoxSink(KeepError, &errors);
         SceneReader reader;
