@@ -33,6 +33,8 @@ int RunSceneDump(const char* path) {
         SetMessageBoxSink(nullptr, nullptr);
         if (!ok && errors.empty()) {
             std::fprintf(stderr, "vantor: scene dump: '%s' is not a scene file\n", path);
+        } else if (!ok && reader.LimitProblem() != nullptr) {
+            std::fprintf(stderr, "vantor: scene dump: '%s': %s\n", path, reader.LimitProblem());
         }
     }
     std::string json = SceneToJson(ok, errors, *scene);
