@@ -19,6 +19,7 @@
 #include "image/Tga.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
+#include "scene/ObjImport.h"
 #include "scene/SceneReader.h"
 
 namespace {
@@ -167,6 +168,12 @@ const ReaderCase kReaders[] = {
          const SongHandle song = FMUSIC_LoadSong(path);
          FSOUND_Close();
          return song == nullptr;
+     }},
+    {"obj",
+     [](const char* path) {
+         std::string text = "unchanged";
+         ObjImportError error;
+         return !ReadObjFile(path, text, error) && !error.message.empty() && text.empty();
      }},
 };
 
