@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
-  libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgles-dev
+  libsdl2-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgles-dev
   libopenmpt-dev openmpt123 libxmp-dev
   libfreetype-dev fonts-dejavu-core
   libjpeg62-turbo-dev libpng-dev

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/DisplayErrors.h"
 #include "platform/QuietStderr.h"
 #include "platform/WindowRecords.h"
 
@@ -39,6 +40,7 @@ bool EnsureVideo() {
     if (!videoTried) {
         videoTried = true;
         QuietStderr quiet;
+        InstallDisplayErrorHandlers();
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     return videoUp;
