@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "base/OutOfMemory.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void PrintHelp(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ExitOnOutOfMemory("vantor");
     if (argc < 2) {
         PrintHelp(stderr);
         return 2;
