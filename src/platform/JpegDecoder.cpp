@@ -30,7 +30,7 @@ struct JpegDecoderState {
 
 namespace {
 
-constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
+constexpr long kMaxLibraryMemory = 128L * 1024 * 1024;
 
 JpegDecoderState* StateOf(j_common_ptr cinfo) {
     return static_cast<JpegDecoderState*>(cinfo->client_data);
@@ -181,7 +181,8 @@ int JpegDecoderInit(JpegProperties* props) {
         return 1;
     }
     jpeg_create_decompress(&s->cinfo);
-    // The callers bound the picture's size; this bounds what the library keeps beside it.
+    // The callers bound the picture's size; this bounds what the library keeps beside
+    // it: a progressive picture of 4096 x 4096 keeps 96 MiB of coefficients.
     s->cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
     s->progress.progress_monitor = LimitScans;
     props->state = s;

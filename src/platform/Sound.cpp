@@ -19,7 +19,8 @@ struct SongRecord {
 namespace {
 
 // Larger files are not the show's songs; refusing them bounds what a damaged or
-// foreign file can make the player allocate.
+// foreign file can make the player allocate: the file's bytes, read whole, and
+// what libopenmpt makes of them, which is its own business.
 constexpr long kLargestSong = 64L * 1024 * 1024;
 
 SDL_AudioDeviceID device = 0;
