@@ -16,6 +16,8 @@ namespace {
 // The file stores vertex indices in 16 bits.
 constexpr std::size_t kMaxMeshVertices = 65536;
 constexpr u32 kNone = 0xFFFFFFFFu;
+// A face line holds at most this many corners: each takes a byte and a blank.
+constexpr std::size_t kMaxLineCorners = kMaxObjLineBytes / 2 + 1;
 // What the allocator keeps beside each block.
 constexpr std::size_t kBlockOverhead = 16;
 
@@ -101,15 +103,13 @@ private:
 };
 
 bool ParseFloat(std::string_view word, float& value) {
-    if (word.empty() || word.size() > 64) {
+    if (word.empty()) {
         return false;
     }
-    char buffer[65];
-    word.copy(buffer, word.size());
-    buffer[word.size()] = '\0';
+    const std::string terminated(word);
     errno = 0;
     char* end = nullptr;
-    double parsed = std::strtod(buffer, &end);
+    double parsed = std::strtod(terminated.c_str(), &end);
     if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed) || std::fabs(parsed) > 3.0e38) {
         return false;
     }
@@ -119,15 +119,13 @@ bool ParseFloat(std::string_view word, float& value) {
 
 // Resolves a 1-based or negative (relative) OBJ index against count items.
 bool ResolveIndex(std::string_view word, std::size_t count, u32& index) {
-    if (word.empty() || word.size() > 20) {
+    if (word.empty()) {
         return false;
     }
-    char buffer[21];
-    word.copy(buffer, word.size());
-    buffer[word.size()] = '\0';
+    const std::string terminated(word);
     errno = 0;
     char* end = nullptr;
-    long parsed = std::strtol(buffer, &end, 10);
+    long parsed = std::strtol(terminated.c_str(), &end, 10);
     if (*end != '\0' || errno == ERANGE || parsed == 0) {
         return false;
     }
@@ -248,15 +246,15 @@ bool CountText(const std::string& text, TextCounts& counts, ObjImportError& erro
 }
 
 // The most the import allocates for what was counted: the positions and texture
-// coordinates, the list and the finished meshes, and the vertex table of the mesh
-// being built.
+// coordinates, the list and the finished meshes, the vertex table of the mesh being
+// built and the corners of one face line.
 std::size_t ImportBytes(const TextCounts& counts) {
     const std::size_t table = std::min(3 * counts.largestMesh, kMaxMeshVertices + 1);
     const std::size_t tableBytes = table * (sizeof(Corner) + sizeof(CornerMap::value_type) +
                                             2 * sizeof(void*) + kBlockOverhead);
     return counts.positions * sizeof(Vector3) + counts.texCoords * sizeof(MappingCoord) +
            counts.meshTriangles.size() * (sizeof(std::size_t) + sizeof(Mesh*)) + counts.meshBytes +
-           tableBytes + 8 * kBlockOverhead;
+           tableBytes + kMaxLineCorners * sizeof(Corner) + 8 * kBlockOverhead;
 }
 
 // The mesh being read: its faces, made to the size the count gave, and its vertices,
@@ -413,6 +411,8 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
     texCoords.reserve(counts.texCoords);
     meshes.reserve(counts.meshTriangles.size());
     std::size_t normals = 0;
+    std::vector<Corner> lineCorners; // of the face being read
+    lineCorners.reserve(kMaxLineCorners);
     MeshBuilder building;
     building.name = fallbackName;
 
@@ -464,7 +464,20 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
         } else if (keyword == "vn") {
             ++normals; // only counted: a normal index marks a seam, the engine makes its own
         } else if (keyword == "f") {
-            const std::size_t corners = WordCount(words);
+            // Every corner is read before the face is made, so that a bad corner is
+            // reported before a count that is too small.
+            lineCorners.clear();
+            std::string_view word;
+            while (words.Next(word)) {
+                Corner corner;
+                std::string message;
+                if (!ParseCorner(word, positions.size(), texCoords.size(), normals, corner,
+                                 message)) {
+                    return fail(message);
+                }
+                lineCorners.push_back(corner);
+            }
+            const std::size_t corners = lineCorners.size();
             if (corners < 3) {
                 return fail("a face needs at least 3 vertices");
             }
@@ -474,31 +487,22 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
                 }
                 building.Begin(counts.meshTriangles[meshes.size()]);
             }
-            // The fan's triangles (0, i, i + 1) are made as the corners come; the
-            // polygon's own edges are flagged, its inner diagonals are not.
+            // The fan's triangles (0, i, i + 1); the polygon's own edges are flagged,
+            // its inner diagonals are not.
             u32 first = 0;
             u32 previous = 0;
-            std::size_t seen = 0;
-            std::string_view word;
-            while (words.Next(word)) {
-                Corner corner;
-                std::string message;
-                if (!ParseCorner(word, positions.size(), texCoords.size(), normals, corner,
-                                 message)) {
-                    return fail(message);
-                }
+            for (std::size_t i = 0; i < corners; ++i) {
                 u32 vertex = 0;
-                if (!building.VertexOf(corner, vertex)) {
+                if (!building.VertexOf(lineCorners[i], vertex)) {
                     return fail("mesh '" + building.name + "' needs more than the " +
                                 std::to_string(kMaxMeshVertices) +
                                 " vertices a scene file can index");
                 }
-                ++seen;
-                if (seen >= 3 &&
-                    !building.AddFace(first, previous, vertex, seen == 3, seen == corners)) {
+                if (i >= 2 &&
+                    !building.AddFace(first, previous, vertex, i == 2, i + 1 == corners)) {
                     return fail("the face does not match the count made before");
                 }
-                if (seen == 1) {
+                if (i == 0) {
                     first = vertex;
                 }
                 previous = vertex;
