@@ -1,7 +1,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,15 +159,16 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     const std::string& in = paths[0];
     const std::string& out = paths[1];
 
-    std::ifstream objFile(in, std::ios::binary);
-    if (!objFile) {
-        std::fprintf(console.err, "%s: cannot open '%s'\n", kCommand, in.c_str());
+    std::string text;
+    ObjImportError error;
+    if (!ReadObjFile(in.c_str(), text, error)) {
+        std::fprintf(console.err, "%s: cannot read '%s', which %s\n", kCommand, in.c_str(),
+                     error.message.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << objFile.rdbuf();
-    ObjImportError error;
-    if (!ImportObj(text.str(), Stem(in).c_str(), scene, error)) {
+    const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
+    std::string().swap(text); // the meshes are made: the text's room goes to what follows
+    if (!imported) {
         if (error.line > 0) {
             std::fprintf(console.err, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
                          error.message.c_str());
@@ -189,6 +189,12 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     }
     bool written = WriteScene(file, scene);
     written = std::fclose(file) == 0 && written;
+    // The meshes are in the file: reading it back below takes their room.
+    while (scene.meshes != nullptr) {
+        Mesh* mesh = scene.meshes;
+        scene.meshes = mesh->next;
+        delete mesh;
+    }
     if (!written) {
         std::fprintf(console.err, "%s: writing '%s' failed\n", kCommand, out.c_str());
         return 1;
