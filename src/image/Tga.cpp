@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "image/ImageLimits.h"
 #include "image/TgaFile.h"
 
@@ -183,7 +184,8 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
 }
 
 bool TgaLoad(const char* path, TgaImage* img) {
-    std::FILE* file = std::fopen(path, "rb");
+    // Anything but a regular file (a FIFO would block here) is as good as missing.
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) {
         std::printf("TGA: No se ha podido abrir %s\n", path);
         return false;

@@ -187,16 +187,18 @@ TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     WriteBytes(ScratchPath("convert_bad.jpg"), corruptJpeg);
     const struct {
         std::string in;
-        const char* as;
+        std::string says;
     } cases[] = {
-        {in, "TGA"},
-        {ScratchPath("absent.jpg"), "TGA"}, // no JPEG marker to be seen
-        {ScratchPath("convert_bad.jpg"), "JPEG"},
+        {in, "cannot read " + in + " as TGA"},
+        {ScratchPath("absent.jpg"),
+         "cannot open " + ScratchPath("absent.jpg") + ", which does not exist"},
+        {ScratchPath("convert_bad.jpg"),
+         "cannot read " + ScratchPath("convert_bad.jpg") + " as JPEG"},
     };
     for (const auto& c : cases) {
         const VantorRun run = RunVantor({"image", "convert", c.in, out});
         EXPECT_EQ(run.exit, 1) << c.in;
-        EXPECT_EQ(run.err, "vantor: image convert: cannot read " + c.in + " as " + c.as + "\n");
+        EXPECT_EQ(run.err, "vantor: image convert: " + c.says + "\n");
     }
     EXPECT_TRUE(ReadBytes(out).empty());
 }

@@ -37,7 +37,7 @@ TEST(VantorScene, ExitCodesOfWrongArgumentsAndUnreadableInput) {
         {{"from-obj", bad, out}, 1, "vantor: scene from-obj: " + bad + ":2: "},
         {{"from-obj", dir + "none.obj", out},
          1,
-         "vantor: scene from-obj: cannot open '" + dir + "none.obj'"},
+         "vantor: scene from-obj: cannot read '" + dir + "none.obj', which does not exist"},
         {{"dump", dir + "none.svx"}, 1, "vantor: scene dump: cannot open '" + dir + "none.svx'"},
     };
     for (const auto& c : cases) {

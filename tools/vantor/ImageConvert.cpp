@@ -5,6 +5,7 @@
 
 #include "ImageCommands.h"
 #include "OutputChecks.h"
+#include "base/RegularFile.h"
 #include "image/Jpeg.h"
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
@@ -30,7 +31,7 @@ Format FormatOf(const std::string& path) {
 
 // TGA files have no signature; JPEG files start with a start-of-image marker.
 bool LooksLikeJpeg(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) {
         return false;
     }
@@ -101,6 +102,10 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
     if (format == Format::Unknown) {
         std::fprintf(console.err, "vantor: image convert: %s: write .png or .tga\n", out);
         return 2;
+    }
+    if (const char* problem = RegularFileProblem(in)) {
+        std::fprintf(console.err, "vantor: image convert: cannot open %s, which %s\n", in, problem);
+        return 1;
     }
     if (RefusesToOverwriteInput(console, "vantor: image convert", in, out)) {
         return 1;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "ImageCommands.h"
+#include "base/RegularFile.h"
 #include "image/Tga.h"
 
 // The reader prints its own messages on standard output as it goes; the JSON comes
@@ -15,12 +16,14 @@ int RunImageDump(int argc, char** argv, const Console& console) {
     TgaImage img;
     TgaInit(&img);
     const bool ok = TgaLoad(argv[1], &img);
-    std::fprintf(console.out,
-                 "{\"ok\":%s,\"width\":%u,\"height\":%u,\"bitsPerPixel\":%u,\"imageType\":%u,"
-                 "\"descriptor\":%u,\"idLength\":%u,\"pixels\":[",
-                 ok ? "true" : "false", unsigned{img.width}, unsigned{img.height},
-                 unsigned{img.bitsPerPixel}, unsigned{img.imageType}, unsigned{img.descriptor},
-                 unsigned{img.idLength});
+    if (const char* problem = ok ? nullptr : RegularFileProblem(argv[1])) {
+        std::fprintf(console.err, "vantor: image dump: cannot open %s, which %s\n", argv[1], problem);
+    }
+    std::fprintf(console.out, "{\"ok\":%s,\"width\":%u,\"height\":%u,\"bitsPerPixel\":%u,\"imageType\":%u,"
+                "\"descriptor\":%u,\"idLength\":%u,\"pixels\":[",
+                ok ? "true" : "false", unsigned{img.width}, unsigned{img.height},
+                unsigned{img.bitsPerPixel}, unsigned{img.imageType}, unsigned{img.descriptor},
+                unsigned{img.idLength});
     // A failed load may have made a store without filling it: only a loaded picture
     // has pixels to show.
     if (ok) {

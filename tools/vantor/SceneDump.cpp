@@ -4,6 +4,7 @@
 
 #include "SceneJson.h"
 #include "SceneSubcommands.h"
+#include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 #include "scene/SceneReader.h"
 
@@ -27,9 +28,10 @@ int RunSceneDump(const char* path, const Console& console) {
     ErrorLog errors{{}, console.err};
     Scene* scene = new Scene();
     bool ok = false;
-    std::FILE* stream = std::fopen(path, "rb");
+    const char* problem = nullptr;
+    std::FILE* stream = OpenRegularFile(path, &problem);
     if (stream == nullptr) {
-        std::fprintf(console.err, "vantor: scene dump: cannot open '%s'\n", path);
+        std::fprintf(console.err, "vantor: scene dump: cannot open '%s', which %s\n", path, problem);
     } else {
         SetMessageBoxSink(KeepError, &errors);
         SceneReader reader;
@@ -37,6 +39,8 @@ int RunSceneDump(const char* path, const Console& console) {
         SetMessageBoxSink(nullptr, nullptr);
         if (!ok && errors.texts.empty()) {
             std::fprintf(console.err, "vantor: scene dump: '%s' is not a scene file\n", path);
+        } else if (!ok && reader.LimitProblem() != nullptr) {
+            std::fprintf(console.err, "vantor: scene dump: '%s': %s\n", path, reader.LimitProblem());
         }
     }
     std::string json = SceneToJson(ok, errors.texts, *scene);

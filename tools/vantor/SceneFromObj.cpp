@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,15 +165,16 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         return 1;
     }
 
-    std::ifstream objFile(in, std::ios::binary);
-    if (!objFile) {
-        std::fprintf(console.err, "%s: cannot open '%s'\n", kCommand, in.c_str());
+    std::string text;
+    ObjImportError error;
+    if (!ReadObjFile(in.c_str(), text, error)) {
+        std::fprintf(console.err, "%s: cannot read '%s', which %s\n", kCommand, in.c_str(),
+                     error.message.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << objFile.rdbuf();
-    ObjImportError error;
-    if (!ImportObj(text.str(), Stem(in).c_str(), scene, error)) {
+    const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
+    std::string().swap(text); // the meshes are made: the text's room goes to what follows
+    if (!imported) {
         if (error.line > 0) {
             std::fprintf(console.err, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
                          error.message.c_str());
@@ -192,11 +192,19 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     // read never replaces the one at OUT.
     AtomicFile file(out);
     errno = 0;
-    if (!file.Open() || !WriteScene(file.Stream(), scene) || !file.Flush()) {
-        const std::string problem = !file.Problem().empty() ? file.Problem()
-                                    : errno != 0
-                                        ? std::string("writing failed: ") + std::strerror(errno)
-                                        : std::string("writing failed");
+    const bool written = file.Open() && WriteScene(file.Stream(), scene) && file.Flush();
+    const int writeError = errno;
+    // The meshes are in the file: reading it back below takes their room.
+    while (scene.meshes != nullptr) {
+        Mesh* mesh = scene.meshes;
+        scene.meshes = mesh->next;
+        delete mesh;
+    }
+    if (!written) {
+        const std::string problem =
+            !file.Problem().empty() ? file.Problem()
+            : writeError != 0       ? std::string("writing failed: ") + std::strerror(writeError)
+                                    : std::string("writing failed");
         std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
                      problem.c_str());
         return 1;

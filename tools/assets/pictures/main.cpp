@@ -1,6 +1,7 @@
 // Makes one of the show's pictures from its source in assets/:
 //     brevanti_pictures KIND SOURCE OUTPUT [FONT_DIR]
-// KIND is font, logo, cube_map or bump. The output is a 24-bit uncompressed TGA.
+// KIND is font, logo, cube_map or bump, each written as a 24-bit uncompressed TGA,
+// or icon: the logo as a PNG, for the desktop entry.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s font|logo|cube_map|bump SOURCE OUTPUT [FONT_DIR]\n",
+        std::fprintf(stderr, "usage: %s font|logo|cube_map|bump|icon SOURCE OUTPUT [FONT_DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         if (kind == "font") {
             canvas = PaintFont(source, fontDir);
             upsideDown = true; // the glyph lists read the picture turned over
-        } else if (kind == "logo") {
+        } else if (kind == "logo" || kind == "icon") {
             canvas = PaintLogo(source, fontDir);
         } else if (kind == "cube_map") {
             canvas = PaintCubeMap(source);
@@ -45,7 +46,12 @@ int main(int argc, char** argv) {
         }
         const std::vector<unsigned> packed = canvas.Packed(swapRedBlue);
         std::string problem;
-        if (!WriteTga24(output, packed.data(), canvas.Width(), canvas.Height(), &problem)) {
+        const bool written =
+            kind == "icon"
+                ? WritePng(output, PictureView{packed.data(), canvas.Width(), canvas.Height()},
+                           &problem)
+                : WriteTga24(output, packed.data(), canvas.Width(), canvas.Height(), &problem);
+        if (!written) {
             std::fprintf(stderr, "%s: the picture could not be written: %s\n", output.c_str(),
                          problem.c_str());
             return 1;
