@@ -4,6 +4,7 @@
 #include "TestClock.h"
 #include "base/OutOfMemory.h"
 #include "parts/ShowParts.h"
+#include "platform/Signals.h"
 #include "platform/Window.h"
 #include "runtime/DataFolder.h"
 #include "runtime/GLWindow.h"
@@ -13,6 +14,7 @@
 int main() {
     ExitOnOutOfMemory("brevanti", [] { GLWindow::ReportFatalError("out of memory"); });
     UseTestClockIfAsked();
+    platform::QuitOnSignals();
     if (!platform::HasDisplay()) {
         std::fprintf(stderr,
                      "brevanti: no display to show on (is DISPLAY set to a running X server?)\n");
@@ -29,5 +31,8 @@ int main() {
         std::fprintf(stderr, "brevanti: %s\n", platform::LastFailure());
     }
     platform::QuitPlatform();
+    if (const int signal = platform::QuitSignal()) {
+        platform::EndBySignal(signal);
+    }
     return exitCode;
 }

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/KeyCodes.h"
+#include "platform/Signals.h"
 #include "platform/WindowRecords.h"
 
 namespace platform {
@@ -146,6 +147,10 @@ void PumpEvents() {
 } // namespace
 
 bool PeekAndRemoveMessage(Message* message) {
+    int signalExit = 0;
+    if (TakeQuitSignal(&signalExit)) {
+        PostQuitMessage(signalExit);
+    }
     if (queue.empty()) {
         PumpEvents();
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <GL/gl.h>
 
 #include "platform/Messages.h"
+#include "platform/Signals.h"
 #include "platform/Window.h"
 #include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
@@ -73,6 +76,23 @@ TEST(DemoLoop, EscapePostsQuitAndTheNextPassEndsWithoutAFrame) {
     EXPECT_EQ(code, 0);
     ASSERT_EQ(times.size(), 5u);
     EXPECT_DOUBLE_EQ(times.back(), 4.0 / 30.0);
+}
+
+TEST(DemoLoop, ASignalEndsTheLoopAtTheNextPassWithItsExitCode) {
+    EXPECT_EXIT(
+        {
+            QuitOnSignals();
+            int frames = 0;
+            const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+                ++frames;
+                if (frame.index == 2) {
+                    std::raise(SIGTERM);
+                }
+                return true;
+            });
+            std::exit(code == 143 && frames == 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(DemoLoop, F12TogglesTheTitle) {
