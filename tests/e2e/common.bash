@@ -101,6 +101,18 @@ wait_exit() {
     fail "the show did not end within $1 s"
 }
 
+# wait_file_size FILE BYTES SECONDS: until FILE holds at least BYTES.
+wait_file_size() {
+    local i size=0
+    for i in $(seq $(($3 * 10))); do
+        size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+        [ "$size" -ge "$2" ] && return 0
+        kill -0 "$SHOW_PID" 2>/dev/null || fail "the show ended with $1 at $size bytes"
+        sleep 0.1
+    done
+    fail "$1 holds $size bytes after $3 s, expected $2"
+}
+
 # geometry: sets WIN_X WIN_Y WIN_W WIN_H of WINDOW.
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed -n 's/^X=/WIN_X=/p; s/^Y=/WIN_Y=/p; s/^WIDTH=/WIN_W=/p; s/^HEIGHT=/WIN_H=/p')"

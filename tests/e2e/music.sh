@@ -8,7 +8,8 @@ rm -f "$sound"
 start_xvfb 1024x768
 start_show SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound"
 wait_window
-sleep 3
+# Two seconds of 16-bit stereo at 44000 Hz.
+wait_file_size "$sound" $((2 * 44000 * 4)) 20
 press Escape
 wait_exit 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Esc"

@@ -6,22 +6,35 @@ source "$(dirname "$0")/common.bash"
 start_xvfb 1024x768
 start_show BREVANTI_TEST_CLOCK=65.25:50:0.02
 wait_window
-sleep 1.5
-import -window root "$SHOTS/before_flash.png"
-before=$(mean_brightness "$SHOTS/before_flash.png")
-# The title part is still drawing its spheres and glass cubes: a picture, far from white.
-awk -v b="$before" 'BEGIN { exit !(b < 0.8) }' || fail "the picture before the flash is already light ($before)"
+# The first picture the title part has drawn (the window opens black), long before
+# the flash at 3.8 s.
+before=0
+for i in $(seq 100); do
+    import -window root "$SHOTS/before_flash.png"
+    before=$(mean_brightness "$SHOTS/before_flash.png")
+    awk -v b="$before" 'BEGIN { exit !(b > 0.01) }' && break
+    sleep 0.1
+done
+# The title part is drawing its spheres and glass cubes: a picture, far from white.
+awk -v b="$before" 'BEGIN { exit !(b > 0.01 && b < 0.8) }' || fail "the picture before the flash is $before bright"
 
-# Look a few times, so that a slow machine still catches the five seconds.
+# Look a few times, so that a slow machine still catches the five seconds. Two white
+# pictures in a row: the title part's own flash at 27.3 s lasts two milliseconds here.
 during=0
-for i in $(seq 16); do
+white=0
+for i in $(seq 24); do
     sleep 0.5
     import -window root "$SHOTS/during_flash.png"
     during=$(mean_brightness "$SHOTS/during_flash.png")
-    awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' && break
+    if awk -v d="$during" 'BEGIN { exit !(d > 0.99) }'; then
+        white=$((white + 1))
+        [ "$white" -eq 2 ] && break
+    else
+        white=0
+    fi
 done
 echo "brightness before $before, during $during"
-awk -v d="$during" 'BEGIN { exit !(d > 0.99) }' || fail "no white picture during the flash ($during)"
+[ "$white" -eq 2 ] || fail "no white picture during the flash ($during)"
 
 press Escape
 wait_exit 10
