@@ -17,6 +17,7 @@ struct Drive {
     const FrameDriverSettings* settings = nullptr;
     const FrameSink* sink = nullptr;
     int index = 0;
+    i64 ticks = 0; // the clock, read by the show
     bool stopped = false;
     std::vector<u32> rows;
     std::vector<u32> pixels;
@@ -66,8 +67,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
     const FrameDriverSettings& settings = *drive.settings;
     DrivenFrame frame;
     frame.index = drive.index;
-    frame.seconds = static_cast<double>(drive.index) * static_cast<double>(settings.ticksPerFrame) /
-                    static_cast<double>(settings.ticksPerSecond);
+    frame.seconds = static_cast<double>(drive.ticks) / static_cast<double>(settings.ticksPerSecond);
     frame.window = GLWindow::GetInstance();
     if (!settings.readFrame || settings.readFrame(drive.index)) {
         ReadFrame(drive, window, &frame.width, &frame.height);
@@ -81,8 +81,11 @@ void OnPresent(platform::WindowHandle window, void* context) {
         drive.stopped = true;
         platform::PostQuitMessage(0);
     }
+    const i64 ticks =
+        settings.ticksAfter ? settings.ticksAfter(drive.index) : settings.ticksPerFrame;
     ++drive.index;
-    platform::AdvanceVirtualCounter(settings.ticksPerFrame);
+    drive.ticks += ticks;
+    platform::AdvanceVirtualCounter(ticks);
     PrepareRasterising(drive, window);
 }
 

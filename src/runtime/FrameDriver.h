@@ -11,7 +11,8 @@ class GLWindow;
 // Plays the real show, loop and all, on an offscreen window with a virtual
 // clock that moves exactly one frame per buffer swap, so every frame has a
 // known show time: frame n is drawn at n * ticksPerFrame / ticksPerSecond
-// seconds. Tests and capture use it; it never waits for real time.
+// seconds (unless ticksAfter says otherwise). Tests and capture use it; it
+// never waits for real time.
 struct FrameDriverSettings {
     i64 ticksPerSecond = 30;
     i64 ticksPerFrame = 1;
@@ -23,6 +24,9 @@ struct FrameDriverSettings {
     // draw happens as in the show, but nearly no pixel is drawn, so the frames
     // after it come out exactly as they would have. Such a frame must not be read.
     std::function<bool(int index)> rasterise;
+    // How far the clock moves after frame index, in ticks; empty moves ticksPerFrame
+    // every time. A test that wants a few seconds of each part jumps between them.
+    std::function<i64(int index)> ticksAfter;
     // The parts in the show's slots; by default four that draw nothing.
     PartMaker makePart = MakePlainPart;
     // The show's 640 x 480 frame drawn natively with scale x scale pixels per

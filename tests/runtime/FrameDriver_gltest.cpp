@@ -84,6 +84,39 @@ TEST(FrameDriver, FrameTimesFollowTheGivenRate) {
     }
 }
 
+// Remembers the show times it was asked to draw.
+std::vector<float> renderedTimes;
+class TimePart : public DemoPart {
+public:
+    TimePart() : DemoPart(0, 0) {}
+    bool Render(int, float t) override {
+        renderedTimes.push_back(t);
+        return true;
+    }
+};
+
+TEST(FrameDriver, TheClockJumpsWhereTicksAfterSaysAndThePartsSeeIt) {
+    FrameDriverSettings settings;
+    settings.ticksPerSecond = 10;
+    settings.readFrame = [](int) { return false; };
+    settings.ticksAfter = [](int index) { return index == 2 ? i64{500} : i64{1}; };
+    settings.makePart = [](int slot) -> DemoPart* {
+        return slot == 1 ? static_cast<DemoPart*>(new TimePart) : new DemoPart(0, 0);
+    };
+    renderedTimes.clear();
+    std::vector<double> times;
+    DriveShow(settings, [&](const DrivenFrame& frame) {
+        times.push_back(frame.seconds);
+        return frame.index < 4;
+    });
+    const std::vector<double> expected = {0.0, 0.1, 0.2, 50.2, 50.3};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i], expected[i], 1e-9) << "frame " << i;
+        EXPECT_NEAR(renderedTimes.at(i), expected[i], 1e-5) << "frame " << i;
+    }
+}
+
 // Fills the viewport band it is given with white, as every part draws into it.
 class BandPart : public DemoPart {
 public:
