@@ -228,8 +228,8 @@ told_scene_words=0
 for n in "${!cases[@]}"; do
     IFS='|' read -r name how data code <<<"${cases[$n]}"
     dir="$work/case$n"
-    status=$(cat "$dir/status")
-    seconds=$(cat "$dir/seconds")
+    status=$(cat "$dir/status" 2>/dev/null || echo "no run")
+    seconds=$(cat "$dir/seconds" 2>/dev/null || echo 0)
     words=$(cat "$dir/stdout" "$dir/stderr" | head -n1)
     printf '%-34s %-6s %-6.1f %s\n' "$name" "$status" "$seconds" "${words:-(none)}"
     problem=
