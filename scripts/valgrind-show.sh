@@ -2,7 +2,7 @@
 # The whole show under valgrind, on the virtual clock at two frames a second and
 # ended by Esc in its last seconds (tests/show/WholeShow_gltest.cpp):
 #
-#   scripts/valgrind-show.sh [BUILD_DIR]      (default build/, made if missing)
+#   scripts/valgrind-show.sh [--memcheck-only] [BUILD_DIR]   (default build/, made if missing)
 #
 # 1. memcheck: every error, and every block the program loses (definitely,
 #    indirectly or possibly), fails the run. What Mesa's driver, LLVM, the X and
@@ -13,9 +13,16 @@
 #    without valgrind, the peak resident set of the same run (the driver's own
 #    mappings included), as /usr/bin/time measures it.
 #
-# About six minutes on one core. Logs are kept in BUILD_DIR/test-output/valgrind/.
+# About a minute and a half for memcheck, one more for massif (the suite runs
+# memcheck alone as the CTest check valgrind_show). Logs are kept in
+# BUILD_DIR/test-output/valgrind/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+memcheck_only=false
+if [ "${1:-}" = --memcheck-only ]; then
+    memcheck_only=true
+    shift
+fi
 build=$(realpath -m "${1:-$root/build}")
 [ -x "$build/brevanti_gl_tests" ] || bash "$root/scripts/build.sh" "$build"
 logs="$build/test-output/valgrind"
@@ -35,6 +42,12 @@ run --leak-check=full --show-leak-kinds=definite,indirect,possible \
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|suppressed:" \
     "$logs/memcheck.log" | sed 's/^==[0-9]*== */  /'
 grep -q "\[  PASSED  \] 1 test" "$logs/memcheck.out" || { echo "valgrind-show: the show did not play through"; status=1; }
+
+if [ "$memcheck_only" = true ]; then
+    [ "$status" -eq 0 ] && echo "valgrind-show: no errors and no leaks of our own" ||
+        echo "valgrind-show: FAILED, see $logs/memcheck.log"
+    exit "$status"
+fi
 
 echo "valgrind-show: massif"
 run --tool=massif --massif-out-file="$logs/massif.heap" >"$logs/massif.out" 2>&1
