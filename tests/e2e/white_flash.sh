@@ -6,17 +6,20 @@ source "$(dirname "$0")/common.bash"
 start_xvfb 1024x768
 start_show BREVANTI_TEST_CLOCK=65.25:50:0.02
 wait_window
-# The first picture the title part has drawn (the window opens black), long before
-# the flash at 3.8 s.
+# The title part's picture: neither the black the window opens with nor the white
+# desktop it shows before its first frame. It comes long before the flash at 3.8 s.
 before=0
+drawn=false
 for i in $(seq 100); do
     import -window root "$SHOTS/before_flash.png"
     before=$(mean_brightness "$SHOTS/before_flash.png")
-    awk -v b="$before" 'BEGIN { exit !(b > 0.01) }' && break
+    if awk -v b="$before" 'BEGIN { exit !(b > 0.01 && b < 0.8) }'; then
+        drawn=true
+        break
+    fi
     sleep 0.1
 done
-# The title part is drawing its spheres and glass cubes: a picture, far from white.
-awk -v b="$before" 'BEGIN { exit !(b > 0.01 && b < 0.8) }' || fail "the picture before the flash is $before bright"
+[ "$drawn" = true ] || fail "no picture of the title part before the flash (brightness $before)"
 
 # Look a few times, so that a slow machine still catches the five seconds. Two white
 # pictures in a row: the title part's own flash at 27.3 s lasts two milliseconds here.
