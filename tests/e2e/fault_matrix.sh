@@ -2,7 +2,8 @@
 # a copy of the program and of its data: every data file missing, empty, cut in
 # half, with bytes flipped, a directory and a FIFO; data/ missing; no audio
 # device; no display; a read-only working folder; SIGINT and SIGTERM during the
-# show; Esc. Runs that are not ended by hand are whole shows on the test clock.
+# show; Esc. Runs that are not ended by hand are whole shows on the test clock,
+# four at a time.
 #
 # Each run must end within its time with the documented exit code; print exactly
 # what the readers say of the damaged file (the TGA reader's words on standard
@@ -17,7 +18,7 @@ work=$(mktemp -d)
 chmod 755 "$work" # the read-only case runs as another user when run as root
 trap 'chmod -R u+w "$work"; rm -rf "$work"; cleanup' EXIT
 clock=0:80:80 # 161 s of show in about two seconds
-jobs=6
+jobs=4 # as many slots as CTest keeps for this check (tests/CMakeLists.txt)
 files="Font.fnt cube_map.tga logo.tga bump.tga dna.svx cubo.svx qz_anoth.it"
 # How many times the show loads each file (three parts print with the font).
 declare -A loads=([Font.fnt]=3)
@@ -230,7 +231,7 @@ for n in "${!cases[@]}"; do
     dir="$work/case$n"
     status=$(cat "$dir/status" 2>/dev/null || echo "no run")
     seconds=$(cat "$dir/seconds" 2>/dev/null || echo 0)
-    words=$(cat "$dir/stdout" "$dir/stderr" | head -n1)
+    words=$(cat "$dir/stdout" "$dir/stderr" | head -n1 || true) # cat may meet a closed pipe
     printf '%-34s %-6s %-6.1f %s\n' "$name" "$status" "$seconds" "${words:-(none)}"
     problem=
     if [ "$status" != "$code" ]; then
