@@ -9,8 +9,11 @@
 # what the readers say of the damaged file (the TGA reader's words on standard
 # output as `vantor image dump` prints them, the scene reader's as `vantor scene
 # dump` does, once for each time the show loads the file) and nothing else; and
-# leave the desktop in its own mode. The display is 640 x 480, so every run that
-# shows a window goes fullscreen.
+# leave the desktop in its own mode. The runs that end by themselves share a
+# 1024 x 768 display, where the show is a window; the whole show once more, Esc,
+# SIGINT and SIGTERM run one by one on a 640 x 480 display, where it goes
+# fullscreen (shows switching one display's mode at once would race in RandR,
+# which no user's desktop sees).
 source "$(dirname "$0")/common.bash"
 
 vantor=${VANTOR:-$BUILD_DIR/vantor}
@@ -83,7 +86,7 @@ run() {
     local show=(timeout -s KILL 60 env SDL_AUDIODRIVER=dummy BREVANTI_TEST_CLOCK=$clock ./brevanti)
     started=$(date +%s.%N)
     case $how in
-    whole) (cd "$dir" && exec "${show[@]}") >"$dir/stdout" 2>"$dir/stderr" || status=$? ;;
+    whole | fullscreen) (cd "$dir" && exec "${show[@]}") >"$dir/stdout" 2>"$dir/stderr" || status=$? ;;
     no-audio)
         (cd "$dir" && exec "${show[@]/#SDL_AUDIODRIVER=dummy/SDL_AUDIODRIVER=no-such-driver}") \
             >"$dir/stdout" 2>"$dir/stderr" || status=$?
@@ -144,6 +147,7 @@ cases+=(
     "no display|no-display|good|1"
     "read-only working folder|read-only|good|0"
     "the whole show|whole|good|0"
+    "the whole show, fullscreen|fullscreen|good|0"
     "Esc|Esc|good|0"
     "SIGINT during the show|SIGINT|good|130"
     "SIGTERM during the show|SIGTERM|good|143"
@@ -158,15 +162,36 @@ if [ -n "${FAULT_MATRIX_CASES:-}" ]; then
     cases=("${chosen[@]}")
 fi
 
-closer="$BUILD_DIR/e2e-tools/close_request"
+closer="$BUILD_DIR/e2e-tools/close_request_fault_matrix"
 mkdir -p "$(dirname "$closer")"
 cc -O1 -o "$closer" "$(dirname "$0")/close_request.c" -lX11 || fail "cannot build the close helper"
-start_xvfb 640x480
-desktop=$(xdotool getdisplaygeometry)
 : >"$work/boxes"
-close_boxes &
-closer_pid=$!
-trap 'kill "$closer_pid" 2>/dev/null || true; chmod -R u+w "$work"; rm -rf "$work"; cleanup' EXIT
+closer_pid=
+trap 'kill $closer_pid 2>/dev/null || true; chmod -R u+w "$work"; rm -rf "$work"; cleanup' EXIT
+
+# on_display WIDTHxHEIGHT: a new X server of that size for the runs that follow,
+# with a box closer on it.
+on_display() {
+    if [ -n "$closer_pid" ]; then
+        kill "$closer_pid"
+        wait "$closer_pid" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID"
+        wait "$XVFB_PID" 2>/dev/null || true
+        rm -f "$DISPLAY_FILE"
+    fi
+    start_xvfb "$1"
+    desktop=$(xdotool getdisplaygeometry)
+    close_boxes &
+    closer_pid=$!
+}
+
+# The runs of the second display.
+one_by_one() {
+    case $1 in fullscreen | Esc | SIGINT | SIGTERM) return 0 ;; esac
+    return 1
+}
 
 # Set up every case and its expected words.
 for n in "${!cases[@]}"; do
@@ -192,14 +217,13 @@ for n in "${!cases[@]}"; do
     esac
 done
 
-# The runs that end by themselves, a few at a time; those ended by hand one by one,
-# as the keyboard goes to one window.
+# The runs that end by themselves, a few at a time, in windows; then the fullscreen
+# ones one by one (the keyboard goes to one window).
+on_display 1024x768
 running=()
 for n in "${!cases[@]}"; do
     IFS='|' read -r name how data code <<<"${cases[$n]}"
-    case $how in
-    SIGINT | SIGTERM | Esc) continue ;;
-    esac
+    one_by_one "$how" && continue
     if [ "${#running[@]}" -ge "$jobs" ]; then
         wait -n -p ended "${running[@]}" || true
         still=()
@@ -210,15 +234,18 @@ for n in "${!cases[@]}"; do
     running+=($!)
 done
 for pid in "${running[@]}"; do wait "$pid" || true; done
+[ "$(xdotool getdisplaygeometry)" = "$desktop" ] ||
+    fail "the windowed runs left the desktop at $(xdotool getdisplaygeometry), was $desktop"
+
+on_display 640x480
 for n in "${!cases[@]}"; do
     IFS='|' read -r name how data code <<<"${cases[$n]}"
-    case $how in
-    SIGINT | SIGTERM | Esc)
-        # A failure to find the window ends only this case.
-        (run "$work/case$n" "$how") 2>"$work/case$n/harness" ||
-            echo "$(cat "$work/case$n/harness")" >"$work/case$n/status"
-        ;;
-    esac
+    one_by_one "$how" || continue
+    # A failure to find the window ends only this case.
+    (run "$work/case$n" "$how") 2>"$work/case$n/harness" ||
+        echo "$(cat "$work/case$n/harness")" >"$work/case$n/status"
+    [ "$(xdotool getdisplaygeometry)" = "$desktop" ] ||
+        echo "left the desktop at $(xdotool getdisplaygeometry)" >"$work/case$n/status"
 done
 
 # Each case, as a line of the table.
@@ -236,7 +263,7 @@ for n in "${!cases[@]}"; do
     problem=
     if [ "$status" != "$code" ]; then
         problem="exit $status, wanted $code"
-    elif [ "$how" = whole ] && [ "$(echo "$seconds < 2.0" | bc)" = 1 ]; then
+    elif [[ $how == @(whole|fullscreen) ]] && [ "$(echo "$seconds < 2.0" | bc)" = 1 ]; then
         problem="ended after $seconds s, before the end of the show"
     elif ! diff <(sort "$dir/expected.out") <(sort "$dir/stdout") >"$dir/diff"; then
         problem="standard output: $(cat "$dir/diff")"
@@ -259,6 +286,5 @@ done
 boxes=$(wc -l <"$work/boxes")
 echo "scene reader: $expected_scene_words messages expected, $told_scene_words on standard error, $boxes in boxes"
 [ $((told_scene_words + boxes)) -eq "$expected_scene_words" ] || fail "the scene reader's messages do not add up"
-[ "$(xdotool getdisplaygeometry)" = "$desktop" ] || fail "the desktop is $(xdotool getdisplaygeometry), was $desktop"
 [ "$failures" -eq 0 ] || fail "$failures of ${#cases[@]} cases"
 echo "PASS (${#cases[@]} cases)"
