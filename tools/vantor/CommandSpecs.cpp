@@ -10,8 +10,8 @@
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const CommandSpec* const kSpecs[] = {
-        &kCaptureCommand,
-        &kCompletionCommand,
+        &kCaptureCommand,   &kBenchAllCommand,     &kBenchTexturesCommand,
+        &kBenchShowCommand, &kBenchCaptureCommand, &kCompletionCommand,
     };
     return kSpecs;
 }

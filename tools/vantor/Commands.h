@@ -14,6 +14,10 @@ int RunCompletionCommand(int argc, char** argv, const Console& console);
 
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
+extern const CommandSpec kBenchTexturesCommand;
+extern const CommandSpec kBenchShowCommand;
+extern const CommandSpec kBenchCaptureCommand;
+extern const CommandSpec kBenchAllCommand;
 extern const CommandSpec kCompletionCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.

@@ -21,7 +21,8 @@ const Command kCommands[] = {
     {"scene", "scene dump|from-obj ...        read and make SVX scene files", RunSceneCommand},
     {"capture", "capture [--fps N] ... --frames DIR  play the show offscreen and save frames",
      RunCaptureCommand},
-    {"bench", "bench textures                 time the engine's hot paths", RunBenchCommand},
+    {"bench", "bench [all|textures|show|capture]  time the textures, the show, a capture",
+     RunBenchCommand},
     {"completion", "completion bash                the bash completion script",
      RunCompletionCommand},
 };
