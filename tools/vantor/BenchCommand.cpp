@@ -54,10 +54,11 @@ const CommandSpec kBenchShowCommand = {
     kShowOptions,
     {},
     "The show plays from its start on a virtual clock; N frames in the middle of each\n"
-    "part's slot are drawn and finished (glFinish) one by one and timed, the frames\n"
-    "before them run behind a 1 x 1 scissor box. fps is frames over wall time; draw ms\n"
-    "the time inside the part's Render. Set LP_NUM_THREADS (and taskset) for the\n"
-    "figures on fewer cores.\n",
+    "part's slot are drawn and finished (glFinish) one by one and timed; the frames\n"
+    "before and between them run behind a 1 x 1 scissor box. fps is the span's frames\n"
+    "over their wall time, draw ms the share inside the part's Render, worst ms the\n"
+    "longest frame, run ms the mean of the part's frames that only ran. Set\n"
+    "LP_NUM_THREADS (and taskset) for the figures on fewer cores.\n",
 };
 
 const CommandSpec kBenchCaptureCommand = {

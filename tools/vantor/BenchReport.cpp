@@ -40,14 +40,16 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
     std::fprintf(out, "Show at %d x %d, %d frames a second, each frame finished (%s)\n",
                  figures.width, figures.height, figures.settings.fps,
                  figures.renderer.empty() ? "renderer unknown" : figures.renderer.c_str());
-    std::fprintf(out, "%-8s %9s %8s %8s %8s %8s %8s %8s %8s\n", "Part", "init ms", "from s", "to s",
-                 "frames", "fps", "mean ms", "draw ms", "worst ms");
+    std::fprintf(out, "%-8s %9s %8s %8s %8s %8s %8s %8s %8s %8s\n", "Part", "init ms", "from s",
+                 "to s", "frames", "fps", "mean ms", "draw ms", "worst ms", "run ms");
     for (const PartFigures& part : figures.parts) {
         const double frames = part.frameCount > 0 ? part.frameCount : 1;
-        std::fprintf(out, "%-8s %9.1f %8.2f %8.2f %8d %8.1f %8.2f %8.2f %8.2f\n", part.name,
+        const double runOnly =
+            part.runOnlyFrames > 0 ? part.runOnlySeconds * 1e3 / part.runOnlyFrames : 0.0;
+        std::fprintf(out, "%-8s %9.1f %8.2f %8.2f %8d %8.1f %8.2f %8.2f %8.2f %8.2f\n", part.name,
                      part.initSeconds * 1e3, part.fromSeconds, part.toSeconds, part.frameCount,
                      part.Fps(), part.seconds * 1e3 / frames, part.drawSeconds * 1e3 / frames,
-                     part.slowest * 1e3);
+                     part.slowest * 1e3, runOnly);
     }
     std::fprintf(out, "%-8s %9.1f   (precalc: the four parts' Init)\n", "all",
                  figures.PrecalcSeconds() * 1e3);
@@ -150,6 +152,14 @@ void WriteShow(JsonLine& json, const ShowFigures& figures) {
         json.Fixed(part.drawSeconds * 1e3 / frames, 3);
         json.Key("slowestMs");
         json.Fixed(part.slowest * 1e3, 3);
+        json.Key("runOnlyFrames");
+        json.Unsigned(unsigned(part.runOnlyFrames));
+        json.Key("runOnlyMs");
+        if (part.runOnlyFrames > 0) {
+            json.Fixed(part.runOnlySeconds * 1e3 / part.runOnlyFrames, 3);
+        } else {
+            json.Null();
+        }
         json.EndObject();
     }
     json.EndArray();

@@ -98,6 +98,16 @@ bool InSpan(const PartFigures& part, int index) {
     return index >= part.firstFrame && index < part.firstFrame + part.frameCount;
 }
 
+// The part whose slot holds frame k (1 to 4), or 0 for a white flash.
+int PartAt(int index, int fps) {
+    for (const TimelineSlot& slot : kTimeline) {
+        if (slot.action == TimelineAction::DrawPart && SlotHolds(slot, FrameTime(index, fps))) {
+            return slot.part;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 double ShowFigures::PrecalcSeconds() const {
@@ -155,12 +165,17 @@ ShowFigures BenchShow(const ShowBenchSettings& settings) {
             const GLubyte* renderer = glGetString(GL_RENDERER);
             figures.renderer = renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "";
         }
-        for (PartFigures& part : figures.parts) {
+        const double period = SecondsBetween(previous, now);
+        const int number = PartAt(frame.index, settings.fps);
+        if (number != 0 && frame.index > 0) { // frame 0 holds the start-up
+            PartFigures& part = figures.parts[number - 1];
             if (InSpan(part, frame.index)) {
-                const double period = SecondsBetween(previous, now);
                 part.seconds += period;
                 part.drawSeconds += run.renderSeconds;
                 part.slowest = std::max(part.slowest, period);
+            } else {
+                part.runOnlySeconds += period;
+                ++part.runOnlyFrames;
             }
         }
         run.renderSeconds = 0;

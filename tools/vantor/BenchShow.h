@@ -26,6 +26,10 @@ struct PartFigures {
     double seconds = 0;     // wall time of the span's frames, loop, draw and finish
     double drawSeconds = 0; // of that, inside the part's Render
     double slowest = 0;     // the longest frame of the span
+    // The frames of the slot outside the span, run behind the scissor box: what a
+    // frame costs that is run only to reach a later one.
+    int runOnlyFrames = 0;
+    double runOnlySeconds = 0;
 
     double Fps() const { return seconds > 0 ? frameCount / seconds : 0; }
 };
