@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "PeakMemory.h"
 #include "runtime/Timeline.h"
 
 extern char** environ;
@@ -97,6 +98,7 @@ CaptureFigures BenchCapture(int fps, const Console& console) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fileno(console.err), STDERR_FILENO);
+    ResetPeakMemory();
     const Clock::time_point start = Clock::now();
     pid_t child = -1;
     int status = 0;

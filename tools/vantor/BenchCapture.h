@@ -8,6 +8,12 @@
 // A whole capture of the show, timed from outside: `vantor capture` run as a
 // child of this program (the same vantor, /proc/self/exe), its wall time and its
 // peak resident memory (the largest of it and the processes it waited for).
+//
+// Linux carries the high-water mark of the memory a process leaves through exec
+// into the new program's, and a spawned child starts in this process's memory:
+// the child's peak is never reported below what this process holds when it starts
+// it. So a capture is measured while this process is still small (before the
+// show's runs) and with this process's own mark started again.
 struct CaptureFigures {
     int fps = 60;
     bool video = false;

@@ -251,6 +251,11 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
     const TextureFigures textures = BenchTextures(options.repeat);
     report.Add("textures", textures, PrintTextures, WriteTextures);
 
+    // The capture goes first, while this process is small (BenchCapture.h).
+    Announce(console, options, "a whole capture");
+    const CaptureFigures capture = BenchCapture(options.show.fps, console);
+    report.Add("capture", capture, PrintCapture, WriteCapture);
+
     Announce(console, options, "the show at 640 x 480");
     const ShowFigures show = BenchShow(options.show);
     report.Add("show", show, PrintShow, WriteShow);
@@ -260,10 +265,6 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
     scaled.scale = 2;
     const ShowFigures showScaled = BenchShow(scaled);
     report.Add("showScale2", showScaled, PrintShow, WriteShow);
-
-    Announce(console, options, "a whole capture");
-    const CaptureFigures capture = BenchCapture(options.show.fps, console);
-    report.Add("capture", capture, PrintCapture, WriteCapture);
 
     report.Goals({&show, &capture});
     report.Finish();
