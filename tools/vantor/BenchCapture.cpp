@@ -31,37 +31,19 @@ const OptionSpec* CaptureOption(const char* name) {
     return nullptr;
 }
 
-// ---------------------------------------------------------------------------
 // Which capture is measured: the fullest this build's `vantor capture` offers.
-// With --video (and --audio) it writes the show as a video with its sound into
-// the scratch folder; an option that takes a value is given a file there, one
-// that is a flag is given alone. Without them every frame is drawn and one
+// With --video it writes the show as a video with its song into the scratch
+// folder (jobs as many as it chooses); without it every frame is drawn and one
 // saved, the share of the work that every capture does.
-std::vector<std::string> CaptureArguments(int fps, const std::string& folder, bool* video,
-                                          bool* sound) {
+std::vector<std::string> CaptureArguments(int fps, const std::string& folder, bool* video) {
     std::vector<std::string> arguments = {"capture", "--fps", std::to_string(fps)};
-    const OptionSpec* videoOption = CaptureOption("--video");
-    const OptionSpec* soundOption = CaptureOption("--audio");
-    *video = videoOption != nullptr;
-    *sound = *video && soundOption != nullptr;
-    if (!*video) {
-        const std::vector<std::string> framesOnly = {"--at", "161", "--frames", folder};
-        arguments.insert(arguments.end(), framesOnly.begin(), framesOnly.end());
-        return arguments;
-    }
-    arguments.push_back("--video");
-    if (videoOption->value != nullptr) {
-        arguments.push_back(folder + "/show.mp4");
-    }
-    if (*sound) {
-        arguments.push_back("--audio");
-        if (soundOption->value != nullptr) {
-            arguments.push_back(folder + "/show.wav");
-        }
-    }
+    *video = CaptureOption("--video") != nullptr;
+    const std::vector<std::string> output =
+        *video ? std::vector<std::string>{"--video", folder + "/show.mp4"}
+               : std::vector<std::string>{"--at", "161", "--frames", folder};
+    arguments.insert(arguments.end(), output.begin(), output.end());
     return arguments;
 }
-// ---------------------------------------------------------------------------
 
 std::string ScratchFolder() {
     const char* base = std::getenv("TMPDIR");
@@ -81,7 +63,8 @@ CaptureFigures BenchCapture(int fps, const Console& console) {
         std::fprintf(console.err, "vantor bench: cannot make a scratch folder for the capture\n");
         return figures;
     }
-    figures.arguments = CaptureArguments(fps, folder, &figures.video, &figures.sound);
+    figures.arguments = CaptureArguments(fps, folder, &figures.video);
+    figures.sound = figures.video; // the video carries the song
 
     std::vector<std::string> words = {"vantor"};
     words.insert(words.end(), figures.arguments.begin(), figures.arguments.end());

@@ -73,7 +73,8 @@ void PrintCapture(std::FILE* out, const CaptureFigures& figures) {
     std::fprintf(out, "  wall time %.1f s for %.0f s of show: %.2f x real time\n",
                  figures.wallSeconds, figures.showSeconds,
                  figures.wallSeconds > 0 ? figures.showSeconds / figures.wallSeconds : 0.0);
-    std::fprintf(out, "  peak resident memory %.1f MiB\n", figures.peakBytes / kMiB);
+    std::fprintf(out, "  peak resident memory %.1f MiB (its largest process)\n",
+                 figures.peakBytes / kMiB);
 }
 
 void WriteMachine(JsonLine& json, const Machine& machine) {
