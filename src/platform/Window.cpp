@@ -38,6 +38,43 @@ void* presentContext = nullptr;
 
 std::string lastFailure;
 Presentation presentation;
+bool presenting = true;
+
+// The native window a destroyed window left behind (Presentation::keepWindow),
+// with the size it was asked for.
+struct KeptWindow {
+    SDL_Window* sdl = nullptr;
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+    bool fillDesktop = false;
+};
+KeptWindow kept;
+
+void DropKeptWindow() {
+    if (kept.sdl != nullptr) {
+        SDL_DestroyWindow(kept.sdl);
+        kept = KeptWindow{};
+    }
+}
+
+// The kept native window, when it was made for the same size and presentation.
+SDL_Window* TakeKeptWindow(const Window& window) {
+    if (kept.sdl == nullptr) {
+        return nullptr;
+    }
+    SDL_Window* sdl = kept.sdl;
+    const bool same = kept.width == window.width && kept.height == window.height &&
+                      kept.scale == presentation.scale &&
+                      kept.fillDesktop == presentation.fillDesktop && presentation.keepWindow;
+    if (!same) {
+        DropKeptWindow();
+        return nullptr;
+    }
+    kept = KeptWindow{};
+    SDL_SetWindowTitle(sdl, window.text.c_str());
+    return sdl;
+}
 
 // Keeps what SDL said about the step that failed, for the user.
 void NoteFailure(const char* step) {
@@ -82,6 +119,11 @@ bool AnyPictureWindow() {
 // Makes the native window once the drawable's format is known.
 bool Realise(Window* window) {
     if (window->sdl != nullptr) {
+        return true;
+    }
+    window->sdl = TakeKeptWindow(*window);
+    if (window->sdl != nullptr) {
+        PlaceFrame(window);
         return true;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -292,7 +334,11 @@ bool DestroyWindow(WindowHandle handle) {
     }
     auto& live = LiveWindows();
     live.erase(std::find(live.begin(), live.end(), window));
-    if (window->sdl != nullptr) {
+    if (window->sdl != nullptr && presentation.keepWindow && !window->fullscreen) {
+        DropKeptWindow();
+        kept = KeptWindow{window->sdl, window->width, window->height, presentation.scale,
+                          presentation.fillDesktop};
+    } else if (window->sdl != nullptr) {
         SDL_DestroyWindow(window->sdl);
         if (!AnyPictureWindow()) {
             SDL_EnableScreenSaver();
@@ -489,13 +535,19 @@ bool SwapBuffers(DeviceContext dc) {
     if (presentHook != nullptr) {
         presentHook(window, presentContext);
     }
-    SDL_GL_SwapWindow(window->sdl);
+    if (presenting) {
+        SDL_GL_SwapWindow(window->sdl);
+    }
     return true;
 }
 
 void SetPresentation(const Presentation& wanted) {
     presentation = wanted;
     presentation.scale = std::max(1, wanted.scale);
+}
+
+void SetPresenting(bool on) {
+    presenting = on;
 }
 
 FrameBox GetFrameBox(WindowHandle handle) {
@@ -525,6 +577,8 @@ void QuitPlatform() {
     while (!LiveWindows().empty()) {
         DestroyWindow(LiveWindows().back());
     }
+    DropKeptWindow();
+    presenting = true;
     displayModeChanged = false;
     SDL_Quit();
     videoTried = false;
