@@ -128,16 +128,27 @@ bool Realise(Window* window) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool popup = (window->style & WS_POPUP) != 0;
+    int x = window->x;
+    int y = window->y;
+    int width = window->width * presentation.scale;
+    int height = window->height * presentation.scale;
+    SDL_DisplayMode desktop{};
     if (presentation.fillDesktop) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size as well: with no window manager to carry out
+        // the fullscreen request (a bare X server), the window still covers it.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            x = 0;
+            y = 0;
+            width = desktop.w;
+            height = desktop.h;
+        }
     } else if (popup && displayModeChanged) {
         flags |= SDL_WINDOW_FULLSCREEN;
     } else if (popup) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y,
-                                   window->width * presentation.scale,
-                                   window->height * presentation.scale, flags);
+    window->sdl = SDL_CreateWindow(window->text.c_str(), x, y, width, height, flags);
     if (window->sdl == nullptr) {
         NoteFailure("making the window");
         return false;

@@ -23,8 +23,9 @@
 namespace {
 
 const OptionSpec kPlayOptions[] = {
-    {"--seek", "T", "start at show time T in seconds (e.g. 150 or 27.35); the frames before run "
-                    "unseen"},
+    {"--seek", "T",
+     "start at show time T in seconds (e.g. 150 or 27.35); the frames before run "
+     "unseen"},
     {"--fps", "N", "fix the frame rate of the motion, 1 to 1000 (default: free-running)"},
     {"--scale", "N", "draw the 640 x 480 frame natively N times larger, 1 to 8"},
     {"--fullscreen", nullptr, "fill the desktop at its own resolution, the frame centred"},
@@ -132,8 +133,9 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     }
     options.player.shotsDir = absolute;
     if (!platform::HasDisplay()) {
-        std::fprintf(console.err,
-                     "vantor play: no display to show on (is DISPLAY set to a running X server?)\n");
+        std::fprintf(
+            console.err,
+            "vantor play: no display to show on (is DISPLAY set to a running X server?)\n");
         return 1;
     }
     std::string dataFolder;

@@ -39,7 +39,7 @@ constexpr auto kFallenBehind = std::chrono::milliseconds(250);
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
 
 bool FileExists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0;
 }
 
@@ -92,7 +92,7 @@ private:
     const i64 frequency;
 
     Demo* demo = nullptr;
-    bool built = false;
+    int builds = 0;
     i64 next = 0;   // the counter of the next frame run or drawn one frame on
     i64 shown = -1; // the counter of the frame on screen
     i64 target = 0; // while seeking: the first frame to show is the first at or after it
@@ -218,10 +218,10 @@ bool Player::Build() {
         demo = nullptr;
         return false;
     }
-    if (!built) {
+    if (builds == 0) {
         ShowBlank();
     }
-    built = true;
+    ++builds;
     next = 0;
     shown = -1;
     framesShown = 0;
@@ -416,9 +416,9 @@ void Player::FinishSeek() {
 // With a fixed frame rate each frame waits for its moment in real time; a
 // machine too slow for the rate is not made to catch up.
 void Player::PaceTo(i64 ticks) {
-    const auto due = baseReal + std::chrono::nanoseconds(static_cast<i64>(
-                                    static_cast<__int128>(ticks - baseTicks) * 1000000000 /
-                                    frequency));
+    const auto due =
+        baseReal + std::chrono::nanoseconds(static_cast<i64>(
+                       static_cast<__int128>(ticks - baseTicks) * 1000000000 / frequency));
     const Clock::time_point now = Clock::now();
     if (now < due) {
         std::this_thread::sleep_until(due);
@@ -513,6 +513,7 @@ void Player::Watch() {
     state.paused = paused;
     state.seeking = seeking || rebuildPending;
     state.framesShown = framesShown;
+    state.builds = builds;
     state.title = title;
     watch(state);
 }

@@ -37,6 +37,7 @@ struct PlayerState {
     bool paused = false;
     bool seeking = false;
     int framesShown = 0; // since the show was last built
+    int builds = 0;      // how often the show has been built: 1 at first, more after a reload
     std::string title;
 };
 using PlayerWatch = std::function<void(const PlayerState& state)>;
