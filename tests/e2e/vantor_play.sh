@@ -1,7 +1,8 @@
 # vantor play in a real window, driven by keys as a maker drives it: the title
 # follows the show time, the part and the pause; steps, jumps, Home and F12; S
 # saves the frame on screen; pausing silences the song; --fullscreen fills the
-# desktop with the frame centred; --scale draws a larger window. The frames
+# desktop with the frame centred; --scale draws a larger window; closing it ends
+# the player. The frames
 # themselves are checked against capture in tests/vantor/ShowPlayer_gltest.cpp.
 source "$(dirname "$0")/common.bash"
 
@@ -146,5 +147,11 @@ wait_title "^vantor play  30\.0 s  part 1 \(title\)  paused$" 60
 geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "0,0,1280,960" ] || fail "scaled window at $WIN_X,$WIN_Y size ${WIN_W}x$WIN_H"
 import -window root "$SHOTS/play_scale2_30.png"
-quit_play
+# Closing the window (the window manager's close request) ends the player too.
+helper="$BUILD_DIR/e2e-tools/close_request_play" # its own: the checks run side by side
+mkdir -p "$(dirname "$helper")"
+cc -O1 -o "$helper" "$(dirname "$0")/close_request.c" -lX11 || fail "cannot build the close helper"
+"$helper" "$WINDOW" || fail "close request not sent"
+wait_exit 10
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after closing the window"
 echo "PASS"

@@ -324,7 +324,9 @@ void Player::JumpTo(i64 ticks) {
     if (seeking && ticks >= next) {
         target = ticks;
         titleDirty = true;
-    } else if (!seeking && ticks > shown) {
+    } else if (!seeking && shown < 0 && ticks >= next) {
+        StartSeek(ticks); // nothing on screen yet: on from the first frame to be shown
+    } else if (!seeking && shown >= 0 && ticks > shown) {
         next = shown + kTicksPerFrame;
         StartSeek(ticks);
     } else {
@@ -362,7 +364,7 @@ void Player::SetPaused(bool on) {
 
 // The show goes on from the frame on screen, and the song from its time.
 void Player::Resume() {
-    baseTicks = settings.fps > 0 ? next : shown;
+    baseTicks = settings.fps > 0 || shown < 0 ? next : shown;
     baseReal = Clock::now();
     SoundSeek(ShowTime(baseTicks));
     SoundHold(false);
