@@ -26,13 +26,14 @@ constexpr long kLargestSong = 64L * 1024 * 1024;
 SDL_AudioDeviceID device = 0;
 int deviceRate = 0;
 SongHandle playing = nullptr; // touched by the audio thread under the device lock
+bool held = false;            // likewise
 int loadedSongs = 0;
 
 void FillAudio(void*, Uint8* stream, int length) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(std::int16_t));
     std::size_t done = 0;
-    if (playing != nullptr && !playing->finished) {
+    if (playing != nullptr && !playing->finished && !held) {
         done = openmpt_module_read_interleaved_stereo(playing->module, deviceRate, frames, out);
         if (done < frames) {
             playing->finished = true; // played once: the module ends here
@@ -157,4 +158,44 @@ int SoundLoadedSongCount() {
 
 SongHandle SoundPlayingSong() {
     return playing;
+}
+
+namespace {
+// Runs the change with the audio thread kept out, when there is one.
+template <typename Change> void Locked(Change change) {
+    if (device != 0) {
+        SDL_LockAudioDevice(device);
+    }
+    change();
+    if (device != 0) {
+        SDL_UnlockAudioDevice(device);
+    }
+}
+} // namespace
+
+void SoundSeek(double seconds) {
+    Locked([seconds] {
+        if (playing != nullptr) {
+            openmpt_module_set_position_seconds(playing->module, seconds > 0.0 ? seconds : 0.0);
+            playing->finished = false;
+        }
+    });
+}
+
+void SoundHold(bool hold) {
+    Locked([hold] { held = hold; });
+}
+
+bool SoundIsHeld() {
+    return held;
+}
+
+double SoundPosition() {
+    double seconds = 0.0;
+    Locked([&seconds] {
+        if (playing != nullptr) {
+            seconds = openmpt_module_get_position_seconds(playing->module);
+        }
+    });
+    return seconds;
 }

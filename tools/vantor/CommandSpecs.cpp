@@ -11,6 +11,7 @@
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const CommandSpec* const kSpecs[] = {
         &kCaptureCommand,
+        &kPlayCommand,
         &kCompletionCommand,
     };
     return kSpecs;

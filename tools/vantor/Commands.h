@@ -10,10 +10,12 @@ int RunImageCommand(int argc, char** argv, const Console& console);
 int RunSceneCommand(int argc, char** argv, const Console& console);
 int RunBenchCommand(int argc, char** argv, const Console& console);
 int RunCaptureCommand(int argc, char** argv, const Console& console);
+int RunPlayCommand(int argc, char** argv, const Console& console);
 int RunCompletionCommand(int argc, char** argv, const Console& console);
 
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
+extern const CommandSpec kPlayCommand;
 extern const CommandSpec kCompletionCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.

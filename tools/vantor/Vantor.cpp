@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {"scene", "scene dump|from-obj ...        read and make SVX scene files", RunSceneCommand},
     {"capture", "capture [--fps N] ... --frames DIR  play the show offscreen and save frames",
      RunCaptureCommand},
+    {"play", "play [--seek T] [--fps N] ...  the show in a window: seek, pause, step, reload",
+     RunPlayCommand},
     {"bench", "bench textures                 time the engine's hot paths", RunBenchCommand},
     {"completion", "completion bash                the bash completion script",
      RunCompletionCommand},
