@@ -10,8 +10,8 @@
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const CommandSpec* const kSpecs[] = {
-        &kCaptureCommand,
-        &kCompletionCommand,
+        &kImageDumpCommand,   &kImageConvertCommand, &kSceneDumpCommand,  &kSceneFromObjCommand,
+        &kSceneRenderCommand, &kCaptureCommand,      &kCompletionCommand,
     };
     return kSpecs;
 }

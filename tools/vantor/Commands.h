@@ -15,6 +15,11 @@ int RunCompletionCommand(int argc, char** argv, const Console& console);
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
 extern const CommandSpec kCompletionCommand;
+extern const CommandSpec kImageDumpCommand;
+extern const CommandSpec kImageConvertCommand;
+extern const CommandSpec kSceneDumpCommand;
+extern const CommandSpec kSceneFromObjCommand;
+extern const CommandSpec kSceneRenderCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
