@@ -139,7 +139,7 @@ TEST(VantorScene, ExitCodesOfWrongArgumentsAndUnreadableInput) {
 // direction in column 2.
 TEST(VantorScene, CamerasLookingStraightUpOrDownGetAnOrthonormalFrame) {
     const std::string dir = ScratchPath("scene_command/");
-    const std::string quad = dir + "quad.obj";
+    const std::string quad = dir + "camera_quad.obj"; // the other tests run beside this one
     const std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
     WriteBytes(quad, std::vector<u8>(text.begin(), text.end()));
     const struct {
