@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "image/ImageLimits.h"
 #include "image/TgaFile.h"
 
@@ -194,7 +195,8 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
 }
 
 bool TgaLoad(const char* path, TgaImage* img) {
-    std::FILE* file = std::fopen(path, "rb");
+    // Anything but a regular file (a FIFO would block here) is as good as missing.
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) {
         Say("TGA: No se ha podido abrir %s\n", path);
         return false;

@@ -32,6 +32,9 @@ struct TgaImage {
 };
 
 void TgaInit(TgaImage* img);
+// What a file can make the reader allocate is fixed, whatever its size: the ID
+// field (at most 255 bytes), the picture (at most kMaxImageBytes, 64 MiB) and one
+// row of the file's pixels. A file that is not a regular file reads as missing.
 bool TgaLoad(const char* path, TgaImage* img);
 void TgaFree(TgaImage* img);
 u32* ImageAlloc(ImageBuffer* buf, u16 width, u16 height);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include "base/RegularFile.h"
 #include "platform/QuietStderr.h"
 
 struct SongRecord {
@@ -18,7 +19,8 @@ struct SongRecord {
 namespace {
 
 // Larger files are not the show's songs; refusing them bounds what a damaged or
-// foreign file can make the player allocate.
+// foreign file can make the player allocate: the file's bytes, read whole, and
+// what libopenmpt makes of them, which is its own business.
 constexpr long kLargestSong = 64L * 1024 * 1024;
 
 SDL_AudioDeviceID device = 0;
@@ -40,7 +42,8 @@ void FillAudio(void*, Uint8* stream, int length) {
 }
 
 bool ReadWholeFile(const char* name, std::vector<unsigned char>* bytes) {
-    std::FILE* file = std::fopen(name, "rb");
+    // A song that is not a regular file (a FIFO would block here) is a missing song.
+    std::FILE* file = OpenRegularFile(name);
     if (file == nullptr) {
         return false;
     }

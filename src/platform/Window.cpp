@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/DisplayErrors.h"
 #include "platform/QuietStderr.h"
 #include "platform/WindowRecords.h"
 
@@ -48,6 +49,7 @@ bool EnsureVideo() {
     if (!videoTried) {
         videoTried = true;
         QuietStderr quiet;
+        InstallDisplayErrorHandlers();
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!videoUp) {
             NoteFailure("starting the video subsystem");

@@ -184,11 +184,13 @@ TEST(ImageDump, MissingFileAndDirectoryWithTheSystemsReason) {
                        "\n");
     EXPECT_EQ(run.err, "TGA: No se ha podido abrir " + path + "\nvantor image dump: cannot read '" +
                            path + "': No such file or directory\n");
-    // A folder is not handed to the reader at all.
+    // A folder is refused by the reader as if it were missing, and named for what it is.
     const std::string folder = ScratchPath("");
     const VantorRun directory = RunVantor({"image", "dump", "--header", folder});
     EXPECT_EQ(directory.exit, 1);
-    EXPECT_EQ(directory.err, "vantor image dump: cannot read '" + folder + "': Is a directory\n");
+    EXPECT_EQ(directory.err, "TGA: No se ha podido abrir " + folder +
+                                 "\nvantor image dump: " + "cannot read '" + folder +
+                                 "': it is a directory, not a regular file\n");
 }
 
 // The reader prints from inside the engine; the program sends that to standard error too.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "FileProblems.h"
 #include "ImageCommands.h"
 #include "PictureInput.h"
 #include "image/Tga.h"
@@ -103,14 +104,13 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
         return WrongArgument(kImageConvertCommand, console,
                              "OUT must end in .png or .tga, not '" + out + "'");
     }
-    bool readerMayTry = true;
-    std::string problem = OpenProblem(in, &readerMayTry);
+    std::string problem = ReadProblem(in);
     const bool jpeg = problem.empty() && LooksLikeJpeg(in);
     Picture picture;
     bool read = false;
     if (jpeg) {
         read = ReadJpegPicture(in, &picture, &problem);
-    } else if (readerMayTry) {
+    } else {
         read = ReadTga(in.c_str(), &picture);
         if (!read && problem.empty()) {
             problem = TgaRefusal(picture.tga);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "FileProblems.h"
 #include "ImageCommands.h"
 #include "PictureInput.h"
 #include "image/Tga.h"
@@ -27,11 +28,10 @@ void PrintPixels(std::FILE* out, const u32* pixels, std::size_t count) {
     std::fputc(']', out);
 }
 
-int DumpTga(const std::string& path, bool readerMayTry, bool header, const Console& console,
-            std::string* refusal) {
+int DumpTga(const std::string& path, bool header, const Console& console, std::string* refusal) {
     TgaImage img;
     TgaInit(&img);
-    const bool ok = readerMayTry && TgaLoad(path.c_str(), &img);
+    const bool ok = TgaLoad(path.c_str(), &img);
     if (!ok && refusal->empty()) {
         *refusal = TgaRefusal(img);
     }
@@ -90,11 +90,11 @@ int RunImageDump(int argc, char** argv, const Console& console) {
     }
     const std::string& path = arguments.Operands()[0];
     const bool header = arguments.Has("--header");
-    bool readerMayTry = true;
-    std::string refusal = OpenProblem(path, &readerMayTry);
+    // The TGA reader takes whatever is no JPEG, and says itself when it cannot open it.
+    std::string refusal = ReadProblem(path);
     const int status = refusal.empty() && LooksLikeJpeg(path)
                            ? DumpJpeg(path, header, console, &refusal)
-                           : DumpTga(path, readerMayTry, header, console, &refusal);
+                           : DumpTga(path, header, console, &refusal);
     if (status != 0) {
         std::fprintf(console.err, "vantor image dump: cannot read '%s'%s%s\n", path.c_str(),
                      refusal.empty() ? "" : ": ", refusal.c_str());

@@ -1,11 +1,9 @@
 #include "PictureInput.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "image/ImageLimits.h"
 #include "image/Jpeg.h"
 #include "platform/JpegDecoder.h"
@@ -39,30 +37,8 @@ bool ReadJpegHeader(const std::string& path, JpegInput* input) {
 
 } // namespace
 
-std::string OpenProblem(const std::string& path, bool* readerMayTry) {
-    *readerMayTry = true;
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::strerror(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        *readerMayTry = false;
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        *readerMayTry = false;
-        return "not a regular file";
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
-    std::fclose(file);
-    return {};
-}
-
 bool LooksLikeJpeg(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path.c_str());
     if (file == nullptr) {
         return false;
     }

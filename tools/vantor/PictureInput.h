@@ -10,12 +10,7 @@
 // JPEG files (which start with a start-of-image marker), each with the show's own
 // reader, and saying in English why one was refused.
 
-// Why path cannot be read at all, in the system's words ("No such file or
-// directory"); empty when it is a regular file that opens. readerMayTry is false
-// when the file must not be handed to a reader (a directory, a FIFO that would
-// block it), true when the reader fails on it by itself (and says so itself).
-std::string OpenProblem(const std::string& path, bool* readerMayTry);
-
+// Whether path is a regular file that starts with a JPEG start-of-image marker.
 bool LooksLikeJpeg(const std::string& path);
 
 // Why the TGA reader refused a file, from the header it read; empty when nothing in

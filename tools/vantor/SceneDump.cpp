@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "Commands.h"
+#include "FileProblems.h"
 #include "SceneJson.h"
 #include "SceneSubcommands.h"
+#include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 #include "scene/SceneReader.h"
 
@@ -49,10 +51,10 @@ int RunSceneDump(int argc, char** argv, const Console& console) {
     ErrorLog errors{{}, console.err};
     Scene* scene = new Scene();
     bool ok = false;
-    std::FILE* stream = std::fopen(path, "rb");
+    std::FILE* stream = OpenRegularFile(path);
     if (stream == nullptr) {
         std::fprintf(console.err, "vantor scene dump: cannot read '%s': %s\n", path,
-                     std::strerror(errno));
+                     ReadProblem(path).c_str());
     } else {
         SetMessageBoxSink(KeepError, &errors);
         SceneReader reader;
@@ -60,6 +62,8 @@ int RunSceneDump(int argc, char** argv, const Console& console) {
         SetMessageBoxSink(nullptr, nullptr);
         if (!ok && errors.texts.empty()) {
             std::fprintf(console.err, "vantor scene dump: '%s' is not a scene file\n", path);
+        } else if (!ok && reader.LimitProblem() != nullptr) {
+            std::fprintf(console.err, "vantor scene dump: '%s': %s\n", path, reader.LimitProblem());
         }
     }
     std::string json = SceneToJson(ok, errors.texts, *scene);

@@ -1,12 +1,12 @@
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "Commands.h"
 #include "FileNames.h"
+#include "FileProblems.h"
 #include "SceneOptions.h"
 #include "SceneSubcommands.h"
 #include "platform/MessageBox.h"
@@ -109,16 +109,19 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         slot = new Vector3(colour);
     }
 
-    std::ifstream objFile(in, std::ios::binary);
-    if (!objFile) {
+    std::string text;
+    ObjImportError error;
+    if (!ReadObjFile(in.c_str(), text, error)) {
+        // The system's words where it gave some; else what the reader found, as "it is
+        // 70 MiB, larger than ...".
+        const std::string problem = ReadProblem(in);
         std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, in.c_str(),
-                     std::strerror(errno));
+                     problem.empty() ? ("it " + error.message).c_str() : problem.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << objFile.rdbuf();
-    ObjImportError error;
-    if (!ImportObj(text.str(), Stem(in).c_str(), scene, error)) {
+    const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
+    std::string().swap(text); // the meshes are made: the text's room goes to what follows
+    if (!imported) {
         if (error.line > 0) {
             std::fprintf(console.err, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
                          error.message.c_str());
@@ -142,6 +145,12 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     bool written = WriteScene(file, scene) && std::fflush(file) == 0;
     const int reason = errno;
     written = std::fclose(file) == 0 && written;
+    // The meshes are in the file: reading it back below takes their room.
+    while (scene.meshes != nullptr) {
+        Mesh* mesh = scene.meshes;
+        scene.meshes = mesh->next;
+        delete mesh;
+    }
     if (!written) {
         std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
                      std::strerror(reason != 0 ? reason : errno));

@@ -14,8 +14,8 @@
 
 #include "Commands.h"
 #include "FileNames.h"
+#include "FileProblems.h"
 #include "OffscreenGl.h"
-#include "PictureInput.h"
 #include "PngOutput.h"
 #include "SceneOptions.h"
 #include "SceneSubcommands.h"
@@ -93,8 +93,7 @@ void ShowReaderMessage(const char* text, const char* caption, void* err) {
 // The scene as the show's reader loads it; null (with the reason printed) when it
 // does not.
 Scene* LoadScene(const std::string& path, const Console& console) {
-    bool readerMayTry = true;
-    const std::string problem = OpenProblem(path, &readerMayTry);
+    const std::string problem = ReadProblem(path);
     if (!problem.empty()) {
         std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, path.c_str(),
                      problem.c_str());

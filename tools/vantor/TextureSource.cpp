@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/RegularFile.h"
 #include "texture/StoredScripts.h"
 
 namespace {
@@ -23,9 +24,10 @@ int HexValue(char c) {
 }
 
 bool ReadFile(const std::string& path, std::vector<u8>& bytes, std::string& problem) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const char* why = nullptr;
+    std::FILE* file = OpenRegularFile(path.c_str(), &why);
     if (file == nullptr) {
-        problem = "cannot open '" + path + "'";
+        problem = "cannot open '" + path + "', which " + why;
         return false;
     }
     bytes.clear();
