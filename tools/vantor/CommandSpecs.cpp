@@ -9,11 +9,18 @@
 #include "Commands.h"
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
+    // clang-format off
     static const CommandSpec* const kSpecs[] = {
+        &kImageDumpCommand,
+        &kImageConvertCommand,
+        &kSceneDumpCommand,
+        &kSceneFromObjCommand,
+        &kSceneRenderCommand,
         &kCaptureCommand,
         &kPlayCommand,
         &kCompletionCommand,
     };
+    // clang-format on
     return kSpecs;
 }
 

@@ -17,6 +17,11 @@ int RunCompletionCommand(int argc, char** argv, const Console& console);
 extern const CommandSpec kCaptureCommand;
 extern const CommandSpec kPlayCommand;
 extern const CommandSpec kCompletionCommand;
+extern const CommandSpec kImageDumpCommand;
+extern const CommandSpec kImageConvertCommand;
+extern const CommandSpec kSceneDumpCommand;
+extern const CommandSpec kSceneFromObjCommand;
+extern const CommandSpec kSceneRenderCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
