@@ -101,23 +101,27 @@ TEST(VantorTexture, BadInputGetsOneLineAndNoPicture) {
     } cases[] = {
         {{"render", "--hex", "0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05"},
          1,
-         "vantor texture: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 layer\n"},
+         "vantor texture render: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 "
+         "layer\n"},
         {{"render", "--hex", "02 00 00 00 23 E0"},
          1,
-         "vantor texture: byte 4: opcode 35 is not one of 0..34\n"},
+         "vantor texture render: byte 4: opcode 35 is not one of 0..34\n"},
         {{"render", "--hex", "09 00 00 00 01 E0"},
          1,
-         "vantor texture: byte 0: the length word promises 9 bytes, the script holds 2\n"},
+         "vantor texture render: byte 0: the length word promises 9 bytes, the script holds 2\n"},
         {{"render", "--hex", "0A 00"}, 1, "shorter than its 4-byte length word"},
-        {{"render", "--hex", "0G"}, 1, "'G' at character 2 is not a hex digit"},
-        {{"render", "--stored", "NoSuchScript"}, 1, "no stored script is called 'NoSuchScript'"},
-        {{"render", "--script", "/nonexistent/script.bin"}, 1, "cannot open"},
+        {{"render", "--hex", "0G"}, 2, "'G' at character 2 is not a hex digit"},
+        {{"render", "--stored", "NoSuchScript"}, 2, "no stored script is called 'NoSuchScript'"},
+        {{"render", "--script", "/nonexistent/script.bin"},
+         1,
+         "vantor texture render: cannot read '/nonexistent/script.bin': No such file or "
+         "directory\n"},
         {{"render", "--stored", "SoftSpotScript", "--layer", "1"}, 1, "layer 1 holds no picture"},
         {{"render", "--stored", "SoftSpotScript", "--layer", "6"},
          2,
          "--layer '6' is not one of 0..5"},
-        {{"render", "--stored", "SoftSpotScript", "--stored", "SoftSpotScript"}, 2, "give one of"},
-        {{"frobnicate"}, 2, "unknown action 'frobnicate'"},
+        {{"render", "--stored", "SoftSpotScript", "--hex", "00"}, 2, "give only one of"},
+        {{"frobnicate"}, 2, "vantor texture: unknown subcommand 'frobnicate'\n"},
     };
     const fs::path out = OutputDir() / "refused.png";
     for (const Case& c : cases) {
@@ -135,7 +139,9 @@ TEST(VantorTexture, BadInputGetsOneLineAndNoPicture) {
     const VantorRun r =
         RunVantor({"texture", "render", "--stored", "SoftSpotScript", "-o", "picture.bmp"});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_EQ(r.err, "vantor texture: 'picture.bmp' must end in .png, .tga or .raw\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "vantor texture render: 'picture.bmp' must end in .png, .tga or .raw (or give "
+              "--format)\n");
 }
 
 TEST(VantorTexture, ListAndDisassembly) {
@@ -161,7 +167,8 @@ TEST(VantorTexture, ListAndDisassembly) {
     const VantorRun bad = RunVantor({"texture", "disasm", "--hex", "05 00 00 00 14 E0 13 E7 00"});
     EXPECT_EQ(bad.exit, 1);
     EXPECT_EQ(bad.out, "length 5\n     4  Invert -> layer 0, all channels\n");
-    EXPECT_EQ(bad.err, "vantor texture: byte 7: Greyscale: target layer 7 is not one of 0..5\n");
+    EXPECT_EQ(bad.err,
+              "vantor texture disasm: byte 7: Greyscale: target layer 7 is not one of 0..5\n");
 }
 
 } // namespace

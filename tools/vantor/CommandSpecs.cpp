@@ -10,8 +10,9 @@
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const CommandSpec* const kSpecs[] = {
-        &kCaptureCommand,
-        &kCompletionCommand,
+        &kCaptureCommand,       &kCompletionCommand,  &kTextureRenderCommand,
+        &kTextureWatchCommand,  &kTextureListCommand, &kTextureOpsCommand,
+        &kTextureDisasmCommand, &kTextureAsmCommand,  &kTextureExportCommand,
     };
     return kSpecs;
 }

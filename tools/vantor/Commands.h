@@ -15,6 +15,13 @@ int RunCompletionCommand(int argc, char** argv, const Console& console);
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
 extern const CommandSpec kCompletionCommand;
+extern const CommandSpec kTextureRenderCommand;
+extern const CommandSpec kTextureWatchCommand;
+extern const CommandSpec kTextureListCommand;
+extern const CommandSpec kTextureOpsCommand;
+extern const CommandSpec kTextureDisasmCommand;
+extern const CommandSpec kTextureAsmCommand;
+extern const CommandSpec kTextureExportCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
