@@ -102,7 +102,14 @@ OutputFormat OutputFormatOf(const std::string& path) {
 }
 
 OutputFormat OutputFormatNamed(const std::string& name) {
-    return OutputFormatOf("." + name);
+    std::string lower;
+    for (const char c : name) {
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "png"   ? OutputFormat::Png
+           : lower == "tga" ? OutputFormat::Tga
+           : lower == "raw" ? OutputFormat::Raw
+                            : OutputFormat::Unknown;
 }
 
 bool IsStandardOutput(const std::string& path) {
