@@ -159,7 +159,10 @@ TEST(VantorTextureHabits, FilesThatCannotBeReadOrWrittenSayWhy) {
         {{"asm", "/nonexistent/a.txt", "-o", "a.bin"},
          "vantor texture asm: cannot read '/nonexistent/a.txt': No such file or directory\n"},
         {{"watch", "--asm", "/nonexistent/a.txt", "-o", "a.png"},
-         "vantor texture watch: cannot watch '/nonexistent': No such file or directory\n"},
+         "vantor texture watch: cannot read '/nonexistent/a.txt': No such file or directory\n"},
+        {{"watch", "--hex", "0A 00 00 00", "-o", "a.png"},
+         "vantor texture watch: cannot read '0A 00 00 00': No such file or directory (watch --hex "
+         "takes a file of hex pairs)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"texture"};

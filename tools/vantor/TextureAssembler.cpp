@@ -1,7 +1,10 @@
 #include "TextureAssembler.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
-#include <cstring>
+#include <utility>
 
 #include "texture/OpcodeTable.h"
 #include "texture/ScriptEncoder.h"
@@ -57,6 +60,7 @@ public:
     }
     int Column() const { return int(at) + 1; }
     char Peek() const { return at < text.size() ? text[at] : '\0'; }
+    void Skip() { at += at < text.size() ? 1 : 0; }
 
     // The words of `literal` in any case, with any run of spaces where it has
     // one; the reader stays where it was when they do not follow.
@@ -435,9 +439,9 @@ private:
 
     bool Operation(LineReader& reader, int number) {
         // The offset in front, if any, is not read: the operations before fix it.
-        if (IsDigit(reader.Peek()) || (reader.SkipSpaces(), IsDigit(reader.Peek()))) {
-            long ignored = 0;
-            reader.Number(0, 0x7FFFFFFF, "the offset", ignored);
+        reader.SkipSpaces();
+        while (IsDigit(reader.Peek())) {
+            reader.Skip();
         }
         const int column = (reader.SkipSpaces(), reader.Column());
         const std::string name = reader.Word();

@@ -217,6 +217,17 @@ int RunTextureWatch(int argc, char** argv, const Console& console) {
         return WrongArgument(spec, console,
                              "'" + settings.out + "' must end in .png, .tga or .raw");
     }
+    // A file missing at the start is most likely a mistake in its name.
+    if (access(settings.script.c_str(), R_OK) != 0) {
+        const int error = errno;
+        std::vector<u8> bytes;
+        const bool looksLikeBytes = source.kind == ScriptSource::HexFile &&
+                                    ParseHexBytes(settings.script, bytes, problem) &&
+                                    !bytes.empty();
+        return Fail(spec, console,
+                    "cannot read '" + settings.script + "': " + std::strerror(error) +
+                        (looksLikeBytes ? " (watch --hex takes a file of hex pairs)" : ""));
+    }
     // Ctrl-C and the like end the watch through a descriptor, so that it returns.
     sigset_t signals, previous;
     sigemptyset(&signals);
