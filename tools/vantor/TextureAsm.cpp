@@ -33,14 +33,15 @@ const CommandSpec kTextureAsmCommand = {
     "write the script that a text of operations (as disasm prints them) describes",
     kAsmOptions,
     kAsmOperands,
-    "IN.txt holds one operation per line, as disasm prints them, e.g.\n"
-    "    Plasma -> layer 0, all channels, 256 x 256, tiles 1 x 1, gradient 0: #000000,\n"
-    "              255: #B0CCFF, roughness 15, seed 103       (on one line)\n"
+    "IN.txt holds one operation per line as disasm prints them, its operands in the order\n"
+    "and with the labels that vantor texture ops lists, for example\n"
+    "    Checker -> layer 0, all channels, 64 x 64, cells 4 x 4, colour A #FFFFFF, colour B "
+    "#000000\n"
     "    Blur -> layer 0, channels red, green, passes 3\n"
     "The offsets in front and the length line are optional and not read; a Bitmap's bits\n"
-    "follow its line as rows of # and . (disasm --bits prints them). vantor texture ops\n"
-    "lists every operation with its operands. IN.txt - reads standard input. A mistake\n"
-    "gets IN.txt:LINE:COLUMN and what was expected (exit 1); nothing is written then.\n",
+    "follow its line as rows of # and . (disasm --bits prints them). IN.txt - reads standard\n"
+    "input. A mistake gets IN.txt:LINE:COLUMN and what was expected (exit 1), and nothing is\n"
+    "written; so does an operation render would refuse.\n",
 };
 
 int RunTextureAsm(int argc, char** argv, const Console& console) {

@@ -150,7 +150,8 @@ void PrintText(const Console& console) {
         "asm reads an operation as\n"
         "    NAME -> layer N, CHANNELS, OPERAND, OPERAND, ...\n"
         "where CHANNELS is 'all channels', 'no channels' or 'channels' and some of red,\n"
-        "green and blue ('channels red, blue'), and the operands take the forms below.\n",
+        "green and blue ('channels red, blue'), followed by ', bit 4' where the unused bit 4\n"
+        "is set, and the operands take the forms below.\n",
         console.out);
     for (const OpcodeInfo& row : kOpcodeTable) {
         std::fprintf(console.out, "\n%2u  %s  (%s bytes)\n", row.opcode, row.name,
