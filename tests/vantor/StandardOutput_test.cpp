@@ -26,7 +26,8 @@ TEST(VantorStandardOutput, AFullDiskFailsEveryCommandThatPrints) {
         {{"image", "dump", "--header", tga}, "image dump"},
         {{"scene", "dump", svx}, "scene dump"},
         {{"scene", "from-obj", obj, svx}, "scene from-obj"}, // its summary line
-        {{"texture", "list"}, "texture"},
+        {{"texture", "list"}, "texture list"},
+        {{"texture", "disasm", "--stored", "SoftSpotScript"}, "texture disasm"},
         {{"image", "dump", "--help"}, "image dump"},
         {{"help", "scene"}, "help"},
         {{"completion", "bash"}, "completion"},

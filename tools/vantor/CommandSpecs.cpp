@@ -11,6 +11,13 @@
 std::span<const CommandSpec* const> AllCommandSpecs() {
     // clang-format off
     static const CommandSpec* const kSpecs[] = {
+        &kTextureRenderCommand,
+        &kTextureWatchCommand,
+        &kTextureListCommand,
+        &kTextureOpsCommand,
+        &kTextureDisasmCommand,
+        &kTextureAsmCommand,
+        &kTextureExportCommand,
         &kImageDumpCommand,
         &kImageConvertCommand,
         &kSceneDumpCommand,

@@ -22,6 +22,13 @@ extern const CommandSpec kImageConvertCommand;
 extern const CommandSpec kSceneDumpCommand;
 extern const CommandSpec kSceneFromObjCommand;
 extern const CommandSpec kSceneRenderCommand;
+extern const CommandSpec kTextureRenderCommand;
+extern const CommandSpec kTextureWatchCommand;
+extern const CommandSpec kTextureListCommand;
+extern const CommandSpec kTextureOpsCommand;
+extern const CommandSpec kTextureDisasmCommand;
+extern const CommandSpec kTextureAsmCommand;
+extern const CommandSpec kTextureExportCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);

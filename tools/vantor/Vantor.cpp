@@ -17,7 +17,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"texture", "texture render|list|disasm ...  run, list and read texture scripts",
+    {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
      RunTextureCommand},
     {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
     {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
