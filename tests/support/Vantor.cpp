@@ -103,3 +103,7 @@ VantorRun RunVantorProgram(const std::vector<std::string>& arguments) {
     streams.Collect(run);
     return run;
 }
+
+const char* VantorProgram() {
+    return BREVANTI_VANTOR;
+}

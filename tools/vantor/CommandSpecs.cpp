@@ -12,6 +12,7 @@ std::span<const CommandSpec* const> AllCommandSpecs() {
     static const CommandSpec* const kSpecs[] = {
         &kCaptureCommand,
         &kCompletionCommand,
+        &kDisplayCommand,
     };
     return kSpecs;
 }

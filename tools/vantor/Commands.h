@@ -11,10 +11,12 @@ int RunSceneCommand(int argc, char** argv, const Console& console);
 int RunBenchCommand(int argc, char** argv, const Console& console);
 int RunCaptureCommand(int argc, char** argv, const Console& console);
 int RunCompletionCommand(int argc, char** argv, const Console& console);
+int RunDisplayCommand(int argc, char** argv, const Console& console);
 
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
 extern const CommandSpec kCompletionCommand;
+extern const CommandSpec kDisplayCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
