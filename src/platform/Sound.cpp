@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include "ModuleFile.h"
 #include "base/RegularFile.h"
 #include "platform/QuietStderr.h"
 
@@ -87,19 +88,29 @@ signed char FSOUND_Init(int mixRate, int, unsigned int) {
     return 1;
 }
 
-SongHandle FMUSIC_LoadSong(const char* name) {
+openmpt_module* platform::LoadModuleFile(const char* name) {
     std::vector<unsigned char> bytes;
-    if (device == 0 || name == nullptr || !ReadWholeFile(name, &bytes)) {
+    if (name == nullptr || !ReadWholeFile(name, &bytes)) {
         return nullptr;
     }
     int error = 0;
     openmpt_module* module = openmpt_module_create_from_memory2(
         bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
         nullptr, &error, nullptr, nullptr);
+    if (module != nullptr) {
+        openmpt_module_set_repeat_count(module, 0);
+    }
+    return module;
+}
+
+SongHandle FMUSIC_LoadSong(const char* name) {
+    if (device == 0) {
+        return nullptr;
+    }
+    openmpt_module* module = platform::LoadModuleFile(name);
     if (module == nullptr) {
         return nullptr;
     }
-    openmpt_module_set_repeat_count(module, 0);
     auto* song = new SongRecord;
     song->module = module;
     ++loadedSongs;

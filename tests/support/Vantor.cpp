@@ -120,3 +120,7 @@ VantorRun RunVantorProgram(const std::vector<std::string>& arguments) {
     streams.Collect(run);
     return run;
 }
+
+const char* VantorProgram() {
+    return BREVANTI_VANTOR;
+}

@@ -23,3 +23,7 @@ VantorRun RunVantorWithOutput(const std::string& outPath,
 // the engine's readers print on standard output themselves, and capture, which
 // brings up the offscreen video driver. The test program depends on it.
 VantorRun RunVantorProgram(const std::vector<std::string>& arguments);
+
+// The built program's path, for a test that runs it on its own terms (one it
+// interrupts, say).
+const char* VantorProgram();

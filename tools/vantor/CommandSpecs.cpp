@@ -26,6 +26,7 @@ std::span<const CommandSpec* const> AllCommandSpecs() {
         &kCaptureCommand,
         &kPlayCommand,
         &kCompletionCommand,
+        &kDisplayCommand,
     };
     // clang-format on
     return kSpecs;

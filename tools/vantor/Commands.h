@@ -12,6 +12,7 @@ int RunBenchCommand(int argc, char** argv, const Console& console);
 int RunCaptureCommand(int argc, char** argv, const Console& console);
 int RunPlayCommand(int argc, char** argv, const Console& console);
 int RunCompletionCommand(int argc, char** argv, const Console& console);
+int RunDisplayCommand(int argc, char** argv, const Console& console);
 
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
 extern const CommandSpec kCaptureCommand;
@@ -29,6 +30,7 @@ extern const CommandSpec kTextureOpsCommand;
 extern const CommandSpec kTextureDisasmCommand;
 extern const CommandSpec kTextureAsmCommand;
 extern const CommandSpec kTextureExportCommand;
+extern const CommandSpec kDisplayCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
