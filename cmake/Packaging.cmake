@@ -8,6 +8,8 @@ list(TRANSFORM BREVANTI_DATA_FILES PREPEND ${BREVANTI_DATA_DIR}/)
 install(FILES ${BREVANTI_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brevanti/data)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/brevanti.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/brevanti.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${CMAKE_BINARY_DIR}/vantor.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantor)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE

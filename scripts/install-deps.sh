@@ -9,7 +9,7 @@ set -euo pipefail
 
 show_packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
+  libsdl2-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev
   libopenmpt-dev libfreetype-dev fonts-dejavu-core
   libjpeg62-turbo-dev libpng-dev
 )

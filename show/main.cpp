@@ -2,13 +2,16 @@
 #include <string>
 
 #include "TestClock.h"
+#include "base/OutOfMemory.h"
 #include "parts/ShowParts.h"
 #include "platform/Window.h"
 #include "runtime/DataFolder.h"
+#include "runtime/GLWindow.h"
 #include "runtime/Show.h"
 
 // The show: reads no command line.
 int main() {
+    ExitOnOutOfMemory("brevanti", [] { GLWindow::ReportFatalError("out of memory"); });
     UseTestClockIfAsked();
     if (!platform::HasDisplay()) {
         std::fprintf(stderr,

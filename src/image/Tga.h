@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include "base/IntTypes.h"
 
 // A decoded picture: width x height pixels packed 0xAARRGGBB, row 0 at the top,
@@ -30,6 +32,9 @@ struct TgaImage {
 };
 
 void TgaInit(TgaImage* img);
+// What a file can make the reader allocate is fixed, whatever its size: the ID
+// field (at most 255 bytes), the picture (at most kMaxImageBytes, 64 MiB) and one
+// row of the file's pixels. A file that is not a regular file reads as missing.
 bool TgaLoad(const char* path, TgaImage* img);
 void TgaFree(TgaImage* img);
 u32* ImageAlloc(ImageBuffer* buf, u16 width, u16 height);
@@ -37,3 +42,7 @@ void ImageFree(ImageBuffer* buf);
 bool TgaSave(const char* path, TgaImage* img);
 bool TgaSetDepth24(TgaImage* img);
 bool TgaSetDepth32(TgaImage* img);
+
+// Where the module prints its messages: standard output unless a program keeps that
+// for itself (the maker's tool sends them to its error stream); null goes back to it.
+void TgaSetMessageStream(std::FILE* stream);

@@ -1,5 +1,6 @@
 #include "platform/Counter.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace platform {
@@ -36,10 +37,31 @@ i64 WarpedNow() {
     const double fastSpan = warpBreak / warpFast; // real seconds until the break
     const double counted =
         elapsed <= fastSpan ? elapsed * warpFast : warpBreak + (elapsed - fastSpan) * warpSlow;
-    return static_cast<i64>(counted * kRealFrequency);
+    return SecondsToTicks(counted);
 }
 
 } // namespace
+
+i64 SecondsToTicks(double seconds) {
+    // 2^63 as a double: every double below it converts to a value i64 holds.
+    constexpr double kTicksEnd = 9223372036854775808.0;
+    const double ticks = seconds * kRealFrequency;
+    if (!(ticks > 0.0)) {
+        return 0;
+    }
+    if (!(ticks < kTicksEnd)) {
+        return INT64_MAX;
+    }
+    return static_cast<i64>(ticks);
+}
+
+bool WarpRateAllowed(double rate) {
+    return rate >= kMinWarpRate && rate <= kMaxWarpRate;
+}
+
+bool WarpBreakAllowed(double breakSeconds) {
+    return breakSeconds >= 0.0 && breakSeconds <= kMaxWarpBreak;
+}
 
 bool QueryPerformanceCounter(i64* value) {
     switch (source) {
@@ -75,12 +97,17 @@ void SetVirtualCounter(i64 value) {
     virtualValue = value;
 }
 
-void UseWarpedCounter(double breakSeconds, double fastRate, double slowRate) {
+bool UseWarpedCounter(double breakSeconds, double fastRate, double slowRate) {
+    if (!WarpBreakAllowed(breakSeconds) || !WarpRateAllowed(fastRate) ||
+        !WarpRateAllowed(slowRate)) {
+        return false;
+    }
     source = Source::Warped;
-    warpBreak = breakSeconds > 0.0 ? breakSeconds : 0.0;
-    warpFast = fastRate > 0.0 ? fastRate : 1.0;
-    warpSlow = slowRate > 0.0 ? slowRate : 1.0;
+    warpBreak = breakSeconds;
+    warpFast = fastRate;
+    warpSlow = slowRate;
     warpStarted = false;
+    return true;
 }
 
 void UseRealCounter() {

@@ -20,8 +20,22 @@ void SetVirtualCounter(i64 value);
 
 // The real clock, but running fastRate times real speed until breakSeconds of
 // counted time have passed since the counter's first reading, and slowRate times
-// after that.
-void UseWarpedCounter(double breakSeconds, double fastRate, double slowRate);
+// after that. Refused (false, the counter left as it was) unless both rates lie
+// between kMinWarpRate and kMaxWarpRate and the break between 0 and kMaxWarpBreak.
+bool UseWarpedCounter(double breakSeconds, double fastRate, double slowRate);
+
+// The counter's ticks are nanoseconds in 63 bits, some 292 years. A rate above a
+// million would run through them in under three hours of real time; below a
+// millionth, one tick would take more than a real millisecond.
+inline constexpr double kMinWarpRate = 1e-6;
+inline constexpr double kMaxWarpRate = 1e6;
+inline constexpr double kMaxWarpBreak = 1e9; // seconds, some 32 years
+bool WarpRateAllowed(double rate);
+bool WarpBreakAllowed(double breakSeconds);
+
+// Seconds of counted time as ticks of the real counter: pinned to 0 below and to
+// the largest count above, where the show is long over (NaN counts as 0).
+i64 SecondsToTicks(double seconds);
 
 void UseRealCounter();
 

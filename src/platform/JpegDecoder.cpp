@@ -4,10 +4,18 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the message codes.
+#include <jerror.h>
+
+#include "base/RegularFile.h"
 
 // libjpeg reports fatal errors by calling error_exit, whose default prints and calls
 // exit(). Ours jumps back into the call that started the work, which then reports the
 // failure; the decompressor stays valid for jpeg_destroy_decompress.
+//
+// Damaged data is only a warning to libjpeg: a file cut short or a broken scan goes on
+// decoding with grey or smeared blocks in place of what is missing. A picture made up
+// is not the file's picture, so those warnings fail the read in the same way.
 
 struct JpegDecoderState {
     jpeg_decompress_struct cinfo;
@@ -22,7 +30,7 @@ struct JpegDecoderState {
 
 namespace {
 
-constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
+constexpr long kMaxLibraryMemory = 128L * 1024 * 1024;
 
 JpegDecoderState* StateOf(j_common_ptr cinfo) {
     return static_cast<JpegDecoderState*>(cinfo->client_data);
@@ -33,6 +41,31 @@ JpegDecoderState* StateOf(j_common_ptr cinfo) {
 }
 
 void StayQuiet(j_common_ptr) {}
+
+// The warnings that mean the picture's own data is missing or damaged. Others (an
+// unknown JFIF revision or Adobe transform, a bad ICC profile, which is not read)
+// leave the pixels as the file has them.
+bool IsDamageWarning(int code) {
+    switch (code) {
+    case JWRN_JPEG_EOF:          // premature end of file
+    case JWRN_HIT_MARKER:        // premature end of a data segment
+    case JWRN_EXTRANEOUS_DATA:   // bytes between a segment and the next marker
+    case JWRN_HUFF_BAD_CODE:     // a code no table holds
+    case JWRN_ARITH_BAD_CODE:    // the same for arithmetic coding
+    case JWRN_MUST_RESYNC:       // a restart marker out of sequence
+    case JWRN_BOGUS_PROGRESSION: // progressive scans that contradict each other
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Trace messages (level 0 and up) are dropped; damage is fatal.
+void EscapeOnDamage(j_common_ptr cinfo, int level) {
+    if (level < 0 && IsDamageWarning(cinfo->err->msg_code)) {
+        std::longjmp(StateOf(cinfo)->escape, 1);
+    }
+}
 
 void LimitScans(j_common_ptr common) {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
@@ -78,7 +111,7 @@ int ReadParameters(JpegProperties* props, JpegDecoderState* s) {
             if (props->inputFile == nullptr) {
                 return 1;
             }
-            s->ownedFile = std::fopen(props->inputFile, "rb");
+            s->ownedFile = OpenRegularFile(props->inputFile);
             file = s->ownedFile;
             if (file == nullptr) {
                 return 1;
@@ -140,6 +173,7 @@ int JpegDecoderInit(JpegProperties* props) {
     s->cinfo.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = EscapeOnError;
     s->errors.output_message = StayQuiet;
+    s->errors.emit_message = EscapeOnDamage;
     s->cinfo.client_data = s;
     if (setjmp(s->escape) != 0) {
         jpeg_destroy_decompress(&s->cinfo);
@@ -147,7 +181,8 @@ int JpegDecoderInit(JpegProperties* props) {
         return 1;
     }
     jpeg_create_decompress(&s->cinfo);
-    // The callers bound the picture's size; this bounds what the library keeps beside it.
+    // The callers bound the picture's size; this bounds what the library keeps beside
+    // it: a progressive picture of 4096 x 4096 keeps 96 MiB of coefficients.
     s->cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
     s->progress.progress_monitor = LimitScans;
     props->state = s;

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/DisplayErrors.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
@@ -63,6 +64,7 @@ bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
     Rect rect{0, 0, w, h};
 
     hInstance = GetModuleHandle();
+    SetDisplayErrorReport(&GLWindow::ReportFatalError);
 
     WindowClass windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
@@ -199,6 +201,18 @@ void GLWindow::SetTitle(const char* text) {
 }
 
 void GLWindow::ShowError(const char* text) {
+    ShowMessageBox(text, kErrorCaption);
+}
+
+void GLWindow::ReportFatalError(const char* text, bool displayLost) {
+    if (displayLost) {
+        std::fprintf(stderr, "%s: %s\n", kErrorCaption, text);
+        return;
+    }
+    if (instance != nullptr && instance->fullscreen) {
+        RestoreDisplayMode();
+        ShowMouseCursor(true);
+    }
     ShowMessageBox(text, kErrorCaption);
 }
 

@@ -44,6 +44,12 @@ public:
     bool ChangeDisplayMode(int width, int height, int bits);
     void ShowError(const char* text);
 
+    // For errors that end the show from wherever they happen (the display refusing
+    // a request of a broken GL driver, memory running out): the desktop's display
+    // mode comes back, then the user is told in the show's message box, or on
+    // standard error when the display itself is gone. The caller ends the process.
+    static void ReportFatalError(const char* text, bool displayLost = false);
+
     static GLWindow* GetInstance();
     static i64 WindowProc(platform::WindowHandle hWnd, u32 message, platform::WParam wParam,
                           i64 lParam);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "scene/Scene.h"
@@ -22,6 +23,24 @@ struct ObjImportError {
     int line = 0; // 1-based line of the OBJ text, 0 when not tied to a line
     std::string message;
 };
+
+// The importer's bounds. A text longer than kMaxObjBytes, or with a line longer than
+// kMaxObjLineBytes, is refused. Before it allocates anything for the meshes the
+// importer counts what the text holds and works out what the meshes will take at
+// most; a text that would need more than kObjBytesPerInputByte bytes for each of its
+// own bytes plus kObjMemoryAllowance is refused. Ordinary files stay far below it (a
+// triangle's face line is 20 to 60 bytes and its mesh data 36, plus 32 per vertex);
+// what goes over is a text of bare one-digit polygons, whose every two bytes make a
+// triangle.
+inline constexpr std::size_t kMaxObjBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxObjLineBytes = std::size_t{64} << 10;
+inline constexpr std::size_t kObjBytesPerInputByte = 8;
+inline constexpr std::size_t kObjMemoryAllowance = std::size_t{64} << 20;
+
+// Reads the text of an OBJ file for ImportObj: only a regular file (a FIFO would
+// block, a device never end), and only one of at most kMaxObjBytes, which is checked
+// before anything is read. On failure error says why (line 0).
+bool ReadObjFile(const char* path, std::string& text, ObjImportError& error);
 
 // Adds the meshes to scene in the order of the text (so the scene's list, pushed
 // at the front, starts with the last). defaultName names faces before any o or g.

@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-using u64 = std::uint64_t;
+// What the allocator keeps beside each block, counted so that many small objects
+// are not cheaper against the bound than they are in memory.
+constexpr u64 kBlockOverhead = 16;
+
+template <typename T> constexpr u64 BlockOf(u64 count = 1) {
+    return count * sizeof(T) + kBlockOverhead;
+}
 
 void ShowError(const char* text) {
     ShowMessageBox(text, kSceneReaderCaption);
@@ -29,7 +36,8 @@ void SceneReader::Close() {
 }
 
 bool SceneReader::Load(const char* path, Scene** scene) {
-    std::FILE* stream = std::fopen(path, "rb");
+    // Anything but a regular file (a FIFO would block here) is as good as missing.
+    std::FILE* stream = OpenRegularFile(path);
     if (stream == nullptr) {
         return false;
     }
@@ -52,6 +60,9 @@ bool SceneReader::Load(std::FILE* stream, Scene** scene) {
         Close();
         return false;
     }
+    memoryBound = kSvxBytesPerFileByte * static_cast<u64>(streamLength) + kSvxMemoryAllowance;
+    memoryUsed = 0;
+    limitProblem[0] = '\0';
 
     char magic[4] = {};
     bool magicOk =
@@ -67,13 +78,20 @@ bool SceneReader::Load(std::FILE* stream, Scene** scene) {
 }
 
 bool SceneReader::ReadChunks() {
+    // Past the end of the file every byte reads as 255: a header cut short would
+    // claim a file end of 0xFFFFFFFF, and a missing chunk header an end just there.
     const u32 fileEnd = ReadU32(file);
+    if (std::feof(file)) {
+        ShowError("Error loading main info");
+        return false;
+    }
     for (;;) {
         long start = std::ftell(file);
         ChunkHeader chunk;
         ReadChunkHeader(file, chunk);
         // A chunk ending inside its own header would be read again and again.
-        if (start < 0 || chunk.end < static_cast<u64>(start) + kChunkHeaderSize) {
+        if (start < 0 || std::feof(file) ||
+            chunk.end < static_cast<u64>(start) + kChunkHeaderSize) {
             ShowError("Error loading main info");
             return false;
         }
@@ -99,6 +117,11 @@ bool SceneReader::ReadChunks() {
             return false;
         }
         if (chunk.end == fileEnd) {
+            // The writer stores the real length; any other is a cut or padded file.
+            if (static_cast<u64>(fileEnd) != static_cast<u64>(streamLength)) {
+                ShowError("Error loading main info");
+                return false;
+            }
             return true;
         }
         if (chunk.end > fileEnd) {
@@ -113,6 +136,20 @@ bool SceneReader::AtOffset(u32 offset) {
     // section cut short by the end of the file would otherwise look complete.
     long position = std::ftell(file);
     return position >= 0 && static_cast<u64>(position) == offset && !std::feof(file);
+}
+
+bool SceneReader::Reserve(u64 bytes) {
+    if (bytes <= memoryBound - memoryUsed) {
+        memoryUsed += bytes;
+        return true;
+    }
+    std::snprintf(limitProblem, sizeof limitProblem,
+                  "the scene needs more memory than its %ld bytes allow (%llu bytes: %llu per "
+                  "byte and %llu MiB)",
+                  streamLength, static_cast<unsigned long long>(memoryBound),
+                  static_cast<unsigned long long>(kSvxBytesPerFileByte),
+                  static_cast<unsigned long long>(kSvxMemoryAllowance >> 20));
+    return false;
 }
 
 bool SceneReader::CountFits(u32 count, u32 itemSize, u32 sectionEnd) {
@@ -149,6 +186,10 @@ template <typename ReadSection> bool SceneReader::ReadSubChunks(u32 end, ReadSec
 }
 
 bool SceneReader::ReadGlobalInfo(const ChunkHeader& chunk) {
+    if (!Reserve(2 * BlockOf<Vector3>())) {
+        ShowError("Error loading global info");
+        return false;
+    }
     delete target->ambient;
     delete target->background;
     target->ambient = new Vector3();
@@ -164,7 +205,8 @@ bool SceneReader::ReadGlobalInfo(const ChunkHeader& chunk) {
 
 bool SceneReader::ReadMesh(const ChunkHeader& chunk) {
     char name[kSceneNameSize];
-    if (!ReadName(file, name)) {
+    // The mesh with its position and rotation.
+    if (!ReadName(file, name) || !Reserve(BlockOf<Mesh>() + 2 * BlockOf<Vector3>())) {
         ShowError("Error loading mesh data");
         return false;
     }
@@ -193,6 +235,11 @@ bool SceneReader::ReadMesh(const ChunkHeader& chunk) {
         ShowError("Error loading mesh data");
         ok = false;
     }
+    // The face and vertex normals that ComputeNormals makes.
+    if (ok && !Reserve(BlockOf<Vector3>(mesh->faceCount) + BlockOf<Vector3>(mesh->vertexCount))) {
+        ShowError("Error loading mesh data");
+        ok = false;
+    }
     if (!ok) {
         delete mesh;
         return false;
@@ -205,7 +252,7 @@ bool SceneReader::ReadMesh(const ChunkHeader& chunk) {
 bool SceneReader::ReadVertices(Mesh& mesh, const ChunkHeader& section) {
     u32 count = ReadU32(file);
     // With no vertices the centroid is undefined.
-    if (count == 0 || !CountFits(count, 12, section.end)) {
+    if (count == 0 || !CountFits(count, 12, section.end) || !Reserve(BlockOf<Vector3>(count))) {
         ShowError("Error loading vertices position");
         return false;
     }
@@ -244,7 +291,7 @@ bool SceneReader::ReadVertices(Mesh& mesh, const ChunkHeader& section) {
 
 bool SceneReader::ReadFaces(Mesh& mesh, const ChunkHeader& section) {
     u32 count = ReadU32(file);
-    if (!CountFits(count, 7, section.end)) {
+    if (!CountFits(count, 7, section.end) || !Reserve(BlockOf<Face>(count))) {
         ShowError("Error loading faces list");
         return false;
     }
@@ -273,7 +320,7 @@ bool SceneReader::ReadFaces(Mesh& mesh, const ChunkHeader& section) {
 
 bool SceneReader::ReadMappingCoords(Mesh& mesh, const ChunkHeader& section) {
     u32 count = ReadU32(file);
-    if (!CountFits(count, 8, section.end)) {
+    if (!CountFits(count, 8, section.end) || !Reserve(BlockOf<MappingCoord>(count))) {
         ShowError("Error loading mapping coords");
         return false;
     }
@@ -295,7 +342,8 @@ bool SceneReader::ReadMappingCoords(Mesh& mesh, const ChunkHeader& section) {
 
 bool SceneReader::ReadLight(const ChunkHeader& chunk) {
     char name[kSceneNameSize];
-    if (!ReadName(file, name)) {
+    // The light with its position and colour.
+    if (!ReadName(file, name) || !Reserve(BlockOf<Light>() + 2 * BlockOf<Vector3>())) {
         ShowError("Error loading mesh data");
         return false;
     }
@@ -326,6 +374,10 @@ bool SceneReader::ReadLight(const ChunkHeader& chunk) {
 }
 
 bool SceneReader::ReadSpot(Light& light, const ChunkHeader& section) {
+    if (!Reserve(BlockOf<Vector3>())) { // the direction
+        ShowError("Error loading spot light data");
+        return false;
+    }
     light.spot = true;
     Vector3 spotTarget;
     // Stored as x, z, y.
@@ -345,7 +397,8 @@ bool SceneReader::ReadSpot(Light& light, const ChunkHeader& section) {
 
 bool SceneReader::ReadCamera(const ChunkHeader& chunk) {
     char name[kSceneNameSize];
-    if (!ReadName(file, name)) {
+    // The camera with its frame.
+    if (!ReadName(file, name) || !Reserve(BlockOf<Camera>() + BlockOf<Matrix4>())) {
         ShowError("Error loading camera data");
         return false;
     }

@@ -24,6 +24,17 @@ enum SvxChunkId : u16 {
     kSvxSpotLight = 0x0241,
 };
 
+// What one file may make the reader allocate: kSvxBytesPerFileByte for every byte of
+// the file, and kSvxMemoryAllowance besides. A section's data never takes more than
+// 5.2 bytes of memory per byte of file (a face's 7 bytes become a 24-byte Face and a
+// 12-byte normal; a vertex's 12 bytes become 24 with its normal), so only the fixed
+// size of each mesh, light and camera object (some 400 bytes for a 13-byte empty
+// mesh chunk) can go beyond it, and the allowance leaves room for tens of thousands
+// of them. A file that would need more fails, with the text of the section that
+// went over and LimitProblem() saying why, before the allocation is made.
+inline constexpr u64 kSvxBytesPerFileByte = 8;
+inline constexpr u64 kSvxMemoryAllowance = 16ull << 20;
+
 // Reads one scene file into a Scene that the caller made beforehand. Every error
 // is shown in a message box at once and makes the load fail; the scene keeps what
 // was completed before the failure, and the mesh or light being read is dropped.
@@ -32,7 +43,10 @@ enum SvxChunkId : u16 {
 // the file, a chunk whose end does not lie past its own header, an empty vertex
 // section and face indices past the mesh's vertices all fail with the message of
 // the section they occur in, so the reader never loops, reads out of bounds or
-// allocates more than the file could hold.
+// allocates more than the file could hold. The file end in the header must be the
+// file's real length (the writer always makes it so): a header or chunk header cut
+// short by the end of the file, or a length that does not match, fails with
+// "Error loading main info".
 class SceneReader {
 public:
     SceneReader();
@@ -47,6 +61,10 @@ public:
     // the reader takes it over and closes it before returning.
     bool Load(std::FILE* stream, Scene** scene);
     void Close();
+
+    // After a failed load, in English: why the file was refused beyond the texts the
+    // reader showed (only when it went over its memory bound), or null.
+    const char* LimitProblem() const { return limitProblem[0] != '\0' ? limitProblem : nullptr; }
 
     std::FILE* file = nullptr;
     Scene* target = nullptr;
@@ -69,6 +87,12 @@ private:
     // and both the section's end and the stream's end.
     bool CountFits(u32 count, u32 itemSize, u32 sectionEnd);
     bool AtOffset(u32 offset);
+    // Counts bytes against the file's memory bound before they are allocated; false,
+    // with LimitProblem() set, when they do not fit.
+    bool Reserve(u64 bytes);
 
     long streamLength = 0;
+    u64 memoryBound = 0;
+    u64 memoryUsed = 0;
+    char limitProblem[160] = {};
 };

@@ -163,26 +163,75 @@ TEST(JpegLoad, TooLargeReportsTheSizeItRefused) {
     EXPECT_EQ(pixels, nullptr);
 }
 
-TEST(JpegLoad, FileCutInsideTheScanStillGivesThePicture) {
-    // The decoder fills what the file lacks, as it does for any damaged scan data.
+// A picture the decoder would have to make up in part is a failed load: files cut
+// anywhere after the headers, and scans with damaged data, which libjpeg reports
+// only as warnings and would otherwise finish with grey or smeared blocks.
+std::vector<u8> VariedJpeg(bool progressive) {
     std::vector<u8> samples;
     for (int i = 0; i < 64 * 64; ++i) {
         samples.insert(samples.end(), {static_cast<u8>(i * 7), static_cast<u8>(i), 0});
     }
-    const std::vector<u8> good = MakeJpeg({64, 64, 3, false}, samples);
-    const JpegSegment scan = JpegSegments(good).back();
-    const std::vector<u8> cut(good.begin(), good.begin() + (scan.begin + scan.end) / 2);
-    const std::string path = ScratchPath("cut_scan.jpg");
-    WriteBytes(path, cut);
-    KeepSeed("jpeg", "cut_scan.jpg", cut);
-    u32* pixels = nullptr;
+    return MakeJpeg({64, 64, 3, progressive}, samples);
+}
+
+std::vector<u8> Cut(const std::vector<u8>& bytes, std::size_t length) {
+    return std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length));
+}
+
+std::vector<u8> Inserted(std::vector<u8> bytes, std::size_t at, const std::vector<u8>& more) {
+    bytes.insert(bytes.begin() + static_cast<long>(at), more.begin(), more.end());
+    return bytes;
+}
+
+std::vector<BadCase> DamagedCases() {
+    const std::vector<u8> good = VariedJpeg(false);
+    const std::vector<JpegSegment> segments = JpegSegments(good);
+    const JpegSegment scan = segments.back();
+    // The scan's entropy-coded data starts after its header's length field.
+    const std::size_t data = scan.begin + 2 + (good[scan.begin + 2] << 8 | good[scan.begin + 3]);
+    const std::size_t span = scan.end - data;
+
+    const std::vector<u8> progressive = VariedJpeg(true);
+    std::vector<JpegSegment> scans;
+    for (const JpegSegment& s : JpegSegments(progressive)) {
+        if (s.marker == 0xDA) {
+            scans.push_back(s);
+        }
+    }
+    std::vector<u8> badCodes = good;
+    for (std::size_t i = data + span / 2; i < data + span / 2 + 16; i += 2) {
+        badCodes[i] = 0xFF; // stuffed 0xFF bytes: ones that no Huffman table ends on
+        badCodes[i + 1] = 0x00;
+    }
+    return {
+        {"cut_at_scan_start", Cut(good, data)},
+        {"cut_a_quarter_into_the_scan", Cut(good, data + span / 4)},
+        {"cut_inside_the_scan", Cut(good, data + span / 2)},
+        {"cut_near_the_scan_end", Cut(good, scan.end - 1)},
+        {"end_marker_missing", Cut(good, scan.end)},
+        {"progressive_cut_between_scans", Cut(progressive, scans[scans.size() / 2].begin)},
+        {"progressive_cut_inside_the_last_scan",
+         Cut(progressive, (scans.back().begin + scans.back().end) / 2)},
+        {"marker_inside_the_scan", Inserted(good, data + span / 2, {0xFF, 0xD9})},
+        {"bytes_before_the_scan_marker", Inserted(good, scan.begin, {0x12, 0x34, 0x56})},
+        {"bad_huffman_codes", badCodes},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, JpegBadFileTest, testing::ValuesIn(DamagedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JpegLoad, DamagedStreamFailsAsItsFileDoes) {
+    std::vector<u8> file = VariedJpeg(false);
+    file.resize(file.size() / 2);
+    std::FILE* stream = fmemopen(file.data(), file.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    u32 sentinel = 0;
+    u32* pixels = &sentinel;
     u16 width = 0, height = 0;
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(JpegLoad(path.c_str(), &pixels, &width, &height));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 64);
-    delete[] pixels;
+    EXPECT_FALSE(JpegLoadFile(stream, &pixels, &width, &height));
+    std::fclose(stream);
+    EXPECT_EQ(pixels, &sentinel);
 }
 
 TEST(JpegPicture, LoadFillsTheRecordFromItsOwnFile) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SceneReaderFixture.h"
@@ -135,6 +138,111 @@ TEST(ObjImport, BadInputIsRefusedWithItsLine) {
         EXPECT_FALSE(error.message.empty());
         EXPECT_EQ(scene.meshes, nullptr);
     }
+}
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+const std::string kThreeVertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+
+// Texts whose meshes would take far more memory than the text are refused after
+// counting, before anything is made for them; so are texts and lines too long to be
+// OBJ files.
+struct BoundCase {
+    const char* name;
+    std::function<std::string()> text;
+    int line;
+    const char* says;
+};
+
+const BoundCase kBoundCases[] = {
+    {"line-too-long", [] { return kThreeVertices + "# " + std::string(70000, 'x') + "\n"; }, 4,
+     "the line is longer than 65536 bytes"},
+    // Two bytes a triangle: 36 bytes of faces and normals for every two of text.
+    {"bare-fans", [] { return kThreeVertices + Repeat("f" + Repeat(" 1 2", 16000) + "\n", 160); },
+     0, "the meshes would take up to"},
+    // A mesh object of some 500 bytes for every 12 of text.
+    {"tiny-meshes", [] { return kThreeVertices + Repeat("o a\nf 1 2 3\n", 200000); }, 0,
+     "the meshes would take up to"},
+    {"text-too-long", [] { return std::string(kMaxObjBytes + 1, '\n'); }, 0,
+     "larger than the 64 MiB an OBJ may be"},
+};
+
+TEST(ObjImport, TextsBeyondTheBoundsAreRefused) {
+    for (const BoundCase& c : kBoundCases) {
+        Scene scene;
+        ObjImportError error;
+        EXPECT_FALSE(ImportObj(c.text(), "m", scene, error)) << c.name;
+        EXPECT_EQ(error.line, c.line) << c.name;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.name << ": " << error.message;
+        EXPECT_EQ(scene.meshes, nullptr) << c.name;
+    }
+}
+
+TEST(ObjImport, LargeTextsWithinTheBoundImport) {
+    // Half a million triangles, 18 MB of faces and normals: beyond the fixed allowance
+    // only through the bytes of text that carry them.
+    const std::string text = kThreeVertices + Repeat("f 1 2 3\n", 500000) + "o b\n" + "f" +
+                             Repeat(" 1 2 3", 10000) + "\n";
+    Scene scene;
+    ObjImportError error;
+    ASSERT_TRUE(ImportObj(text, "m", scene, error)) << error.message;
+    std::vector<const Mesh*> meshes = InFileOrder(scene);
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[0]->faceCount, 500000u);
+    EXPECT_EQ(meshes[1]->faceCount, 29998u);
+    EXPECT_EQ(meshes[1]->vertexCount, 3u);
+}
+
+TEST(ObjImport, AMeshBeyondWhatAFileIndexesIsRefusedAtItsFace) {
+    std::string text;
+    for (int i = 0; i < 65538; ++i) {
+        text += "v " + std::to_string(i) + " 0 0\n";
+    }
+    for (int i = 1; i + 2 <= 65538; i += 3) {
+        text += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+                std::to_string(i + 2) + "\n";
+    }
+    Scene scene;
+    ObjImportError error;
+    EXPECT_FALSE(ImportObj(text, "big", scene, error));
+    EXPECT_EQ(error.line, 65538 + 21846); // the face that needs vertex 65537
+    EXPECT_EQ(error.message,
+              "mesh 'big' needs more than the 65536 vertices a scene file can index");
+    EXPECT_EQ(scene.meshes, nullptr);
+}
+
+TEST(ObjImport, FilesAreReadOnlyWhenRegularAndSmallEnough) {
+    const std::string dir = std::string(BREVANTI_BINARY_DIR) + "/test-output";
+    const std::string small = dir + "/small.obj";
+    std::FILE* file = std::fopen(small.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(kThreeVertices.c_str(), file);
+    std::fclose(file);
+    std::string text;
+    ObjImportError error;
+    ASSERT_TRUE(ReadObjFile(small.c_str(), text, error)) << error.message;
+    EXPECT_EQ(text, kThreeVertices);
+
+    // A sparse file: its size is refused before a byte of it is read.
+    const std::string large = dir + "/large.obj";
+    file = std::fopen(large.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(kMaxObjBytes) + 1), 0);
+    std::fclose(file);
+    EXPECT_FALSE(ReadObjFile(large.c_str(), text, error));
+    EXPECT_EQ(error.message, "is 65 MiB, larger than the 64 MiB an OBJ may be");
+    EXPECT_TRUE(text.empty());
+    std::remove(large.c_str());
+
+    EXPECT_FALSE(ReadObjFile("/dev/zero", text, error));
+    EXPECT_EQ(error.message, "is a device, not a regular file");
 }
 
 TEST_F(SceneReaderTest, ImportedMeshesReadBackInTheObjsCoordinates) {

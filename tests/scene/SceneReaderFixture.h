@@ -34,6 +34,7 @@ protected:
         SceneReader reader;
         bool ok = reader.Load(stream, &scene);
         EXPECT_EQ(reader.file, nullptr);
+        limitProblem = reader.LimitProblem() != nullptr ? reader.LimitProblem() : "";
         return ok;
     }
 
@@ -44,6 +45,7 @@ protected:
     }
 
     std::vector<std::string> messages;
+    std::string limitProblem; // what the last load's reader said of its memory bound
     Scene* scene = nullptr;
 };
 

@@ -345,4 +345,140 @@ TEST_F(SceneReaderTest, NullSceneIsRefused) {
     EXPECT_EQ(reader.file, nullptr);
 }
 
+// The header's file end is the file's real length; past the end of the file every
+// byte reads as 255, so a header or chunk header cut short must not pass for one
+// that ends "at the file end".
+struct LengthCase {
+    const char* name;
+    std::function<std::vector<u8>()> bytes;
+};
+
+std::vector<u8> Raw(const std::string& text) {
+    return std::vector<u8>(text.begin(), text.end());
+}
+
+const LengthCase kLengthCases[] = {
+    {"magic-only", [] { return Raw("SVX"); }},
+    {"file-end-cut", [] { return Raw("SVX\xFF\xFF"); }},
+    {"file-end-all-ones-no-chunk", [] { return Raw("SVX\xFF\xFF\xFF\xFF"); }},
+    {"chunk-header-cut",
+     [] {
+         SvxBuilder s;
+         s.Header().GlobalInfo().U16(0x0001).U8(0);
+         return s.Bytes();
+     }},
+    {"header-longer-than-file",
+     [] {
+         SvxBuilder s;
+         s.Header().GlobalInfo();
+         return s.Bytes(static_cast<u32>(s.Position() + 13));
+     }},
+    {"bytes-after-the-last-chunk",
+     [] {
+         SvxBuilder s;
+         s.Header().GlobalInfo();
+         const u32 end = static_cast<u32>(s.Position());
+         s.Raw("tail");
+         return s.Bytes(end);
+     }},
+    {"unknown-last-chunk-past-the-file",
+     [] {
+         SvxBuilder s;
+         s.Header().GlobalInfo();
+         const u32 end = static_cast<u32>(s.Position() + 100);
+         s.Begin(0x7777).End(end);
+         return s.Bytes(end);
+     }},
+};
+
+TEST_F(SceneReaderTest, FileEndMustBeTheRealLength) {
+    for (const LengthCase& c : kLengthCases) {
+        EXPECT_FALSE(LoadBytes(c.bytes(), std::string("length-") + c.name)) << c.name;
+        EXPECT_EQ(messages, Messages{kMainInfo}) << c.name;
+    }
+}
+
+// Chunks that hold little and make objects of some hundred bytes each: beyond the
+// allowance they would take many times the file. Made byte by byte in memory, since
+// there are tens of thousands of them.
+std::vector<u8> Repeated(int count, const std::vector<u8>& chunk, const std::vector<int>& ends) {
+    std::vector<u8> bytes = {'S', 'V', 'X', 0, 0, 0, 0};
+    auto put32 = [&](std::size_t at, u32 value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<u8>(value >> (8 * i));
+        }
+    };
+    for (int n = 0; n < count; ++n) {
+        const std::size_t start = bytes.size();
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        // Each end field (at offset `at` in the chunk) holds the chunk's own end.
+        for (int at : ends) {
+            put32(start + at, static_cast<u32>(start + chunk.size()));
+        }
+    }
+    put32(3, static_cast<u32>(bytes.size()));
+    return bytes;
+}
+
+std::vector<u8> EmptyMeshes(int count) {
+    // mesh chunk, empty name, empty 0x0411 section ending with it
+    return Repeated(count, {0x11, 0, 0, 0, 0, 0, 0, 0x11, 0x04, 0, 0, 0, 0}, {2, 9});
+}
+
+std::vector<u8> OmniLights(int count) {
+    // light chunk, empty name, position, colour, omni section ending with it
+    std::vector<u8> chunk = {0x41, 0, 0, 0, 0, 0, 0};
+    chunk.insert(chunk.end(), 15, 0);
+    chunk.insert(chunk.end(), {0x41, 0x01, 0, 0, 0, 0});
+    return Repeated(count, chunk, {2, 24});
+}
+
+struct BoundCase {
+    const char* name;
+    std::function<std::vector<u8>(int)> file;
+    int beyond; // this many are refused
+    int within; // this many load
+};
+
+const BoundCase kBoundCases[] = {
+    {"empty-meshes", EmptyMeshes, 80000, 20000},
+    {"omni-lights", OmniLights, 160000, 40000},
+};
+
+TEST_F(SceneReaderTest, ScenesBeyondTheMemoryBoundAreRefused) {
+    for (const BoundCase& c : kBoundCases) {
+        const std::vector<u8> beyond = c.file(c.beyond);
+        EXPECT_FALSE(LoadBytes(beyond)) << c.name;
+        EXPECT_EQ(messages, Messages{kMeshData}) << c.name;
+        EXPECT_NE(limitProblem.find("needs more memory than its " + std::to_string(beyond.size()) +
+                                    " bytes allow"),
+                  std::string::npos)
+            << c.name << ": " << limitProblem;
+        // What was read before the bound stays, like anything before a failure.
+        EXPECT_GT(ListLength(scene->meshes) + ListLength(scene->lights), c.within) << c.name;
+
+        EXPECT_TRUE(LoadBytes(c.file(c.within))) << c.name;
+        EXPECT_EQ(limitProblem, "") << c.name;
+    }
+}
+
+TEST_F(SceneReaderTest, DenseSectionsBeyondTheAllowanceLoad) {
+    // A million faces take 36 MB of memory from 7 MB of file: more than the fixed
+    // allowance, well within the bound per byte.
+    constexpr u32 kFaces = 1000000;
+    std::string faces;
+    faces.reserve(kFaces * 7);
+    for (u32 i = 0; i < kFaces; ++i) {
+        const char face[7] = {0, 0, 1, 0, 2, 0, 7};
+        faces.append(face, sizeof face);
+    }
+    SvxBuilder svx;
+    svx.Header().Begin(0x0011).Name("dense");
+    svx.Begin(0x0111).U32(3).Vec3(0, 0, 0).Vec3(1, 0, 0).Vec3(0, 0, 1).End();
+    svx.Begin(0x0211).U32(kFaces).Raw(faces).End();
+    svx.End();
+    ASSERT_TRUE(LoadBytes(svx.Bytes())) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(scene->meshes->faceCount, kFaces);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Makes one of the show's pictures from its source in assets/:
 //     brevanti_pictures KIND SOURCE OUTPUT [FONT_DIR]
-// KIND is font, logo, cube_map or bump. The output is a 24-bit uncompressed TGA.
+// KIND is font, logo, cube_map or bump, each written as a 24-bit uncompressed TGA,
+// or icon: the logo as a PNG, for the desktop entry.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s font|logo|cube_map|bump SOURCE OUTPUT [FONT_DIR]\n",
+        std::fprintf(stderr, "usage: %s font|logo|cube_map|bump|icon SOURCE OUTPUT [FONT_DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         if (kind == "font") {
             canvas = PaintFont(source, fontDir);
             upsideDown = true; // the glyph lists read the picture turned over
-        } else if (kind == "logo") {
+        } else if (kind == "logo" || kind == "icon") {
             canvas = PaintLogo(source, fontDir);
         } else if (kind == "cube_map") {
             canvas = PaintCubeMap(source);
@@ -38,7 +39,11 @@ int main(int argc, char** argv) {
             canvas.FlipVertically();
         }
         const std::vector<unsigned> packed = canvas.Packed(swapRedBlue);
-        if (!WriteTga24(output, packed.data(), canvas.Width(), canvas.Height())) {
+        const bool written =
+            kind == "icon"
+                ? WritePng(output, PictureView{packed.data(), canvas.Width(), canvas.Height()})
+                : WriteTga24(output, packed.data(), canvas.Width(), canvas.Height());
+        if (!written) {
             std::fprintf(stderr, "%s: the picture could not be written\n", output.c_str());
             return 1;
         }
