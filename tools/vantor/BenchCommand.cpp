@@ -67,6 +67,9 @@ const CommandSpec kBenchCaptureCommand = {
     "time a whole capture of the show (vantor capture as a child) and its peak memory",
     kCaptureOptions,
     {},
+    "Runs 'vantor capture --fps N --video TMP/show.mp4' (the frames and the song, in the\n"
+    "jobs capture chooses) into a scratch folder that is removed afterwards. The peak\n"
+    "memory is that of the capture's largest process.\n",
 };
 
 const CommandSpec kBenchAllCommand = {
