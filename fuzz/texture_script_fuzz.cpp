@@ -9,6 +9,10 @@
 // most inputs are scripts that run, and the time goes into the operators. One
 // mutation in eight is libFuzzer's own on the bytes, which reaches the refusals:
 // broken length words, opcodes beyond the table, operands outside their limits.
+//
+// An input whose estimated work passes the budget the tool refuses is skipped
+// (ScriptReview.h): a few hundred bytes of the largest blurs run for a minute,
+// and would stall the run without reaching anything new.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +22,7 @@
 
 #include "texture/RandomOperation.h"
 #include "texture/ScriptEncoder.h"
+#include "texture/ScriptReview.h"
 #include "texture/Texture.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -116,6 +121,10 @@ std::size_t Write(std::vector<DecodedOperation>& ops, std::uint8_t* out, std::si
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TextureGenerator* generator = new TextureGenerator;
     if (!generator->SetScript(data, size)) {
+        return 0;
+    }
+    ScriptError error;
+    if (ReviewScript(generator->script, WorkBudget(), error) == Review::OverBudget) {
         return 0;
     }
     generator->Reset();

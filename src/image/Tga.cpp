@@ -1,6 +1,7 @@
 #include "image/Tga.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,16 +18,26 @@ constexpr u8 kRightToLeft = 0x10;
 constexpr u8 kTopToBottom = 0x20;
 constexpr u8 kAlphaBits = 0x0F;
 
+std::FILE* messageStream = nullptr; // null: standard output
+
+// printf, to the stream the messages go to.
+__attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
+    std::va_list values;
+    va_start(values, format);
+    std::vfprintf(messageStream != nullptr ? messageStream : stdout, format, values);
+    va_end(values);
+}
+
 void PrintTypeNotSupported() {
-    std::printf("No se soporta otro tipo que no sea TRUE COLOR descomprimido\n");
+    Say("No se soporta otro tipo que no sea TRUE COLOR descomprimido\n");
 }
 
 void PrintDepthNotSupported(int bitsPerPixel) {
-    std::printf("No se soporta los TGAs de %d bpp (Sólo 32 y 24 descomprimido)\n", bitsPerPixel);
+    Say("No se soporta los TGAs de %d bpp (Sólo 32 y 24 descomprimido)\n", bitsPerPixel);
 }
 
 void PrintNoMemory() {
-    std::printf("TGA: No hay memoria para la imagen\n");
+    Say("TGA: No hay memoria para la imagen\n");
 }
 
 // The end of the file is not an error: whatever a short file lacks reads as 255, so
@@ -164,8 +175,8 @@ bool TgaLoadFile(std::FILE* file, TgaImage* img) {
         return false;
     }
     if (!ImageSizeAllowed(img->width, img->height)) {
-        std::printf("TGA: La imagen de %dx%d es demasiado grande (máximo %u bytes)\n", img->width,
-                    img->height, kMaxImageBytes);
+        Say("TGA: La imagen de %dx%d es demasiado grande (máximo %u bytes)\n", img->width,
+            img->height, kMaxImageBytes);
         return false;
     }
     if (ImageAlloc(&img->image, img->width, img->height) == nullptr) {
@@ -187,7 +198,7 @@ bool TgaLoad(const char* path, TgaImage* img) {
     // Anything but a regular file (a FIFO would block here) is as good as missing.
     std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) {
-        std::printf("TGA: No se ha podido abrir %s\n", path);
+        Say("TGA: No se ha podido abrir %s\n", path);
         return false;
     }
     const bool ok = TgaLoadFile(file, img);
@@ -227,7 +238,7 @@ void ImageFree(ImageBuffer* buf) {
 bool TgaSave(const char* path, TgaImage* img) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
-        std::printf("TGA: No se ha podido crear %s\n", path);
+        Say("TGA: No se ha podido crear %s\n", path);
         return false;
     }
     if (img->imageType != kTrueColor) {
@@ -241,7 +252,7 @@ bool TgaSave(const char* path, TgaImage* img) {
         return false;
     }
     if (img->image.pixels == nullptr) {
-        std::printf("TGA: No hay imagen que guardar en %s\n", path);
+        Say("TGA: No hay imagen que guardar en %s\n", path);
         std::fclose(file);
         return false;
     }
@@ -260,7 +271,7 @@ bool TgaSave(const char* path, TgaImage* img) {
     const bool written = WritePixels(file, img) && std::ferror(file) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        std::printf("TGA: No se ha podido escribir %s\n", path);
+        Say("TGA: No se ha podido escribir %s\n", path);
         return false;
     }
     return true;
@@ -276,4 +287,8 @@ bool TgaSetDepth32(TgaImage* img) {
     img->bitsPerPixel = 32;
     img->descriptor = static_cast<u8>((img->descriptor & ~kAlphaBits) | 8);
     return true;
+}
+
+void TgaSetMessageStream(std::FILE* stream) {
+    messageStream = stream;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include "base/IntTypes.h"
 
 // A decoded picture: width x height pixels packed 0xAARRGGBB, row 0 at the top,
@@ -40,3 +42,7 @@ void ImageFree(ImageBuffer* buf);
 bool TgaSave(const char* path, TgaImage* img);
 bool TgaSetDepth24(TgaImage* img);
 bool TgaSetDepth32(TgaImage* img);
+
+// Where the module prints its messages: standard output unless a program keeps that
+// for itself (the maker's tool sends them to its error stream); null goes back to it.
+void TgaSetMessageStream(std::FILE* stream);

@@ -5,6 +5,7 @@
 
 #include "parts/CubeChoreography.h"
 #include "parts/CubePartText.h"
+#include "parts/SceneLook.h"
 #include "runtime/HiResTimer.h"
 #include "scene/BitmapFont.h"
 #include "scene/Mesh.h"
@@ -12,12 +13,10 @@
 #include "scene/SceneList.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneRenderer.h"
-#include "texture/StoredScripts.h"
 #include "texture/Texture.h"
 
 namespace {
 
-constexpr const char* kSceneFile = "data/cubo.svx";
 constexpr float kPartStart = 99.0f;
 constexpr float kScrollSpeed = 26.0f; // text units per second
 
@@ -46,7 +45,7 @@ void CubePart::Init(int, int) {
     timer = new HiResTimer;
     font = new BitmapFont;
 
-    environment->SetScript(GreyWhitePlasmaScript);
+    environment->SetScript(kCubeSceneLook.environment);
     environment->Generate();
 
     font->Build();
@@ -56,16 +55,11 @@ void CubePart::Init(int, int) {
     renderer = new SceneRenderer; // switches lighting on
     scene = new Scene;
 
-    loaded = reader->Load(kSceneFile, &scene);
+    loaded = reader->Load(kCubeSceneLook.file, &scene);
     if (loaded) {
         list->AddScene(scene);
         renderer->Setup(list);
-        // A file may hold no mesh at all; then there is nothing to move.
-        if (Mesh* mesh = scene->meshes) {
-            mesh->position->z += 600;
-            mesh->position->x += 25;
-            mesh->position->y += 250;
-        }
+        PlaceSceneMesh(scene, kCubeSceneLook);
     }
 
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "parts/SceneLook.h"
 #include "runtime/HiResTimer.h"
 #include "scene/BitmapFont.h"
 #include "scene/SceneList.h"
@@ -69,7 +70,7 @@ void DnaPart::Init(int, int) {
 
     pageTexture->SetScript(TextPageScript);
     pageTexture->Generate();
-    plasmaTexture->SetScript(RedWarpedPlasmaScript);
+    plasmaTexture->SetScript(kDnaSceneLook.environment);
     plasmaTexture->Generate();
     darkPlasmaTexture->SetScript(DarkRedWarpedPlasmaScript);
     darkPlasmaTexture->Generate();
@@ -93,15 +94,11 @@ void DnaPart::Init(int, int) {
     renderer = new SceneRenderer;
     scene = new Scene;
 
-    loaded = reader->Load(kSceneFile, &scene);
+    loaded = reader->Load(kDnaSceneLook.file, &scene);
     if (loaded) {
         list->AddScene(scene);
         renderer->Setup(list);
-        // The file keeps the helix this far back from where it is shown.
-        if (Mesh* helix = scene->meshes) {
-            helix->position->z += 1100.0f;
-            helix->position->x -= 170.0f;
-        }
+        PlaceSceneMesh(scene, kDnaSceneLook);
     }
 
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);

@@ -21,7 +21,6 @@ struct GLUquadric;
 // title part), and the projection it leaves is the one the logo part draws under.
 class DnaPart : public DemoPart {
 public:
-    static constexpr const char* kSceneFile = "data/dna.svx";
     static constexpr int kPageCount = 50;
     static constexpr float kPageStep = 0.002f;
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include "ModuleFile.h"
 #include "base/RegularFile.h"
 #include "platform/QuietStderr.h"
 
@@ -26,13 +27,14 @@ constexpr long kLargestSong = 64L * 1024 * 1024;
 SDL_AudioDeviceID device = 0;
 int deviceRate = 0;
 SongHandle playing = nullptr; // touched by the audio thread under the device lock
+bool held = false;            // likewise
 int loadedSongs = 0;
 
 void FillAudio(void*, Uint8* stream, int length) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(std::int16_t));
     std::size_t done = 0;
-    if (playing != nullptr && !playing->finished) {
+    if (playing != nullptr && !playing->finished && !held) {
         done = openmpt_module_read_interleaved_stereo(playing->module, deviceRate, frames, out);
         if (done < frames) {
             playing->finished = true; // played once: the module ends here
@@ -86,19 +88,29 @@ signed char FSOUND_Init(int mixRate, int, unsigned int) {
     return 1;
 }
 
-SongHandle FMUSIC_LoadSong(const char* name) {
+openmpt_module* platform::LoadModuleFile(const char* name) {
     std::vector<unsigned char> bytes;
-    if (device == 0 || name == nullptr || !ReadWholeFile(name, &bytes)) {
+    if (name == nullptr || !ReadWholeFile(name, &bytes)) {
         return nullptr;
     }
     int error = 0;
     openmpt_module* module = openmpt_module_create_from_memory2(
         bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
         nullptr, &error, nullptr, nullptr);
+    if (module != nullptr) {
+        openmpt_module_set_repeat_count(module, 0);
+    }
+    return module;
+}
+
+SongHandle FMUSIC_LoadSong(const char* name) {
+    if (device == 0) {
+        return nullptr;
+    }
+    openmpt_module* module = platform::LoadModuleFile(name);
     if (module == nullptr) {
         return nullptr;
     }
-    openmpt_module_set_repeat_count(module, 0);
     auto* song = new SongRecord;
     song->module = module;
     ++loadedSongs;
@@ -157,4 +169,44 @@ int SoundLoadedSongCount() {
 
 SongHandle SoundPlayingSong() {
     return playing;
+}
+
+namespace {
+// Runs the change with the audio thread kept out, when there is one.
+template <typename Change> void Locked(Change change) {
+    if (device != 0) {
+        SDL_LockAudioDevice(device);
+    }
+    change();
+    if (device != 0) {
+        SDL_UnlockAudioDevice(device);
+    }
+}
+} // namespace
+
+void SoundSeek(double seconds) {
+    Locked([seconds] {
+        if (playing != nullptr) {
+            openmpt_module_set_position_seconds(playing->module, seconds > 0.0 ? seconds : 0.0);
+            playing->finished = false;
+        }
+    });
+}
+
+void SoundHold(bool hold) {
+    Locked([hold] { held = hold; });
+}
+
+bool SoundIsHeld() {
+    return held;
+}
+
+double SoundPosition() {
+    double seconds = 0.0;
+    Locked([&seconds] {
+        if (playing != nullptr) {
+            seconds = openmpt_module_get_position_seconds(playing->module);
+        }
+    });
+    return seconds;
 }

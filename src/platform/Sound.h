@@ -23,6 +23,16 @@ signed char FMUSIC_FreeSong(SongHandle song);
 // Closes the device. Songs still loaded stay loaded until freed.
 void FSOUND_Close();
 
+// For the maker's player, which moves about in the show: the playing song goes
+// to a time in seconds (libopenmpt seeks by time), and the output can be held,
+// which plays silence with the song standing still. A hold outlasts songs and
+// devices until it is released; a song started while held waits at its start.
+void SoundSeek(double seconds);
+void SoundHold(bool held);
+bool SoundIsHeld();
+// Seconds into the playing song; 0 when none plays.
+double SoundPosition();
+
 // What the library holds, for tests.
 bool SoundIsStarted();
 int SoundLoadedSongCount();

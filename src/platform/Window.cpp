@@ -39,6 +39,43 @@ void* presentContext = nullptr;
 
 std::string lastFailure;
 Presentation presentation;
+bool presenting = true;
+
+// The native window a destroyed window left behind (Presentation::keepWindow),
+// with the size it was asked for.
+struct KeptWindow {
+    SDL_Window* sdl = nullptr;
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+    bool fillDesktop = false;
+};
+KeptWindow kept;
+
+void DropKeptWindow() {
+    if (kept.sdl != nullptr) {
+        SDL_DestroyWindow(kept.sdl);
+        kept = KeptWindow{};
+    }
+}
+
+// The kept native window, when it was made for the same size and presentation.
+SDL_Window* TakeKeptWindow(const Window& window) {
+    if (kept.sdl == nullptr) {
+        return nullptr;
+    }
+    SDL_Window* sdl = kept.sdl;
+    const bool same = kept.width == window.width && kept.height == window.height &&
+                      kept.scale == presentation.scale &&
+                      kept.fillDesktop == presentation.fillDesktop && presentation.keepWindow;
+    if (!same) {
+        DropKeptWindow();
+        return nullptr;
+    }
+    kept = KeptWindow{};
+    SDL_SetWindowTitle(sdl, window.text.c_str());
+    return sdl;
+}
 
 // Keeps what SDL said about the step that failed, for the user.
 void NoteFailure(const char* step) {
@@ -86,18 +123,34 @@ bool Realise(Window* window) {
     if (window->sdl != nullptr) {
         return true;
     }
+    window->sdl = TakeKeptWindow(*window);
+    if (window->sdl != nullptr) {
+        PlaceFrame(window);
+        return true;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool popup = (window->style & WS_POPUP) != 0;
+    int x = window->x;
+    int y = window->y;
+    int width = window->width * presentation.scale;
+    int height = window->height * presentation.scale;
+    SDL_DisplayMode desktop{};
     if (presentation.fillDesktop) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size as well: with no window manager to carry out
+        // the fullscreen request (a bare X server), the window still covers it.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            x = 0;
+            y = 0;
+            width = desktop.w;
+            height = desktop.h;
+        }
     } else if (popup && displayModeChanged) {
         flags |= SDL_WINDOW_FULLSCREEN;
     } else if (popup) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    window->sdl = SDL_CreateWindow(window->text.c_str(), window->x, window->y,
-                                   window->width * presentation.scale,
-                                   window->height * presentation.scale, flags);
+    window->sdl = SDL_CreateWindow(window->text.c_str(), x, y, width, height, flags);
     if (window->sdl == nullptr) {
         NoteFailure("making the window");
         return false;
@@ -294,7 +347,11 @@ bool DestroyWindow(WindowHandle handle) {
     }
     auto& live = LiveWindows();
     live.erase(std::find(live.begin(), live.end(), window));
-    if (window->sdl != nullptr) {
+    if (window->sdl != nullptr && presentation.keepWindow && !window->fullscreen) {
+        DropKeptWindow();
+        kept = KeptWindow{window->sdl, window->width, window->height, presentation.scale,
+                          presentation.fillDesktop};
+    } else if (window->sdl != nullptr) {
         SDL_DestroyWindow(window->sdl);
         if (!AnyPictureWindow()) {
             SDL_EnableScreenSaver();
@@ -491,13 +548,19 @@ bool SwapBuffers(DeviceContext dc) {
     if (presentHook != nullptr) {
         presentHook(window, presentContext);
     }
-    SDL_GL_SwapWindow(window->sdl);
+    if (presenting) {
+        SDL_GL_SwapWindow(window->sdl);
+    }
     return true;
 }
 
 void SetPresentation(const Presentation& wanted) {
     presentation = wanted;
     presentation.scale = std::max(1, wanted.scale);
+}
+
+void SetPresenting(bool on) {
+    presenting = on;
 }
 
 FrameBox GetFrameBox(WindowHandle handle) {
@@ -527,6 +590,8 @@ void QuitPlatform() {
     while (!LiveWindows().empty()) {
         DestroyWindow(LiveWindows().back());
     }
+    DropKeptWindow();
+    presenting = true;
     displayModeChanged = false;
     SDL_Quit();
     videoTried = false;

@@ -160,6 +160,10 @@ struct Presentation {
     bool fillDesktop = false;     // a desktop-sized window, the frame centred in it at
                                   // the largest scale that fits
     bool keepDisplayMode = false; // display mode changes are refused
+    bool keepWindow = false;      // a destroyed window leaves its native window on the
+                                  // screen for the next window of the same size, which
+                                  // shows the old picture until its first frame: a tool
+                                  // that rebuilds the show keeps one window
 };
 void SetPresentation(const Presentation& presentation);
 
@@ -175,6 +179,11 @@ struct FrameBox {
     bool fillsDrawable = true; // false when the frame leaves bars around it
 };
 FrameBox GetFrameBox(WindowHandle window);
+
+// While off, SwapBuffers finishes nothing and shows nothing: the back buffer
+// stays as drawn and the window keeps the picture it has (the present hook is
+// still called). A tool runs the frames before a moment so.
+void SetPresenting(bool presenting);
 
 // What the system said when a window, its OpenGL context or the video
 // subsystem last failed to come up; empty when nothing failed.

@@ -99,19 +99,30 @@ void Demo::Init() {
     part4->Init(0, 0);
 }
 
-int Demo::Run() {
+bool Demo::Begin() {
     if (!window->Show()) {
-        return 1;
+        return false;
     }
-    char baseTitle[256];
-    FormatTitle(baseTitle, "%s", window->GetTitle());
-
     timer->Start();
     part1->Start();
     part2->Start();
     part3->Start();
     part4->Start();
     music->Play(musicFile);
+    return true;
+}
+
+void Demo::End() {
+    music->Close();
+}
+
+int Demo::Run() {
+    if (!Begin()) {
+        return 1;
+    }
+    // Nothing in the start-up after Show touches the title.
+    char baseTitle[256];
+    FormatTitle(baseTitle, "%s", window->GetTitle());
 
     i32 frames = 0;
     bool showFps = false;
@@ -154,7 +165,7 @@ int Demo::Run() {
         ++frames;
     }
 
-    music->Close();
+    End();
     // A show that ends by time ends well.
     return quitTaken ? static_cast<int>(message.wParam) : 0;
 }

@@ -24,6 +24,17 @@ public:
     void Shutdown();
     void OnResize();
 
+    // Run in pieces, for a player that keeps the show's clock itself: Begin is
+    // Run's start-up (window shown, stopwatches started, song started; false when
+    // the window cannot be shown), DrawFrame the loop's frame step at the show
+    // time the stopwatch reads now, End what follows the loop (the music closed).
+    // Run is Begin, the loop around DrawFrame, then End.
+    bool Begin();
+    void DrawFrame();
+    // True once a frame past the end of the show has been drawn.
+    bool IsDone() const { return done; }
+    void End();
+
     // False when the window could not be created; the show cannot go on then.
     bool HasWindow() const { return window != nullptr; }
     GLWindow* GetWindow() { return window; }
@@ -33,7 +44,6 @@ public:
 private:
     void MakeParts(PartMaker makePart);
     DemoPart* Part(int number);
-    void DrawFrame();
 
     bool done;
     char title[256];

@@ -63,97 +63,206 @@ bool CheckBumpSource(const Op& op, const LayerSizes* sizes, ScriptError& error) 
     return true;
 }
 
+// The pixel counts the work estimates grow with: the size an operation gives,
+// and its target's and its source's before it.
+double Own(const Op& o) {
+    return double(o.width) * double(o.height);
+}
+
+double Target(const Op& o, const LayerSizes& s) {
+    return double(s.width[o.TargetLayer()]) * double(s.height[o.TargetLayer()]);
+}
+
+double Source(const Op& o, const LayerSizes& s) {
+    return double(s.width[o.source]) * double(s.height[o.source]);
+}
+
+int Keys(const Op& o) {
+    return o.gradient.keyCount;
+}
+
 } // namespace
+
+// The work estimates are nanoseconds per pixel (and per pass, window pixel, step
+// or stamp) measured on an AMD EPYC with the RelWithDebInfo build by
+// bench/TextureWork_bench.cpp, which prints each row's estimate beside the time
+// it took; the channel merge after every operation is counted by ScriptReview.
 
 // clang-format off
 constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
     {0, "Checker", {{K::Size, "size"}, {K::Count, "cells"}, {K::Colour, "colour A"}, {K::Colour, "colour B"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Checker(t, o.width, o.height, o.countAcross, o.countDown, o.colours[0], o.colours[1]); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes&) { return Own(o) * 4.5; },
+     "a checkerboard of 2 x cells across by 2 x cells down squares, colour A at the top left"},
     {1, "Plasma", {{K::Size, "size"}, {K::Count, "tiles"}, {K::Gradient, "gradient"}, {K::Bytes, "roughness"}, {K::Bytes, "seed"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Plasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1]); },
-     CheckPlasmaTiles},
+     CheckPlasmaTiles,
+     [](const Op& o, const LayerSizes&) { return Own(o) * (5.0 + 1.5 * Keys(o)); },
+     "a cloud by midpoint displacement in the colours of the gradient, repeated in tiles "
+     "(1, 2, 4, 8 or 16 across and down); roughness sets its contrast, seed picks the cloud"},
     {2, "RadialGradient", {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "scale"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          RadialGradient(t, o.gradient, o.width, o.height, o.bytes[0]); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes&) { return Own(o) * (3.0 + 1.3 * Keys(o)); },
+     "the gradient from the centre (position 0) outwards, reaching its end where the squared "
+     "distance is scale / 128 of the product of the half sides"},
     {3, "Noise", {{K::Size, "size"}, {K::Gradient, "gradient"}, {K::Bytes, "seed"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Noise(t, o.gradient, o.width, o.height, o.bytes[0]); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes&) { return Own(o) * (0.5 + 1.9 * Keys(o)); },
+     "a random value per pixel from seed, in the colours of the gradient"},
     {4, "Bitmap", {{K::Size, "size"}, {K::Colour, "colour for 1-bits"}, {K::Colour, "colour for 0-bits"}, {K::Bits, "bytes of bits"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          Bitmap(t, o.colours[0], o.colours[1], o.width, o.height, o.bits); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes&) { return Own(o) * 1.0; },
+     "one bit per pixel, rows from the top, the leftmost pixel in a byte's high bit; at least "
+     "8 pixels wide"},
     {5, "SinePlasma", {{K::Size, "size"}, {K::Count, "frequencies"}, {K::Gradient, "gradient"}, {K::Bytes, "p1..p6", 6}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          SinePlasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1],
                     o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5]); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes&) { return Own(o) * (9.0 + 1.0 * Keys(o)); },
+     "two crossed sine waves in the colours of the gradient: p1 and p3 bend them, p2 and p4 "
+     "weight them (64 is 1), p5 and p6 shift their phases in 1/256 turns"},
     {6, "Flip", {{K::Bytes, "flags"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Flip(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Flip(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) {
+         return Target(o, s) * (0.2 + 0.8 * (((o.bytes[0] & 0x10) != 0) + ((o.bytes[0] & 0x01) != 0))); },
+     "flags 0x10 mirrors left to right, 0x01 top to bottom; the other bits are ignored"},
     {7, "SineDistort", {{K::Bytes, "p1..p7", 7}},
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          SineDistort(t, o.bytes[0], o.bytes[1], o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5], o.bytes[6]); },
-     nullptr},
+     nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 24.0; },
+     "moves every pixel p7 pixels in a direction that a sine field (p1..p6 as in SinePlasma) "
+     "turns across the picture"},
     {8, "Shift", {{K::Word, "code"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Shift(t, o.word); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Shift(t, o.word); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.2; },
+     "scrolls with wrap-around: code bits 14-15 the direction (0 up, 1 down, 2 left, 3 right), "
+     "bits 0-13 the distance"},
     {9, "Pixelate", {{K::Bytes, "exponent", 1, 0, 9}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Pixelate(t, o.bytes[0]); }, CheckPixelateBlock},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Pixelate(t, o.bytes[0]); }, CheckPixelateBlock,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.0; },
+     "a mosaic of blocks 2^exponent pixels square, each the colour of its centre; a block may "
+     "not be larger than the layer"},
     {10, "Jitter", {{K::Bytes, "seed"}, {K::Bytes, "distance"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Jitter(t, o.bytes[0], o.bytes[1]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Jitter(t, o.bytes[0], o.bytes[1]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 6.0; },
+     "moves every pixel a random amount (from seed) of up to distance pixels across and down"},
     {11, "Rotate90", {{K::Bytes, "turns - 1"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Rotate90(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Rotate90(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.2 * ((o.bytes[0] + 1) % 4); },
+     "(turns - 1) + 1 quarter turns counter-clockwise, the right column becoming the top row",
+     Resize::QuarterTurns},
     {12, "Twirl", {{K::Word, "strength"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Twirl(t, o.word); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Twirl(t, o.word); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 35.0; },
+     "turns the picture about its centre by (strength - 128) / 2 pi radians at the middle, "
+     "less further out and none from radius 128; 128 turns nothing"},
     {13, "Brightness", {{K::Bytes, "level"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Brightness(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Brightness(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.5; },
+     "adds level - 128 to every channel (128 changes nothing)"},
     {14, "EdgeShade", {},
-     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShade(t); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShade(t); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 65.0; },
+     "darkens the picture where it has edges"},
     {15, "EdgeShadeStrong", {},
-     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShadeStrong(t); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeShadeStrong(t); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 65.0; },
+     "darkens edges four times as strongly as EdgeShade (a shade below 0 wraps to a bright one)"},
     {16, "Contrast", {{K::Bytes, "level"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Contrast(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Contrast(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 4.8; },
+     "stretches the channels about 128: 128 changes nothing, 0 flattens them to a third, 255 "
+     "nearly triples them"},
     {17, "EdgeDetect", {},
-     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeDetect(t); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op&) { EdgeDetect(t); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 33.0; },
+     "the picture's edges: per channel half the vertical and horizontal differences"},
     {18, "Emboss", {{K::Bytes, "direction"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Emboss(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Emboss(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 8.8; },
+     "a relief on grey 128 lit from direction 0..7 (any other direction gives flat grey)"},
     {19, "Greyscale", {},
-     [](TextureLayer& t, TextureLayer*, const Op&) { Greyscale(t); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op&) { Greyscale(t); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 1.6; },
+     "every pixel the mean of its three channels"},
     {20, "Invert", {},
-     [](TextureLayer& t, TextureLayer*, const Op&) { Invert(t); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op&) { Invert(t); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 0.5; },
+     "every channel v becomes 255 - v"},
     {21, "Posterize", {{K::Bytes, "bits", 1, 0, 8}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Posterize(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Posterize(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 0.5; },
+     "drops the low bits of every channel (0 changes nothing, 8 makes the picture black)"},
     {22, "Sharpen", {{K::Bytes, "passes"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 1.05 * o.bytes[0]; },
+     "passes of twice each pixel less a quarter of each of its four neighbours"},
     {23, "Add", {{K::Layer, "source layer"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 2.5; },
+     "adds the source to the target channel by channel, up to 255"},
     {24, "Copy", {{K::Layer, "source layer"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Copy(t, l[o.source]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Copy(t, l[o.source]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 0.3; },
+     "the source layer's picture, at its size", Resize::LikeSource},
     {25, "FlowBlur", {{K::Layer, "source layer"}, {K::Bytes, "steps", 1, 1, 255}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { FlowBlur(t, l[o.source], o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { FlowBlur(t, l[o.source], o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * (19.0 + 2.9 * o.bytes[0]); },
+     "smears the target along directions that the source's brightness chooses, the mean of "
+     "steps pixels along each"},
     {26, "BumpEnvironment", {{K::Layer, "source layer"}, {K::Bytes, "depth"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { BumpEnvironment(t, l[o.source], o.bytes[0]); },
-     CheckBumpSource},
+     CheckBumpSource,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 7.3; },
+     "the target as a height field lit by the source as its surroundings, looked up depth / 4 "
+     "pixels away per grey step of slope; the source needs a size"},
     {27, "Blend", {{K::Layer, "source layer"}, {K::Bytes, "weight"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Blend(t, l[o.source], o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Blend(t, l[o.source], o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 5.0; },
+     "weight / 255 of the source and the rest of the target"},
     {28, "Multiply", {{K::Layer, "source layer"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Multiply(t, l[o.source]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Multiply(t, l[o.source]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 0.5; },
+     "the target times the source channel by channel: white keeps it, black makes it black"},
     {29, "Scatter", {{K::Layer, "source layer"}, {K::Size, "size"}, {K::Bytes, "seed"}, {K::Bytes, "count"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) {
          Scatter(t, l[o.source], o.width, o.height, o.bytes[0], o.bytes[1]); },
-     nullptr},
+     nullptr,
+     // A source that is the target is stamped at the new size.
+     [](const Op& o, const LayerSizes& s) {
+         return Own(o) * 0.7 + (o.source == o.TargetLayer() ? Own(o) : Source(o, s)) * 3.5 * o.bytes[1]; },
+     "a new picture of size with the source stamped on it count times at places drawn from "
+     "seed, adding up where stamps meet"},
     {30, "Overlay", {{K::Layer, "source layer"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Overlay(t, l[o.source]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Overlay(t, l[o.source]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 1.0; },
+     "source channels above 128 lighten the target, below 128 darken it, 128 keeps it"},
     {31, "Subtract", {{K::Layer, "source layer"}},
-     [](TextureLayer& t, TextureLayer* l, const Op& o) { Subtract(t, l[o.source]); }, nullptr},
+     [](TextureLayer& t, TextureLayer* l, const Op& o) { Subtract(t, l[o.source]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Source(o, s) * 2.4; },
+     "takes the source from the target channel by channel, down to 0"},
     {32, "Blur", {{K::Bytes, "passes"}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * (6.0 + 0.32 * o.bytes[0]); },
+     "passes of (4 x the pixel + its four neighbours) / 8"},
     {33, "BlurHorizontal", {{K::Bytes, "window", 1, 1, 255}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * (6.3 + 1.3 * o.bytes[0]); },
+     "the mean of window pixels along each row, centred on the pixel"},
     {34, "BlurVertical", {{K::Bytes, "window", 1, 1, 255}},
-     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurVertical(t, o.bytes[0]); }, nullptr},
+     [](TextureLayer& t, TextureLayer*, const Op& o) { BlurVertical(t, o.bytes[0]); }, nullptr,
+     [](const Op& o, const LayerSizes& s) { return Target(o, s) * (6.3 + 2.4 * o.bytes[0]); },
+     "the mean of window pixels down each column, centred on the pixel"},
 };
 // clang-format on
 
@@ -338,6 +447,11 @@ void AddChannels(TextSink& sink, u8 targetByte) {
         if (blue) {
             sink.Add("%sblue", separator);
         }
+    }
+    // The unused bit is shown only where a script sets it, so that the line still
+    // says every bit of the target byte.
+    if (targetByte & 0x10) {
+        sink.Add(", bit 4");
     }
 }
 

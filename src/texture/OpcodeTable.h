@@ -8,11 +8,13 @@
 #include "texture/TextureLayer.h"
 
 // The texture language, one row per opcode: its number, its name, the layout of its
-// operands (which fixes its length) with their limits, and the operator it runs.
-// Decoding, validation, the interpreter, the disassembler and the encoder all read
-// this table, so adding an operator is one row and one function. The rows are
-// constant expressions, and OpcodeTableChecks.h refuses at compile time a row that
-// the decoder could not hold.
+// operands (which fixes its length) with their limits, the operator it runs, what
+// it costs and how it sizes its target, and a line on what it does. Decoding,
+// validation, the interpreter, the disassembler, the encoder, the work estimate
+// and the tool's listing of the language all read this table, so adding an
+// operator is one row and one function. The rows are constant expressions, and
+// OpcodeTableChecks.h refuses at compile time a row that the decoder could not
+// hold.
 
 enum class OperandKind : u8 {
     Size,     // one byte: width and height as 2^(9 - nibble), nibbles 0..9
@@ -80,6 +82,20 @@ using OperatorCall = void (*)(TextureLayer& target, TextureLayer* layers,
 using LimitCheck = bool (*)(const DecodedOperation& op, const LayerSizes* sizes,
                             ScriptError& error);
 
+// The time an operation will take, in nanoseconds of the machine the table was
+// measured on, from its operands and the layer sizes before it: what the rows'
+// estimates grow with is what the operators' loops run over, so a script can be
+// priced before it runs (ScriptReview.h). Every row has one.
+using WorkEstimate = double (*)(const DecodedOperation& op, const LayerSizes& before);
+
+// How an operation leaves its target's size, so that the sizes (and the limits
+// that depend on them) follow from the operands without running the script.
+enum class Resize : u8 {
+    BySizeOperand, // a row with a Size operand gives its target that size; others keep it
+    LikeSource,    // the target takes the source layer's size
+    QuarterTurns,  // width and height trade places after an odd number of quarter turns
+};
+
 // What a row without operands gives in place of its list: `{}`.
 struct NoOperands {};
 
@@ -88,8 +104,10 @@ struct OpcodeInfo {
 
     template <std::size_t N>
     constexpr OpcodeInfo(u8 opcode, const char* name, const OperandField (&fields)[N],
-                         OperatorCall run, LimitCheck check)
-        : opcode(opcode), name(name), operandCount(int(N)), run(run), check(check) {
+                         OperatorCall run, LimitCheck check, WorkEstimate work, const char* about,
+                         Resize resize = Resize::BySizeOperand)
+        : opcode(opcode), name(name), operandCount(int(N)), run(run), check(check), work(work),
+          about(about), resize(resize) {
         static_assert(N <= kMaxOperands,
                       "the row lists more operands than OpcodeInfo::operands holds");
         for (std::size_t k = 0; k < N; ++k) {
@@ -104,12 +122,22 @@ struct OpcodeInfo {
         }
     }
     constexpr OpcodeInfo(u8 opcode, const char* name, NoOperands, OperatorCall run,
-                         LimitCheck check)
-        : opcode(opcode), name(name), run(run), check(check) {}
-    // Every row has an operator: one that gives nullptr for it does not build.
+                         LimitCheck check, WorkEstimate work, const char* about,
+                         Resize resize = Resize::BySizeOperand)
+        : opcode(opcode), name(name), run(run), check(check), work(work), about(about),
+          resize(resize) {}
+    // Every row has an operator and a work estimate: one that gives nullptr for
+    // either does not build.
     template <std::size_t N>
-    OpcodeInfo(u8, const char*, const OperandField (&)[N], std::nullptr_t, LimitCheck) = delete;
-    OpcodeInfo(u8, const char*, NoOperands, std::nullptr_t, LimitCheck) = delete;
+    OpcodeInfo(u8, const char*, const OperandField (&)[N], std::nullptr_t, LimitCheck, WorkEstimate,
+               const char*, Resize = Resize::BySizeOperand) = delete;
+    OpcodeInfo(u8, const char*, NoOperands, std::nullptr_t, LimitCheck, WorkEstimate, const char*,
+               Resize = Resize::BySizeOperand) = delete;
+    template <std::size_t N>
+    OpcodeInfo(u8, const char*, const OperandField (&)[N], OperatorCall, LimitCheck, std::nullptr_t,
+               const char*, Resize = Resize::BySizeOperand) = delete;
+    OpcodeInfo(u8, const char*, NoOperands, OperatorCall, LimitCheck, std::nullptr_t, const char*,
+               Resize = Resize::BySizeOperand) = delete;
 
     constexpr std::span<const OperandField> Operands() const {
         return {operands, std::size_t(operandCount)};
@@ -124,6 +152,9 @@ struct OpcodeInfo {
     int byteCount = 0;
     OperatorCall run;
     LimitCheck check;
+    WorkEstimate work;
+    const char* about; // what the operator does, in a line, with what its operands mean
+    Resize resize;
 };
 
 constexpr int kOpcodeCount = 35;

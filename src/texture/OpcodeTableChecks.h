@@ -94,6 +94,12 @@ template <const auto& Table, int K> constexpr bool CheckRow() {
     constexpr const OpcodeInfo& row = Table[K];
     static_assert(row.opcode == K, "row K of the opcode table must carry opcode number K");
     static_assert(row.name != nullptr, "every opcode row needs a name");
+    static_assert(row.about != nullptr && row.about[0] != '\0',
+                  "every opcode row needs a line on what it does (vantor texture ops prints it)");
+    static_assert(row.resize != Resize::LikeSource || CountOf(row, OperandKind::Layer) == 1,
+                  "a row that takes its source's size needs a Layer operand");
+    static_assert(row.resize == Resize::BySizeOperand || CountOf(row, OperandKind::Size) == 0,
+                  "a row with a Size operand gives that size; it cannot also resize otherwise");
     static_assert(OperandsHaveLabels(row),
                   "every operand needs a label (the disassembly prints it)");
     static_assert(row.colourCount <= int(std::extent_v<decltype(DecodedOperation::colours)>),

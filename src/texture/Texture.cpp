@@ -3,7 +3,30 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// An output store, zeroed. A block this large is fresh pages that the system
+// hands out already zero, so calloc need not write it, and a store that no
+// operation writes costs no memory: most textures write one or two of their six.
+// A failure goes the way of operator new's: the new handler, or std::bad_alloc.
+u32* NewZeroedStore() {
+    for (;;) {
+        if (void* store = std::calloc(TextureLayer::kStorePixels, sizeof(u32))) {
+            return static_cast<u32*>(store);
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+} // namespace
 
 TextureLayer::TextureLayer() : pixels(new u32[kStorePixels]) {}
 
@@ -13,15 +36,16 @@ TextureLayer::~TextureLayer() {
 
 TextureGenerator::TextureGenerator() {
     for (u32*& store : output) {
-        store = new u32[TextureLayer::kStorePixels];
+        store = NewZeroedStore();
     }
-    Reset();
+    // Every store is zero already, so the generator starts as Reset leaves it
+    // without clearing anything.
 }
 
 TextureGenerator::~TextureGenerator() {
     delete[] script;
     for (u32* store : output) {
-        delete[] store;
+        std::free(store);
     }
 }
 

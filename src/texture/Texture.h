@@ -41,10 +41,8 @@ public:
     ScriptError error;
     // How many pixels from the start of each output store may be non-zero: lets
     // Reset clear only what a run wrote (output[0] is always cleared whole, since
-    // pictures from files are copied into it directly).
-    u32 outputExtent[kLayerCount] = {TextureLayer::kStorePixels, TextureLayer::kStorePixels,
-                                     TextureLayer::kStorePixels, TextureLayer::kStorePixels,
-                                     TextureLayer::kStorePixels, TextureLayer::kStorePixels};
+    // pictures from files are copied into it directly). The stores start zeroed.
+    u32 outputExtent[kLayerCount] = {};
 };
 
 // A generator that owns one OpenGL texture name and uploads output[0] to it.

@@ -22,6 +22,17 @@ namespace fs = std::filesystem;
 
 const std::string kBinary = BREVANTI_BINARY_DIR;
 const std::string kAssets = std::string(BREVANTI_SOURCE_DIR) + "/assets";
+const std::string kTextPageFontPath = kAssets + "/textpage/font.txt";
+const char* const kTextPageFont = kTextPageFontPath.c_str();
+
+// Thirty-seven paragraphs of one word each: with the gaps between them, 73 page lines.
+std::string OverfullPage() {
+    std::string text;
+    for (int i = 0; i < 37; ++i)
+        text += "word\n\n";
+    return text;
+}
+const std::string kOverfullPage = OverfullPage();
 
 std::vector<char> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,7 +49,8 @@ unsigned long long Digest(const std::vector<char>& bytes) {
     return hash;
 }
 
-// Runs a generator with its output and messages in files; returns its exit status.
+// Runs a generator with its output and messages in files; returns its exit status. (The
+// text page's maker takes its font where the others take the kind of picture.)
 int RunGenerator(const std::string& program, const std::string& kind, const std::string& source,
                  const std::string& output, const std::string& messages) {
     std::string command = "'" + kBinary + "/" + program + "' " + kind + " '" + source + "' '" +
@@ -129,6 +141,50 @@ TEST(Reproducibility, ASourceWithAMistakeStopsTheGeneratorAtItsLine) {
          "scene ambient=#000000 background=#000000\n"
          "camera name=C eye=0,0 target=0,0,-1 fov=45 near=1 far=9\n",
          ":2 (eye): a point is written x,y,z"},
+        // A line or a setting the generator does not know would change nothing, quietly.
+        {"brevanti_pictures", "cube_map", "glas size=256\n",
+         ":1: unknown line 'glas' (the lines here are glass)"},
+        {"brevanti_pictures", "bump",
+         "picture width=256 height=33 heigth=40\nradii 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 "
+         "2 2 2 2 2 2 2 2 2 2 2\n",
+         ":1: picture has no setting heigth="},
+        {"brevanti_scenes", "dna", "scene ambient=#000000 background=#000000\ncamra name=C\n",
+         ":2: unknown line 'camra'"},
+        // What the file lacks or holds twice is named by the file, or the second line.
+        {"brevanti_pictures", "font", "cells ink=10 pen=0 baseline=12\n", ": no 'set' line"},
+        {"brevanti_scenes", "dna", "scene ambient=#000000 background=#000000\n",
+         ": no 'helix' line"},
+        {"brevanti_pictures", "font", "cells ink=10 pen=0 baseline=12\ncells ink=9\n",
+         ":2: a second 'cells' line (the first is at "},
+        // The logo: text must fit the square the part shows, in glyphs its font has.
+        {"brevanti_pictures", "logo",
+         "picture size=256 visible=248\n"
+         "text \"BREVANTI BREVANTI\" font=DejaVuSans-Bold.ttf size=40 y=100 top=#ffffff\n",
+         ":2: the text is "},
+        {"brevanti_pictures", "logo",
+         "picture size=256 visible=248\n"
+         "text \"Low\" font=DejaVuSans-Bold.ttf size=40 y=260 top=#ffffff\n",
+         ":2: the text's ink runs from row "},
+        {"brevanti_pictures", "logo",
+         "picture size=256 visible=248\n"
+         "text \"\xE4\xB8\xAD\" font=DejaVuSans-Bold.ttf size=40 y=100 top=#ffffff\n",
+         ":2: DejaVuSans-Bold.ttf has no glyph for '\xE4\xB8\xAD' (U+4E2D)"},
+        {"brevanti_pictures", "logo",
+         "picture size=256 visible=248\ntext \"A\" font=Nope.ttf size=40 y=100 top=#ffffff\n",
+         ":2: /usr/share/fonts/truetype/dejavu/Nope.ttf: not a font file FreeType can open"},
+        // The text page's prose (the font is the show's own).
+        {"textpage", kTextPageFont, "Hello\n\nA caf\xC3\xA9 here\n",
+         ":3: the font has no glyph for '\xC3\xA9' (U+00E9)"},
+        {"textpage", kTextPageFont,
+         "fine\nnot\x01"
+         "fine\n",
+         ":2: the font has no glyph for U+0001"},
+        {"textpage", kTextPageFont,
+         "a\nwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n",
+         ":2: the word 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww' "
+         "is "},
+        {"textpage", kTextPageFont, kOverfullPage.c_str(),
+         ":37: the prose runs off the page here: 36 lines fit it"},
     };
     int n = 0;
     for (const Case& c : cases) {

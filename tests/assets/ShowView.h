@@ -1,46 +1,42 @@
 #pragma once
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/IntTypes.h"
+#include "parts/ScenePreview.h"
+#include "scene/Scene.h"
+#include "scene/SceneReader.h"
 #include "support/Png.h"
-#include "texture/Texture.h"
 
 // Draws the way the show does: a 640 x 480 frame whose parts draw into the 640 x 300 band
-// 100 pixels above the bottom, under their own 4:3 projections, with the part's
-// stored texture bound as the sphere-mapped environment, as the parts draw their scenes.
+// 100 pixels above the bottom.
 namespace showview {
 
 constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kBandX = 0, kBandY = 100, kBandWidth = 640, kBandHeight = 300;
 
-// The window's initial state, then the part's projection and the environment map.
-inline void BeginFrame(Texture& environment, double farPlane) {
+// The band the parts draw into; what they draw there comes from ScenePreview, which
+// draws a scene as its part does (src/parts/ScenePreview.h).
+inline void UseBand() {
     glViewport(kBandX, kBandY, kBandWidth, kBandHeight);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 4.0 / 3.0, 0.1, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    environment.Bind();
-    glColor4f(1, 1, 1, 1);
+}
+
+// A show's scene file (data/dna.svx, data/cubo.svx) loaded by the engine's reader and
+// set up as its part shows it; null when it does not load.
+inline std::unique_ptr<ScenePreview> LoadShowScene(const SceneLook& look) {
+    Scene* scene = new Scene;
+    SceneReader reader;
+    if (!reader.Load(look.file, &scene)) {
+        delete scene;
+        return nullptr;
+    }
+    return std::make_unique<ScenePreview>(scene, &look);
 }
 
 // What the band shows: how many pixels something was drawn on, and their bounds.

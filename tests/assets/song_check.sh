@@ -10,7 +10,8 @@
 #   over seconds rather than stopping;
 # - a section of the score begins within 0.15 s of each of the show's part
 #   boundaries (65.4, 81.4 and 99.1 s);
-# - compiling the score twice gives the same bytes as the built module;
+# - compiling the score twice gives the same bytes as the built module, and so do
+#   the score files named in reverse order, with the same timing;
 # - each score in FIXTURE_DIR/good compiles to a module whose cells, as
 #   libopenmpt reads them back, are those of the .cells file beside it;
 # - each broken score in FIXTURE_DIR is refused with the message its first
@@ -70,6 +71,15 @@ done
 "$songmaker" "$work/b.it" "${scores[@]}"
 cmp "$work/a.it" "$work/b.it" || fail "two compilations of the score differ"
 cmp "$work/a.it" "$song" || fail "the built module differs from a fresh compilation"
+
+# The score files may be named in any order: each is read once what it uses is defined.
+reversed=()
+for ((i = ${#scores[@]} - 1; i >= 0; i--)); do reversed+=("${scores[i]}"); done
+"$songmaker" --timing "${reversed[@]}" > "$work/timing_reversed.txt" \
+    || fail "--timing refuses the score files in reverse order"
+cmp "$work/timing.txt" "$work/timing_reversed.txt" || fail "--timing depends on the files' order"
+"$songmaker" "$work/c.it" "${reversed[@]}" || fail "the score files in reverse order are refused"
+cmp "$work/c.it" "$song" || fail "the score files in reverse order make another module"
 
 for fixture in "$fixtures"/good/*.score; do
     name=$(basename "$fixture" .score)

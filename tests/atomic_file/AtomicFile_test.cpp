@@ -111,7 +111,7 @@ std::vector<Fault> Faults() {
          16},
         {"FolderMissing",
          [](const std::string& out) { fs::remove_all(fs::path(out).parent_path()); }, WritesNew,
-         "cannot make a temporary file"},
+         "No such file or directory"},
         {"PathIsADirectory",
          [](const std::string& out) {
              fs::remove(out);

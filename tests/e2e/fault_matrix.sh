@@ -6,9 +6,10 @@
 # four at a time.
 #
 # Each run must end within its time with the documented exit code; print exactly
-# what the readers say of the damaged file (the TGA reader's words on standard
-# output as `vantor image dump` prints them, the scene reader's as `vantor scene
-# dump` does, once for each time the show loads the file) and nothing else; and
+# what the readers say of the damaged file (the TGA reader's words, which the show
+# prints on standard output, as `vantor image dump` prints them; the scene reader's
+# as `vantor scene dump` does; once for each time the show loads the file) and
+# nothing else; and
 # leave the desktop in its own mode. The runs that end by themselves share a
 # 1024 x 768 display, where the show is a window; the whole show once more, Esc,
 # SIGINT and SIGTERM run one by one on a 640 x 480 display, where it goes
@@ -68,8 +69,9 @@ expect() {
             ;;
         *.it) ;; # a song that cannot be played is not reported
         *)
-            (cd "$dir" && timeout 10 "$vantor" image dump "data/$file" 2>/dev/null || true) |
-                sed '$d' >>"$dir/expected.out"
+            # The reader's own words come before the tool's line of its own.
+            (cd "$dir" && timeout 10 "$vantor" image dump "data/$file" 2>&1 >/dev/null || true) |
+                grep -v '^vantor image dump: ' >>"$dir/expected.out" || true
             ;;
         esac
     done

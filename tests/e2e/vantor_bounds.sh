@@ -45,6 +45,6 @@ check 400 1 "the meshes would take up to" scene from-obj "$work/fans.obj" "$work
 check 400 0 "" scene from-obj "$work/triangles.obj" "$work/triangles.svx"
 check 48 1 "^vantor: out of memory$" scene from-obj "$work/triangles.obj" "$work/out.svx"
 check 48 1 "^vantor: out of memory$" scene dump "$work/triangles.svx"
-check 400 1 "cannot read '/dev/zero', which is a device, not a regular file" \
+check 400 1 "cannot read '/dev/zero': it is a device, not a regular file" \
     scene from-obj /dev/zero "$work/out.svx"
 echo "vantor_bounds: ok"

@@ -81,6 +81,23 @@ VantorRun RunVantor(const std::vector<std::string>& arguments) {
     return run;
 }
 
+VantorRun RunVantorWithOutput(const std::string& outPath,
+                              const std::vector<std::string>& arguments) {
+    CommandLine line("vantor", arguments);
+    Streams streams;
+    VantorRun run;
+    std::FILE* out = std::fopen(outPath.c_str(), "w");
+    if (streams.Ready() && out != nullptr) {
+        run.exit = RunVantor(line.Count(), line.Argv(), Console{out, streams.err});
+        streams.Collect(run);
+        run.out.clear();
+    }
+    if (out != nullptr) {
+        std::fclose(out);
+    }
+    return run;
+}
+
 VantorRun RunVantorProgram(const std::vector<std::string>& arguments) {
     CommandLine line(BREVANTI_VANTOR, arguments);
     Streams streams;
@@ -102,4 +119,8 @@ VantorRun RunVantorProgram(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
     streams.Collect(run);
     return run;
+}
+
+const char* VantorProgram() {
+    return BREVANTI_VANTOR;
 }

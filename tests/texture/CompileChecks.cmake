@@ -22,7 +22,11 @@ set(MALFORMED_ROW_CASES
     RefuseARowWithOperandsWithoutAnOperator NO_OPERATOR_WITH_OPERANDS "deleted (function|constructor)"
     RefuseARowWithoutAName NO_NAME "every opcode row needs a name"
     RefuseTwoRowsOfOneName SAME_NAME "two opcode rows share a name"
-    RefuseASeventhOperand SEVENTH_OPERAND "more operands than OpcodeInfo::operands holds")
+    RefuseASeventhOperand SEVENTH_OPERAND "more operands than OpcodeInfo::operands holds"
+    RefuseARowWithoutAWorkEstimate NO_WORK "deleted (function|constructor)"
+    RefuseARowThatDoesNotSayWhatItDoes NO_ABOUT "needs a line on what it does"
+    RefuseTakingTheSizeOfNoSource RESIZE_WITHOUT_SOURCE "needs a Layer operand"
+    RefuseResizingBesideASize RESIZE_BESIDE_A_SIZE "cannot also resize otherwise")
 list(LENGTH MALFORMED_ROW_CASES count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 3)

@@ -243,6 +243,11 @@ TEST(Disassembly, WritesOperationsInWords) {
     char line[64];
     FormatOperation(op, line, sizeof line);
     EXPECT_STREQ(line, "Invert -> layer 2, channels green, blue");
+    // The unused bit of the target byte is shown where it is set, so that the line
+    // gives the byte back.
+    op.targetByte = 0xF2;
+    FormatOperation(op, line, sizeof line);
+    EXPECT_STREQ(line, "Invert -> layer 2, all channels, bit 4");
 }
 
 TEST(OpcodeTable, LengthsFollowTheLayouts) {

@@ -107,12 +107,13 @@ TEST(CaptureSchedule, TheShowEndsAtTheFirstFramePastItsLastSecond) {
 // Wrong arguments are refused before the show is started, so they run here.
 TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
     const std::string usage =
-        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] --frames DIR\n";
+        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--jobs "
+        "N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n";
     const struct {
         std::vector<std::string> arguments; // after "capture"
         const char* says;
     } cases[] = {
-        {{}, "say where the frames go with --frames DIR"},
+        {{}, "say what to capture: --frames DIR, --audio FILE.wav or --video FILE.mp4"},
         {{"--frames"}, "--frames needs a value (DIR)"},
         {{"--fps=30", "--fps", "20", "--frames", "f"}, "--fps is given more than once"},
         {{"--fps", "0", "--frames", "f"},
@@ -130,6 +131,21 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
          "--from lies after --to: no frame would be saved"},
         {{"--bogus", "1", "--frames", "f"}, "unknown option '--bogus'"},
         {{"stray"}, "unexpected 'stray'"},
+        {{"--scale", "0", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
+        {{"--scale", "5", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
+        {{"--scale", "2x", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
+        {{"--jobs", "0", "--frames", "f"},
+         "--jobs wants a whole number of processes from 1 to 256"},
+        {{"--jobs", "-3", "--frames", "f"},
+         "--jobs wants a whole number of processes from 1 to 256"},
+        {{"--at", "5", "--video", "v.mp4"},
+         "--at picks single frames; --audio and --video take the span from --from to --to"},
+        {{"--at", "5", "--frames", "f", "--audio", "a.wav"},
+         "--at picks single frames; --audio and --video take the span from --from to --to"},
+        {{"--audio", "same", "--video", "same"}, "--audio and --video name the same file"},
+        {{"--video", "v.mp4", "--from", "500"},
+         "frame 30000 lies past the end of the show (its last frame at 60 fps is 9661, t = "
+         "161.0167 s)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"capture"};

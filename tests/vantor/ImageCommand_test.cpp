@@ -1,6 +1,5 @@
-// vantor image on small files: what a script reads from it. The dump's messages
-// come from the engine's reader on standard output itself, so the dump is run as
-// the program; convert runs in the test process.
+// vantor image on small files: what a script reads from it. The reader's own
+// messages go to standard error, so standard output is the JSON alone.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -22,80 +21,233 @@ const std::vector<u8> kBottomUp =
 struct DumpCase {
     const char* name;
     std::vector<u8> file;
+    std::vector<std::string> options; // before the file
     int status;
-    std::string out; // the whole standard output
+    std::string out; // the whole standard output: the JSON alone
+    std::string err; // the reader's messages, then the reason in English
 };
 
 class ImageDumpTest : public testing::TestWithParam<DumpCase> {};
 
-TEST_P(ImageDumpTest, PrintsMessagesThenOneLineOfJson) {
+TEST_P(ImageDumpTest, PrintsTheJsonAloneAndTheMessagesOnStandardError) {
     const DumpCase& c = GetParam();
-    const std::string path = ScratchPath(std::string("dump_") + c.name + ".tga");
+    const std::string path = ScratchPath(std::string("dump_") + c.name);
     WriteBytes(path, c.file);
-    const VantorRun run = RunVantorProgram({"image", "dump", path});
+    std::vector<std::string> arguments = {"image", "dump"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(path);
+    const VantorRun run = RunVantor(arguments);
     EXPECT_EQ(run.exit, c.status);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("FILE")) != std::string::npos;) {
+        err.replace(at, 4, path);
+    }
+    EXPECT_EQ(run.err, err);
+}
+
+const char kTypeRefused[] = "No se soporta otro tipo que no sea TRUE COLOR descomprimido\n";
+
+// Red, green, blue, white 8 x 8 blocks left to right, and the words they decode to.
+std::vector<u8> FourBlocks(int components) {
+    const u8 colours[4][4] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}};
+    std::vector<u8> samples;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            samples.insert(samples.end(), colours[x / 8], colours[x / 8] + components);
+        }
+    }
+    return MakeJpeg({32, 8, components, false}, samples);
+}
+
+std::string FourBlocksPixels() {
+    const char* words[4] = {"\"00FF0000\"", "\"0000FF00\"", "\"000000FF\"", "\"00FFFFFF\""};
+    std::string list;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            list += (list.empty() ? "" : ",") + std::string(words[x / 8]);
+        }
+    }
+    return "[" + list + "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImageDumpTest,
     testing::Values(
-        DumpCase{"bottom_up", kBottomUp, 0,
+        DumpCase{"bottom_up.tga",
+                 kBottomUp,
+                 {},
+                 0,
                  R"({"ok":true,"width":2,"height":2,"bitsPerPixel":24,"imageType":2,)"
                  R"("descriptor":0,"idLength":0,)"
                  R"("pixels":["00FF0000","00FFFFFF","000000FF","0000FF00"]})"
-                 "\n"},
-        DumpCase{"top_down_32_with_id",
-                 MakeTga(2, 2, 1, 32, 0x28, "abc", {0x10, 0x20, 0x30, 0x40, 1, 2, 3, 4}), 0,
+                 "\n",
+                 ""},
+        DumpCase{"top_down_32_with_id.tga",
+                 MakeTga(2, 2, 1, 32, 0x28, "abc", {0x10, 0x20, 0x30, 0x40, 1, 2, 3, 4}),
+                 {},
+                 0,
                  R"({"ok":true,"width":2,"height":1,"bitsPerPixel":32,"imageType":2,)"
                  R"("descriptor":40,"idLength":3,"pixels":["40302010","04030201"]})"
-                 "\n"},
-        DumpCase{"run_length", MakeTga(10, 2, 2, 24, 0x00, "", {0x83, 1, 2, 3}), 1,
-                 "No se soporta otro tipo que no sea TRUE COLOR descomprimido\n"
+                 "\n",
+                 ""},
+        DumpCase{"header_only.tga",
+                 kBottomUp,
+                 {"--header"},
+                 0,
+                 R"({"ok":true,"width":2,"height":2,"bitsPerPixel":24,"imageType":2,)"
+                 R"("descriptor":0,"idLength":0})"
+                 "\n",
+                 ""},
+        DumpCase{"run_length.tga",
+                 MakeTga(10, 2, 2, 24, 0x00, "", {0x83, 1, 2, 3}),
+                 {},
+                 1,
                  R"({"ok":false,"width":2,"height":2,"bitsPerPixel":24,"imageType":10,)"
                  R"("descriptor":0,"idLength":0,"pixels":[]})"
-                 "\n"},
-        DumpCase{"bpp_16", MakeTga(2, 1, 1, 16, 0x00, "", {0, 0}), 1,
-                 "No se soporta los TGAs de 16 bpp (S\xC3\xB3lo 32 y 24 descomprimido)\n"
+                 "\n",
+                 std::string(kTypeRefused) +
+                     "vantor image dump: cannot read 'FILE': run-length encoded (RLE, image "
+                     "type 10); the reader takes uncompressed true colour only\n"},
+        DumpCase{"palette.tga",
+                 MakeTga(1, 2, 1, 8, 0x00, "", {0, 0}),
+                 {"--header"},
+                 1,
+                 R"({"ok":false,"width":2,"height":1,"bitsPerPixel":8,"imageType":1,)"
+                 R"("descriptor":0,"idLength":0})"
+                 "\n",
+                 std::string(kTypeRefused) +
+                     "vantor image dump: cannot read 'FILE': a colour-mapped (palette) picture; "
+                     "the reader takes uncompressed true colour only\n"},
+        DumpCase{"greyscale.tga",
+                 MakeTga(3, 2, 1, 8, 0x00, "", {0, 0}),
+                 {"--header"},
+                 1,
+                 R"({"ok":false,"width":2,"height":1,"bitsPerPixel":8,"imageType":3,)"
+                 R"("descriptor":0,"idLength":0})"
+                 "\n",
+                 std::string(kTypeRefused) +
+                     "vantor image dump: cannot read 'FILE': a greyscale picture; the reader "
+                     "takes uncompressed true colour only\n"},
+        DumpCase{"bpp_16.tga",
+                 MakeTga(2, 1, 1, 16, 0x00, "", {0, 0}),
+                 {},
+                 1,
                  R"({"ok":false,"width":1,"height":1,"bitsPerPixel":16,"imageType":2,)"
                  R"("descriptor":0,"idLength":0,"pixels":[]})"
-                 "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 "\n",
+                 "No se soporta los TGAs de 16 bpp (S\xC3\xB3lo 32 y 24 descomprimido)\n"
+                 "vantor image dump: cannot read 'FILE': 16 bpp; the reader takes 24 and 32 bpp "
+                 "only\n"},
+        // A JPEG gives its own header: size and components, not TGA fields.
+        DumpCase{"colour.jpg",
+                 FourBlocks(3),
+                 {},
+                 0,
+                 R"({"ok":true,"width":32,"height":8,"components":3,"pixels":)" +
+                     FourBlocksPixels() + "}\n",
+                 ""},
+        DumpCase{"grey_header.jpg",
+                 FlatJpeg({16, 8, 1, false}, {0x80}),
+                 {"--header"},
+                 0,
+                 R"({"ok":true,"width":16,"height":8,"components":1})"
+                 "\n",
+                 ""},
+        DumpCase{"cmyk.jpg",
+                 FlatJpeg({8, 8, 4, false}, {0, 0, 0, 0}),
+                 {},
+                 1,
+                 R"({"ok":false,"width":8,"height":8,"components":4,"pixels":[]})"
+                 "\n",
+                 "vantor image dump: cannot read 'FILE': a CMYK (4-component) JPEG; the loader "
+                 "takes greyscale and colour only\n"},
+        DumpCase{"damaged.jpg",
+                 {0xFF, 0xD8, 0xFF, 0xC0, 0, 2},
+                 {},
+                 1,
+                 R"({"ok":false,"width":0,"height":0,"components":0,"pixels":[]})"
+                 "\n",
+                 "vantor image dump: cannot read 'FILE': not a JPEG file the decoder can read "
+                 "(damaged or cut short)\n"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        return name.substr(0, name.find('.')) + "_" + name.substr(name.find('.') + 1);
+    });
 
-TEST(ImageDump, MissingFile) {
+TEST(ImageDump, MissingFileAndDirectoryWithTheSystemsReason) {
     const std::string path = ScratchPath("dump_missing.tga");
-    const VantorRun run = RunVantorProgram({"image", "dump", path});
+    const VantorRun run = RunVantor({"image", "dump", path});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.out, "TGA: No se ha podido abrir " + path +
-                           "\n"
-                           R"({"ok":false,"width":0,"height":0,"bitsPerPixel":0,"imageType":0,)"
-                           R"("descriptor":0,"idLength":0,"pixels":[]})"
-                           "\n");
+    EXPECT_EQ(run.out, R"({"ok":false,"width":0,"height":0,"bitsPerPixel":0,"imageType":0,)"
+                       R"("descriptor":0,"idLength":0,"pixels":[]})"
+                       "\n");
+    EXPECT_EQ(run.err, "TGA: No se ha podido abrir " + path + "\nvantor image dump: cannot read '" +
+                           path + "': No such file or directory\n");
+    // A folder is refused by the reader as if it were missing, and named for what it is.
+    const std::string folder = ScratchPath("");
+    const VantorRun directory = RunVantor({"image", "dump", "--header", folder});
+    EXPECT_EQ(directory.exit, 1);
+    EXPECT_EQ(directory.err, "TGA: No se ha podido abrir " + folder +
+                                 "\nvantor image dump: " + "cannot read '" + folder +
+                                 "': it is a directory, not a regular file\n");
+}
+
+// The reader prints from inside the engine; the program sends that to standard error too.
+TEST(ImageDump, TheProgramKeepsStandardOutputForTheJson) {
+    const std::string path = ScratchPath("dump_program_run_length.tga");
+    WriteBytes(path, MakeTga(10, 2, 2, 24, 0x00, "", {0x83, 1, 2, 3}));
+    const VantorRun here = RunVantor({"image", "dump", path});
+    const VantorRun program = RunVantorProgram({"image", "dump", path});
+    EXPECT_EQ(program.exit, 1);
+    EXPECT_EQ(program.out, here.out);
+    EXPECT_EQ(program.err, here.err);
+    EXPECT_EQ(program.out.find("No se"), std::string::npos);
 }
 
 TEST(ImageCommand, WrongArgumentsAreAUsageErrorOnStandardError) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"image"},
-        {"image", "dump"},
-        {"image", "dump", "a", "b"},
-        {"image", "convert", "a"},
-        {"image", "frobnicate", "x"},
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says; // the first line on standard error
+        std::string usage;
+    } cases[] = {
+        {{"image"}, "vantor image: say which: dump, convert", "usage: vantor image dump"},
+        {{"image", "frobnicate", "x"},
+         "vantor image: unknown subcommand 'frobnicate'",
+         "usage: vantor image dump"},
+        {{"image", "dump"}, "vantor image dump: missing FILE", "usage: vantor image dump"},
+        {{"image", "dump", "a", "b"},
+         "vantor image dump: unexpected 'b'",
+         "usage: vantor image dump"},
+        {{"image", "dump", "--header=yes", "a"},
+         "vantor image dump: --header takes no value",
+         "usage: vantor image dump"},
+        {{"image", "dump", "--header", "--header", "a"},
+         "vantor image dump: --header is given more than once",
+         "usage: vantor image dump"},
+        {{"image", "convert", "a"},
+         "vantor image convert: missing OUT",
+         "usage: vantor image convert"},
+        {{"image", "convert", "in.tga", "out.bmp"},
+         "vantor image convert: OUT must end in .png or .tga, not 'out.bmp'",
+         "usage: vantor image convert"},
     };
-    for (const std::vector<std::string>& arguments : cases) {
-        const VantorRun run = RunVantor(arguments);
-        const std::string line = testing::PrintToString(arguments);
+    for (const auto& c : cases) {
+        const VantorRun run = RunVantor(c.arguments);
+        const std::string line = testing::PrintToString(c.arguments);
         EXPECT_EQ(run.exit, 2) << line;
         EXPECT_EQ(run.out, "") << line;
-        EXPECT_NE(run.err.find("usage: vantor image"), std::string::npos) << line << "\n"
-                                                                          << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.says) << line;
+        EXPECT_NE(run.err.find("\n" + c.usage), std::string::npos) << line << "\n" << run.err;
     }
-    const VantorRun format = RunVantor({"image", "convert", "in.tga", "out.bmp"});
-    EXPECT_EQ(format.exit, 2);
-    EXPECT_EQ(format.err, "vantor: image convert: out.bmp: write .png or .tga\n");
     const VantorRun help = RunVantor({"image", "--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_EQ(help.out.rfind("usage: vantor image dump FILE.tga\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: vantor image dump [--header] FILE\n", 0), 0u) << help.out;
+    // Help is asked for wherever it stands, and it wins over what is wrong beside it.
+    const VantorRun dumpHelp = RunVantor({"image", "dump", "--bogus", "--help"});
+    EXPECT_EQ(dumpHelp.exit, 0);
+    EXPECT_EQ(dumpHelp.out.rfind("usage: vantor image dump [--header] FILE\n", 0), 0u);
+    EXPECT_EQ(dumpHelp.err, "");
 }
 
 // Reads a PNG back as 0x00RRGGBB words, top row first.
@@ -187,20 +339,36 @@ TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     WriteBytes(ScratchPath("convert_bad.jpg"), corruptJpeg);
     const struct {
         std::string in;
-        std::string says;
+        std::string says; // standard error, the reader's message first
     } cases[] = {
-        {in, "cannot read " + in + " as TGA"},
-        {ScratchPath("absent.jpg"),
-         "cannot open " + ScratchPath("absent.jpg") + ", which does not exist"},
+        {in, std::string(kTypeRefused) + "vantor image convert: cannot read '" + in +
+                 "' as TGA: run-length encoded (RLE, image type 10); the reader takes "
+                 "uncompressed true colour only\n"},
+        {ScratchPath("absent.jpg"), // no JPEG marker to be seen
+         "TGA: No se ha podido abrir " + ScratchPath("absent.jpg") +
+             "\nvantor image convert: cannot read '" + ScratchPath("absent.jpg") +
+             "' as TGA: No such file or directory\n"},
         {ScratchPath("convert_bad.jpg"),
-         "cannot read " + ScratchPath("convert_bad.jpg") + " as JPEG"},
+         "vantor image convert: cannot read '" + ScratchPath("convert_bad.jpg") +
+             "' as JPEG: not a JPEG file the decoder can read (damaged or cut short)\n"},
     };
     for (const auto& c : cases) {
         const VantorRun run = RunVantor({"image", "convert", c.in, out});
         EXPECT_EQ(run.exit, 1) << c.in;
-        EXPECT_EQ(run.err, "vantor: image convert: " + c.says + "\n");
+        EXPECT_EQ(run.out, "") << c.in;
+        EXPECT_EQ(run.err, c.says);
     }
     EXPECT_TRUE(ReadBytes(out).empty());
+}
+
+TEST(ImageConvert, AnOutputThatCannotBeMadeSaysWhyInTheSystemsWords) {
+    const std::string in = ScratchPath("convert_to_nowhere.tga");
+    WriteBytes(in, kBottomUp);
+    const std::string out = ScratchPath("no_such_folder/x.png");
+    const VantorRun run = RunVantor({"image", "convert", in, out});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err,
+              "vantor image convert: cannot write '" + out + "': No such file or directory\n");
 }
 
 } // namespace

@@ -91,7 +91,11 @@ bool AtomicFile::Open() {
     std::string name = prefix + "." + NameOf(target) + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return Fail(("cannot make a temporary file in '" + folder + "'").c_str(), errno);
+        // A folder that is not there says so as plainly as an open of the file would.
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR
+                   ? Fail(std::strerror(error), 0)
+                   : Fail(("cannot make a temporary file in '" + folder + "'").c_str(), error);
     }
     temporary = name;
     if (fchmod(fd, mode) != 0) {

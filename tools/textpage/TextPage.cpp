@@ -9,7 +9,9 @@
 // bottom, the most significant bit of each byte leftmost. Paragraphs are
 // separated by blank lines in the prose and by an empty line on the page.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,10 +38,44 @@ bool Fail(const std::string& message) {
     return false;
 }
 
+std::string At(const std::string& path, int line) {
+    return path + ":" + std::to_string(line) + ": ";
+}
+
+// The character that starts at text[i], as the file holds it and as its code point
+// ("'é' (U+00E9)"; a control character as "U+0001"), so that a letter the font lacks
+// shows as that letter; a byte that starts no UTF-8 character is named as a byte.
+std::string CharacterAt(const std::string& text, std::size_t i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    unsigned code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1F
+                    : length == 3 ? lead & 0x0F
+                                  : lead & 0x07;
+    bool whole = length > 0 && i + length <= text.size();
+    for (int k = 1; whole && k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        whole = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+    }
+    char name[40];
+    if (!whole) {
+        std::snprintf(name, sizeof name, "the byte 0x%02X", lead);
+        return name;
+    }
+    std::snprintf(name, sizeof name, "U+%04X", code);
+    const bool printable = code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+    return printable ? "'" + text.substr(i, length) + "' (" + name + ")" : std::string(name);
+}
+
 bool ReadFont(const std::string& path, std::map<char, Glyph>& font) {
     std::ifstream in(path);
     if (!in) {
-        return Fail("cannot read " + path);
+        return Fail("cannot read " + path + ": " + std::strerror(errno));
     }
     std::string line;
     int lineNumber = 0;
@@ -49,25 +85,26 @@ bool ReadFont(const std::string& path, std::map<char, Glyph>& font) {
             continue;
         }
         if (line.rfind("glyph ", 0) != 0) {
-            return Fail(path + ":" + std::to_string(lineNumber) + ": expected 'glyph C'");
+            return Fail(At(path, lineNumber) + "expected 'glyph C'");
         }
         const std::string name = line.substr(6);
         const char c = name == "space" ? ' ' : name.size() == 1 ? name[0] : '\0';
         if (c == '\0') {
-            return Fail(path + ":" + std::to_string(lineNumber) + ": bad glyph name '" + name +
-                        "'");
+            return Fail(At(path, lineNumber) + "bad glyph name '" + name +
+                        "' (one character, or 'space')");
         }
         Glyph glyph;
         for (int r = 0; r < kGlyphRows; ++r) {
             if (!std::getline(in, line)) {
-                return Fail(path + ": glyph '" + name + "' has fewer than 6 rows");
+                return Fail(At(path, lineNumber) + "glyph '" + name +
+                            "' has fewer than 6 rows before the end of the file");
             }
             ++lineNumber;
             if (r == 0) {
                 glyph.width = int(line.size());
             }
             if (int(line.size()) != glyph.width || line.find_first_not_of(".#") != line.npos) {
-                return Fail(path + ":" + std::to_string(lineNumber) + ": glyph '" + name +
+                return Fail(At(path, lineNumber) + "glyph '" + name +
                             "' rows must be equally long, of '.' and '#'");
             }
             glyph.rows.push_back(line);
@@ -75,7 +112,7 @@ bool ReadFont(const std::string& path, std::map<char, Glyph>& font) {
         font[c] = glyph;
     }
     if (font.count(' ') == 0) {
-        return Fail(path + ": no space glyph");
+        return Fail(path + ": no space glyph ('glyph space')");
     }
     return true;
 }
@@ -88,23 +125,34 @@ int WordWidth(const std::map<char, Glyph>& font, const std::string& word) {
     return width;
 }
 
+// One word of the prose and the line of the file it stands on.
+struct Word {
+    std::string text;
+    int line;
+};
+
 // Wraps the prose into page lines; an empty string stands for a paragraph gap.
 bool LayOut(const std::map<char, Glyph>& font, const std::string& path,
             std::vector<std::string>& lines) {
     std::ifstream in(path);
     if (!in) {
-        return Fail("cannot read " + path);
+        return Fail("cannot read " + path + ": " + std::strerror(errno));
     }
-    std::vector<std::string> paragraphs(1);
+    std::vector<std::vector<Word>> paragraphs(1);
     std::string line;
+    int lineNumber = 0;
     while (std::getline(in, line)) {
+        ++lineNumber;
         if (line.find_first_not_of(" \t\r") == line.npos) {
             if (!paragraphs.back().empty()) {
                 paragraphs.emplace_back();
             }
             continue;
         }
-        paragraphs.back() += (paragraphs.back().empty() ? "" : " ") + line;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            paragraphs.back().push_back({word, lineNumber});
+        }
     }
     if (paragraphs.back().empty()) {
         paragraphs.pop_back();
@@ -115,18 +163,20 @@ bool LayOut(const std::map<char, Glyph>& font, const std::string& path,
         if (p > 0) {
             lines.emplace_back();
         }
-        std::istringstream words(paragraphs[p]);
-        std::string word, current;
+        std::string current;
         int width = 0;
-        while (words >> word) {
-            for (char c : word) {
-                if (font.count(c) == 0) {
-                    return Fail(std::string("the font has no glyph for '") + c + "'");
+        for (const Word& word : paragraphs[p]) {
+            for (std::size_t i = 0; i < word.text.size(); ++i) {
+                if (font.count(word.text[i]) == 0) {
+                    return Fail(At(path, word.line) + "the font has no glyph for " +
+                                CharacterAt(word.text, i));
                 }
             }
-            const int w = WordWidth(font, word);
+            const int w = WordWidth(font, word.text);
             if (w > room) {
-                return Fail("the word '" + word + "' is wider than the page");
+                return Fail(At(path, word.line) + "the word '" + word.text + "' is " +
+                            std::to_string(w) + " pixels wide; the page has room for " +
+                            std::to_string(room));
             }
             if (!current.empty() && width + spaceWidth + w - kLetterGap > room) {
                 lines.push_back(current);
@@ -137,16 +187,17 @@ bool LayOut(const std::map<char, Glyph>& font, const std::string& path,
                 current += ' ';
                 width += spaceWidth;
             }
-            current += word;
+            current += word.text;
             width += w;
+            const int fit = (kSide - kMargin) / kLinePitch;
+            if (int(lines.size()) + 1 > fit) {
+                return Fail(At(path, word.line) + "the prose runs off the page here: " +
+                            std::to_string(fit) + " lines fit it");
+            }
         }
         if (!current.empty()) {
             lines.push_back(current);
         }
-    }
-    if (kMargin + int(lines.size()) * kLinePitch > kSide) {
-        return Fail("the prose needs " + std::to_string(lines.size()) + " lines; " +
-                    std::to_string((kSide - kMargin) / kLinePitch) + " fit the page");
     }
     return true;
 }

@@ -9,10 +9,30 @@
 #include "Commands.h"
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
+    // clang-format off
     static const CommandSpec* const kSpecs[] = {
+        &kTextureRenderCommand,
+        &kTextureWatchCommand,
+        &kTextureListCommand,
+        &kTextureOpsCommand,
+        &kTextureDisasmCommand,
+        &kTextureAsmCommand,
+        &kTextureExportCommand,
+        &kImageDumpCommand,
+        &kImageConvertCommand,
+        &kSceneDumpCommand,
+        &kSceneFromObjCommand,
+        &kSceneRenderCommand,
         &kCaptureCommand,
+        &kPlayCommand,
+        &kBenchAllCommand,
+        &kBenchTexturesCommand,
+        &kBenchShowCommand,
+        &kBenchCaptureCommand,
         &kCompletionCommand,
+        &kDisplayCommand,
     };
+    // clang-format on
     return kSpecs;
 }
 

@@ -1,16 +1,22 @@
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Commands.h"
+#include "FileProblems.h"
 #include "ImageCommands.h"
 #include "OutputChecks.h"
-#include "base/RegularFile.h"
-#include "image/Jpeg.h"
+#include "PictureInput.h"
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
 
 namespace {
+
+const OperandSpec kConvertOperands[] = {{"IN"}, {"OUT"}};
 
 enum class Format { Png, Tga, Unknown };
 
@@ -29,17 +35,6 @@ Format FormatOf(const std::string& path) {
     return Format::Unknown;
 }
 
-// TGA files have no signature; JPEG files start with a start-of-image marker.
-bool LooksLikeJpeg(const char* path) {
-    std::FILE* file = OpenRegularFile(path);
-    if (file == nullptr) {
-        return false;
-    }
-    const int a = std::fgetc(file), b = std::fgetc(file);
-    std::fclose(file);
-    return a == 0xFF && b == 0xD8;
-}
-
 // The picture to write, packed 0xAARRGGBB top row first, and for a TGA input the
 // record it came from (so that a TGA written again keeps its depth, alpha and ID field).
 struct Picture {
@@ -50,21 +45,15 @@ struct Picture {
     int height = 0;
 };
 
-bool ReadJpeg(const char* path, Picture* out) {
-    u32* pixels = nullptr;
-    u16 width = 0, height = 0;
-    if (!JpegLoad(path, &pixels, &width, &height)) {
+bool ReadJpegPicture(const std::string& path, Picture* out, std::string* problem) {
+    JpegInput jpeg = ReadJpeg(path);
+    if (!jpeg.decoded) {
+        *problem = jpeg.refusal;
         return false;
     }
-    // The loader puts red in the low byte; the writers take the TGA packing.
-    out->pixels.resize(std::size_t{width} * height);
-    for (std::size_t i = 0; i < out->pixels.size(); ++i) {
-        const u32 p = pixels[i];
-        out->pixels[i] = (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-    }
-    delete[] pixels;
-    out->width = width;
-    out->height = height;
+    out->pixels = std::move(jpeg.pixels);
+    out->width = int(jpeg.width);
+    out->height = int(jpeg.height);
     return true;
 }
 
@@ -81,7 +70,7 @@ bool ReadTga(const char* path, Picture* out) {
     return true;
 }
 
-bool WriteTga(const char* path, Picture* picture, std::string* problem) {
+bool WriteTga(const std::string& path, Picture* picture, std::string* problem) {
     if (picture->fromTga) {
         return WriteTgaRecord(path, &picture->tga, problem);
     }
@@ -90,42 +79,63 @@ bool WriteTga(const char* path, Picture* picture, std::string* problem) {
 
 } // namespace
 
+const CommandSpec kImageConvertCommand = {
+    "image convert",
+    "IN OUT",
+    "read a TGA or JPEG picture with the show's readers and write it as PNG or TGA",
+    {},
+    kConvertOperands,
+    "OUT's extension chooses the format, in any case: .png (RGB, alpha dropped) or .tga\n"
+    "(a TGA input keeps its depth, alpha and ID field; a JPEG becomes 24-bit), top row\n"
+    "first. Exit 0 on success, 1 when IN cannot be read or OUT written, 2 on wrong\n"
+    "arguments.\n",
+};
+
 int RunImageConvert(int argc, char** argv, const Console& console) {
-    if (argc != 3) {
-        std::fputs("usage: vantor image convert IN OUT   (IN: .tga or JPEG; OUT: .png or .tga)\n",
-                   console.err);
-        return 2;
+    Arguments arguments;
+    const int early =
+        ReadCommandLine(kImageConvertCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
     }
-    const char* in = argv[1];
-    const char* out = argv[2];
+    const std::string& in = arguments.Operands()[0];
+    const std::string& out = arguments.Operands()[1];
     const Format format = FormatOf(out);
     if (format == Format::Unknown) {
-        std::fprintf(console.err, "vantor: image convert: %s: write .png or .tga\n", out);
-        return 2;
+        return WrongArgument(kImageConvertCommand, console,
+                             "OUT must end in .png or .tga, not '" + out + "'");
     }
-    if (const char* problem = RegularFileProblem(in)) {
-        std::fprintf(console.err, "vantor: image convert: cannot open %s, which %s\n", in, problem);
+    if (RefusesToOverwriteInput(console, "vantor image convert", in, out)) {
         return 1;
     }
-    if (RefusesToOverwriteInput(console, "vantor: image convert", in, out)) {
-        return 1;
-    }
+    std::string problem = ReadProblem(in);
+    const bool jpeg = problem.empty() && LooksLikeJpeg(in);
     Picture picture;
-    const bool jpeg = LooksLikeJpeg(in);
-    const bool read = jpeg ? ReadJpeg(in, &picture) : ReadTga(in, &picture);
+    bool read = false;
+    if (jpeg) {
+        read = ReadJpegPicture(in, &picture, &problem);
+    } else {
+        read = ReadTga(in.c_str(), &picture);
+        if (!read && problem.empty()) {
+            problem = TgaRefusal(picture.tga);
+        }
+    }
     int status = 0;
-    std::string problem;
     if (!read) {
-        std::fprintf(console.err, "vantor: image convert: cannot read %s as %s\n", in,
-                     jpeg ? "JPEG" : "TGA");
+        std::fprintf(console.err, "vantor image convert: cannot read '%s' as %s%s%s\n", in.c_str(),
+                     jpeg ? "JPEG" : "TGA", problem.empty() ? "" : ": ", problem.c_str());
         status = 1;
-    } else if (format == Format::Png
-                   ? !WritePng(out, {picture.pixels.data(), picture.width, picture.height},
-                               &problem)
-                   : !WriteTga(out, &picture, &problem)) {
-        std::fprintf(console.err, "vantor: image convert: cannot write %s: %s\n", out,
-                     problem.c_str());
-        status = 1;
+    } else {
+        std::string reason;
+        const bool written =
+            format == Format::Png
+                ? WritePng(out, {picture.pixels.data(), picture.width, picture.height}, &reason)
+                : WriteTga(out, &picture, &reason);
+        if (!written) {
+            std::fprintf(console.err, "vantor image convert: cannot write '%s': %s\n", out.c_str(),
+                         reason.c_str());
+            status = 1;
+        }
     }
     TgaFree(&picture.tga);
     return status;

@@ -10,3 +10,6 @@
 // file whole on any other failure (atomic_file/AtomicFile.h).
 bool RefusesToOverwriteInput(const Console& console, const char* command, const std::string& in,
                              const std::string& out);
+// The same check for commands that report through a failure of their own: the
+// reason, or empty when out is not in.
+std::string OwnInputProblem(const std::string& in, const std::string& out);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-ProgressBar::ProgressBar(std::FILE* stream, int totalFrames, long fps)
+ProgressBar::ProgressBar(std::FILE* stream, int totalFrames, long fps, bool wanted)
     : stream(stream), total(std::max(totalFrames, 1)), fps(fps),
-      enabled(isatty(fileno(stream)) == 1), start(Clock::now()), lastDraw(start) {}
+      enabled(wanted && isatty(fileno(stream)) == 1), start(Clock::now()), lastDraw(start) {}
 
 void ProgressBar::Update(int framesDone) {
     if (!enabled) {

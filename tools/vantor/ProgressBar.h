@@ -5,10 +5,10 @@
 
 // A one-line progress bar for work counted in frames of the show: frames done,
 // show time, frames per second and time left. It draws only when its stream is
-// a terminal, and at most ten times a second.
+// a terminal (and is wanted), and at most ten times a second.
 class ProgressBar {
 public:
-    ProgressBar(std::FILE* stream, int totalFrames, long fps);
+    ProgressBar(std::FILE* stream, int totalFrames, long fps, bool wanted = true);
     void Update(int framesDone);
     // Ends the line, if one was drawn.
     void Finish();

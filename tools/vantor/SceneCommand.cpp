@@ -4,31 +4,29 @@
 #include "Commands.h"
 #include "SceneSubcommands.h"
 
-namespace {
-
-void PrintSceneUsage(FILE* out) {
-    std::fprintf(out, "usage: vantor scene dump FILE.svx\n"
-                      "       vantor scene from-obj IN.obj OUT.svx [OPTIONS]\n\n");
-    PrintFromObjOptions(out);
-}
-
-} // namespace
-
 int RunSceneCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintSceneUsage(console.out);
+        PrintGroupUsage("scene", console.out);
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {
-        if (argc != 3) {
-            std::fprintf(console.err, "usage: vantor scene dump FILE.svx\n");
-            return 2;
+    const struct {
+        const char* name;
+        int (*run)(int argc, char** argv, const Console& console);
+    } subcommands[] = {
+        {"dump", RunSceneDump},
+        {"from-obj", RunSceneFromObj},
+        {"render", RunSceneRender},
+    };
+    for (const auto& subcommand : subcommands) {
+        if (argc >= 2 && std::strcmp(argv[1], subcommand.name) == 0) {
+            return subcommand.run(argc - 1, argv + 1, console);
         }
-        return RunSceneDump(argv[2], console);
     }
-    if (argc >= 2 && std::strcmp(argv[1], "from-obj") == 0) {
-        return RunSceneFromObj(argc - 2, argv + 2, console);
+    if (argc >= 2) {
+        std::fprintf(console.err, "vantor scene: unknown subcommand '%s'\n", argv[1]);
+    } else {
+        std::fputs("vantor scene: say which: dump, from-obj, render\n", console.err);
     }
-    PrintSceneUsage(console.err);
+    PrintGroupUsage("scene", console.err);
     return 2;
 }

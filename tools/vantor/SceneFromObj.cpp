@@ -1,12 +1,14 @@
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "Commands.h"
+#include "FileNames.h"
+#include "FileProblems.h"
 #include "OutputChecks.h"
+#include "SceneOptions.h"
 #include "SceneSubcommands.h"
 #include "atomic_file/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -16,83 +18,18 @@
 
 namespace {
 
-const char* const kCommand = "vantor: scene from-obj";
+const char* const kCommand = "vantor scene from-obj";
 
-// "[NAME=]a,b,c,...": the name (empty when not given) and the numbers.
-bool SplitOption(const std::string& value, std::string& name, std::vector<float>& numbers) {
-    std::string list = value;
-    std::size_t equals = value.find('=');
-    name.clear();
-    if (equals != std::string::npos) {
-        name = value.substr(0, equals);
-        list = value.substr(equals + 1);
-    }
-    numbers.clear();
-    std::stringstream items(list);
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        char* end = nullptr;
-        double number = std::strtod(item.c_str(), &end);
-        if (item.empty() || *end != '\0' || !std::isfinite(number) || std::fabs(number) > 3e38) {
-            return false;
-        }
-        numbers.push_back(static_cast<float>(number));
-    }
-    return true;
-}
-
-bool ParseCamera(const std::string& value, int number, Scene& scene) {
-    std::string name;
-    std::vector<float> n;
-    if (!SplitOption(value, name, n) || (n.size() != 6 && n.size() != 7 && n.size() != 9)) {
-        return false;
-    }
-    if (name.empty()) {
-        name = "Camera" + std::to_string(number);
-    }
-    Camera* camera = new Camera(name.c_str());
-    camera->frame->LookAt(Vector3(n[0], n[1], n[2]), Vector3(n[3], n[4], n[5]), 0.0f);
-    camera->fov = n.size() >= 7 ? n[6] : 45.0f;
-    if (n.size() == 9) {
-        camera->nearPlane = n[7];
-        camera->farPlane = n[8];
-    }
-    scene.AddCamera(camera);
-    return true;
-}
-
-bool ParseLight(const std::string& value, int number, Scene& scene) {
-    std::string name;
-    std::vector<float> n;
-    if (!SplitOption(value, name, n) || (n.size() != 3 && n.size() != 6 && n.size() != 10)) {
-        return false;
-    }
-    if (name.empty()) {
-        name = "Light" + std::to_string(number);
-    }
-    Light* light = new Light(name.c_str());
-    *light->position = Vector3(n[0], n[1], n[2]);
-    *light->color = n.size() >= 6 ? Vector3(n[3], n[4], n[5]) : Vector3(1, 1, 1);
-    if (n.size() == 10) {
-        light->spot = true;
-        light->direction = new Vector3(Vector3(n[6], n[7], n[8]) - *light->position);
-        light->direction->Normalize();
-        light->cutoff = n[9];
-    }
-    scene.AddLight(light);
-    return true;
-}
-
-bool ParseColor(const std::string& value, Vector3*& color) {
-    std::string name;
-    std::vector<float> n;
-    if (!SplitOption(value, name, n) || !name.empty() || n.size() != 3) {
-        return false;
-    }
-    delete color;
-    color = new Vector3(n[0], n[1], n[2]);
-    return true;
-}
+const OptionSpec kFromObjOptions[] = {
+    {"--camera", "CAMERA", "a camera (see below); the last one given is the one the show uses",
+     Completion::None, nullptr, true},
+    {"--light", "LIGHT", "an omni or spot light (see below); may be given more than once",
+     Completion::None, nullptr, true},
+    {"--ambient", "R,G,B", "the ambient light colour, each part 0 to 1"},
+    {"--background", "R,G,B", "the colour the frame is cleared to, each part 0 to 1"},
+    {"--quiet", nullptr, "print no summary and no notes"},
+};
+const OperandSpec kFromObjOperands[] = {{"IN.obj"}, {"OUT.svx"}};
 
 std::string Stem(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -108,68 +45,83 @@ void ReportReadBack(const char* text, const char* caption, void* err) {
 
 } // namespace
 
-void PrintFromObjOptions(FILE* out) {
-    std::fprintf(
-        out, "from-obj converts a Wavefront OBJ (v, vt, f, o, g) into a scene file that the\n"
-             "show sees in the OBJ's own coordinates. Positions below are in those coordinates.\n\n"
-             "  --camera [NAME=]EX,EY,EZ,TX,TY,TZ[,FOV[,NEAR,FAR]]\n"
-             "        a camera at E looking at T (field of view 45 degrees, near 5, far 1000);\n"
-             "        given more than once, the last one is the camera the show uses\n"
-             "  --light [NAME=]X,Y,Z[,R,G,B]\n"
-             "        an omni light at X,Y,Z (colour 0 to 1, white when left out)\n"
-             "  --light [NAME=]X,Y,Z,R,G,B,TX,TY,TZ,CUTOFF\n"
-             "        a spot light at X,Y,Z shining towards T, cut-off angle in degrees\n"
-             "  --ambient R,G,B      the ambient light colour, 0 to 1\n"
-             "  --background R,G,B   the colour the frame is cleared to, 0 to 1\n");
-}
+const CommandSpec kSceneFromObjCommand = {
+    "scene from-obj",
+    "IN.obj OUT.svx [--camera CAMERA]... [--light LIGHT]... [--ambient R,G,B] "
+    "[--background R,G,B] [--quiet]",
+    "convert a Wavefront OBJ into a scene file the show sees in the OBJ's own coordinates",
+    kFromObjOptions,
+    kFromObjOperands,
+    VANTOR_CAMERA_FORM VANTOR_LIGHT_FORM
+    "\nReads v, vt, f and o/g (each starting a mesh); every position is in the OBJ's\n"
+    "coordinates. Any ambient colour switches on the renderer's light 0, a white light from\n"
+    "the viewer. The written file is read back before the summary line is printed. Exit 0\n"
+    "on success, 1 when the OBJ cannot be read or converted or OUT not written, 2 on wrong\n"
+    "arguments.\n",
+};
 
 int RunSceneFromObj(int argc, char** argv, const Console& console) {
-    std::vector<std::string> paths;
+    Arguments arguments;
+    const int early =
+        ReadCommandLine(kSceneFromObjCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    const std::string& in = arguments.Operands()[0];
+    const std::string& out = arguments.Operands()[1];
+    const bool quiet = arguments.Has("--quiet");
+    if (!HasExtension(out, ".svx")) {
+        return WrongArgument(kSceneFromObjCommand, console,
+                             "OUT must end in .svx, not '" + out + "'");
+    }
     Scene scene;
+    std::string problem;
     int cameras = 0;
+    for (const std::string& value : arguments.Values("--camera")) {
+        CameraOption camera;
+        if (!ParseCameraOption(value, ++cameras, &camera, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        if (camera.vertical && !quiet) {
+            std::fprintf(console.err,
+                         "%s: note: --camera '%s' looks straight up or down; the show views "
+                         "with world up (0, 1, 0), so it sees nothing from there\n",
+                         kCommand, value.c_str());
+        }
+        scene.AddCamera(camera.camera.release());
+    }
     int lights = 0;
-    for (int i = 0; i < argc; ++i) {
-        std::string argument = argv[i];
-        bool takesValue = argument == "--camera" || argument == "--light" ||
-                          argument == "--ambient" || argument == "--background";
-        if (!takesValue) {
-            if (argument.rfind("--", 0) == 0) {
-                std::fprintf(console.err, "%s: unknown option '%s'\n", kCommand, argument.c_str());
-                return 2;
-            }
-            paths.push_back(argument);
+    for (const std::string& value : arguments.Values("--light")) {
+        std::unique_ptr<Light> light;
+        if (!ParseLightOption(value, ++lights, &light, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        scene.AddLight(light.release());
+    }
+    for (const char* option : {"--ambient", "--background"}) {
+        if (!arguments.Has(option)) {
             continue;
         }
-        if (i + 1 >= argc) {
-            std::fprintf(console.err, "%s: %s needs a value\n", kCommand, argument.c_str());
-            return 2;
+        Vector3 colour;
+        if (!ParseColourOption(option, arguments.Value(option), &colour, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
         }
-        std::string value = argv[++i];
-        bool ok = argument == "--camera"    ? ParseCamera(value, ++cameras, scene)
-                  : argument == "--light"   ? ParseLight(value, ++lights, scene)
-                  : argument == "--ambient" ? ParseColor(value, scene.ambient)
-                                            : ParseColor(value, scene.background);
-        if (!ok) {
-            std::fprintf(console.err, "%s: bad value '%s' for %s (see vantor scene --help)\n",
-                         kCommand, value.c_str(), argument.c_str());
-            return 2;
-        }
+        Vector3*& slot = std::string(option) == "--ambient" ? scene.ambient : scene.background;
+        delete slot;
+        slot = new Vector3(colour);
     }
-    if (paths.size() != 2) {
-        std::fprintf(console.err, "usage: vantor scene from-obj IN.obj OUT.svx [OPTIONS]\n");
-        return 2;
-    }
-    const std::string& in = paths[0];
-    const std::string& out = paths[1];
+
     if (RefusesToOverwriteInput(console, kCommand, in, out)) {
         return 1;
     }
-
     std::string text;
     ObjImportError error;
     if (!ReadObjFile(in.c_str(), text, error)) {
-        std::fprintf(console.err, "%s: cannot read '%s', which %s\n", kCommand, in.c_str(),
-                     error.message.c_str());
+        // The system's words where it gave some; else what the reader found, as "it is
+        // 70 MiB, larger than ...".
+        const std::string problem = ReadProblem(in);
+        std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, in.c_str(),
+                     problem.empty() ? ("it " + error.message).c_str() : problem.c_str());
         return 1;
     }
     const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
@@ -193,7 +145,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     AtomicFile file(out);
     errno = 0;
     const bool written = file.Open() && WriteScene(file.Stream(), scene) && file.Flush();
-    const int writeError = errno;
+    const int reason = errno;
     // The meshes are in the file: reading it back below takes their room.
     while (scene.meshes != nullptr) {
         Mesh* mesh = scene.meshes;
@@ -201,10 +153,10 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         delete mesh;
     }
     if (!written) {
-        const std::string problem =
-            !file.Problem().empty() ? file.Problem()
-            : writeError != 0       ? std::string("writing failed: ") + std::strerror(writeError)
-                                    : std::string("writing failed");
+        const std::string problem = !file.Problem().empty() ? file.Problem()
+                                    : reason != 0
+                                        ? std::string("writing failed: ") + std::strerror(reason)
+                                        : std::string("writing failed");
         std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
                      problem.c_str());
         return 1;
@@ -233,7 +185,9 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
                      file.Problem().c_str());
         return 1;
     }
-    std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n", out.c_str(),
-                 meshes, triangles, lights, cameras);
+    if (!quiet) {
+        std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n",
+                     out.c_str(), meshes, triangles, lights, cameras);
+    }
     return 0;
 }

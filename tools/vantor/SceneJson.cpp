@@ -1,51 +1,12 @@
 #include "SceneJson.h"
 
-#include <cmath>
-#include <cstdio>
+#include "JsonLine.h"
 
 namespace {
 
-// One line of JSON, written front to back. Values and keys place their own
-// commas, so the writers below read like the document they produce.
-class JsonLine {
+// The engine's vectors as arrays of three numbers.
+class SceneJsonLine : public JsonLine {
 public:
-    void BeginObject() { Open('{'); }
-    void EndObject() { Close('}'); }
-    void BeginArray() { Open('['); }
-    void EndArray() { Close(']'); }
-    void Key(const char* name) {
-        Separate();
-        Quoted(name);
-        out_ += ':';
-        afterKey_ = true;
-    }
-    void Null() {
-        Separate();
-        out_ += "null";
-    }
-    void Bool(bool value) {
-        Separate();
-        out_ += value ? "true" : "false";
-    }
-    // NaN and infinities, which only damaged files carry, have no JSON form.
-    void Number(double value) {
-        if (!std::isfinite(value)) {
-            Null();
-            return;
-        }
-        Separate();
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.9g", value);
-        out_ += buffer;
-    }
-    void Unsigned(unsigned long value) {
-        Separate();
-        out_ += std::to_string(value);
-    }
-    void String(const char* text) {
-        Separate();
-        Quoted(text);
-    }
     void Vector(const Vector3& v) {
         BeginArray();
         Number(v.x);
@@ -67,51 +28,9 @@ public:
         }
         EndArray();
     }
-    const std::string& Text() const { return out_; }
-
-private:
-    void Separate() {
-        if (afterKey_) {
-            afterKey_ = false;
-        } else if (!first_) {
-            out_ += ',';
-        }
-        first_ = false;
-    }
-    void Open(char bracket) {
-        Separate();
-        out_ += bracket;
-        first_ = true;
-    }
-    void Close(char bracket) {
-        out_ += bracket;
-        first_ = false;
-    }
-    // Name bytes are taken as Latin-1: quotes, backslashes, control characters and
-    // everything from 0x7F up are escaped, so the line is always valid JSON.
-    void Quoted(const char* text) {
-        out_ += '"';
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-            if (*p == '"' || *p == '\\') {
-                out_ += '\\';
-                out_ += static_cast<char>(*p);
-            } else if (*p < 0x20 || *p >= 0x7F) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", *p);
-                out_ += buffer;
-            } else {
-                out_ += static_cast<char>(*p);
-            }
-        }
-        out_ += '"';
-    }
-
-    std::string out_;
-    bool first_ = true;
-    bool afterKey_ = false;
 };
 
-void WriteMesh(JsonLine& json, const Mesh& mesh) {
+void WriteMesh(SceneJsonLine& json, const Mesh& mesh) {
     json.BeginObject();
     json.Key("name");
     json.String(mesh.name);
@@ -153,7 +72,7 @@ void WriteMesh(JsonLine& json, const Mesh& mesh) {
     json.EndObject();
 }
 
-void WriteLight(JsonLine& json, const Light& light) {
+void WriteLight(SceneJsonLine& json, const Light& light) {
     json.BeginObject();
     json.Key("name");
     json.String(light.name);
@@ -176,7 +95,7 @@ void WriteLight(JsonLine& json, const Light& light) {
     json.EndObject();
 }
 
-void WriteCamera(JsonLine& json, const Camera& camera) {
+void WriteCamera(SceneJsonLine& json, const Camera& camera) {
     json.BeginObject();
     json.Key("name");
     json.String(camera.name);
@@ -196,7 +115,7 @@ void WriteCamera(JsonLine& json, const Camera& camera) {
 }
 
 template <typename Item, typename WriteItem>
-void WriteList(JsonLine& json, const Item* head, WriteItem writeItem) {
+void WriteList(SceneJsonLine& json, const Item* head, WriteItem writeItem) {
     json.BeginArray();
     for (const Item* item = head; item != nullptr; item = item->next) {
         writeItem(json, *item);
@@ -207,7 +126,7 @@ void WriteList(JsonLine& json, const Item* head, WriteItem writeItem) {
 } // namespace
 
 std::string SceneToJson(bool ok, const std::vector<std::string>& errors, const Scene& scene) {
-    JsonLine json;
+    SceneJsonLine json;
     json.BeginObject();
     json.Key("ok");
     json.Bool(ok);

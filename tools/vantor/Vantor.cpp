@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Commands.h"
+#include "WatchedOutput.h"
+#include "image/Tga.h"
 
 namespace {
 
@@ -15,13 +17,20 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"texture", "texture render|list|disasm ...  run, list and read texture scripts",
+    {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
      RunTextureCommand},
     {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
-    {"scene", "scene dump|from-obj ...        read and make SVX scene files", RunSceneCommand},
-    {"capture", "capture [--fps N] ... --frames DIR  play the show offscreen and save frames",
+    {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
+     RunSceneCommand},
+    {"capture",
+     "capture [--fps N] ... --video F.mp4  play the show offscreen: frames, sound, video",
      RunCaptureCommand},
-    {"bench", "bench textures                 time the engine's hot paths", RunBenchCommand},
+    {"play", "play [--seek T] [--fps N] ...  the show in a window: seek, pause, step, reload",
+     RunPlayCommand},
+    {"display", "display                        whether the show has a display here",
+     RunDisplayCommand},
+    {"bench", "bench [all|textures|show|capture]  time the textures, the show, a capture",
+     RunBenchCommand},
     {"completion", "completion bash                the bash completion script",
      RunCompletionCommand},
 };
@@ -58,9 +67,25 @@ int Help(int argc, char** argv, const Console& console) {
     return 2;
 }
 
-} // namespace
+// The words that name the command a line runs, for its messages: "image dump" where
+// the group has that subcommand, else the group alone.
+std::string CommandPath(int argc, char** argv) {
+    const std::string group = argv[1];
+    if (group.empty() || group[0] == '-') {
+        return {};
+    }
+    if (argc >= 3) {
+        const std::string path = group + " " + argv[2];
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                return path;
+            }
+        }
+    }
+    return group;
+}
 
-int RunVantor(int argc, char** argv, const Console& console) {
+int Dispatch(int argc, char** argv, const Console& console) {
     if (argc < 2) {
         PrintHelp(console.err);
         return 2;
@@ -84,4 +109,25 @@ int RunVantor(int argc, char** argv, const Console& console) {
     }
     std::fprintf(console.err, "vantor: unknown command '%s' (try vantor --help)\n", name);
     return 2;
+}
+
+} // namespace
+
+// What a command printed is only out once the stream has taken it: a full disk, a
+// closed pipe or /dev/full shows as a failed write, perhaps only at the last flush.
+int RunVantor(int argc, char** argv, const Console& console) {
+    WatchedOutput out(console.out);
+    const Console watched{out.Stream(), console.err};
+    // The TGA reader's messages would otherwise land in the middle of what a command
+    // prints on standard output.
+    TgaSetMessageStream(console.err);
+    int exitCode = Dispatch(argc, argv, watched);
+    TgaSetMessageStream(nullptr);
+    if (const int failure = out.Finish()) {
+        const std::string path = argc >= 2 ? CommandPath(argc, argv) : std::string();
+        std::fprintf(console.err, "vantor%s%s: cannot write standard output: %s\n",
+                     path.empty() ? "" : " ", path.c_str(), std::strerror(failure));
+        exitCode = 1;
+    }
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +79,7 @@ std::string AssetStatement::Text(const std::string& name) const {
     auto it = values.find(name);
     if (it == values.end())
         throw AssetError{where + ": " + keyword + " needs " + name + "="};
+    read.insert(name);
     return it->second;
 }
 
@@ -119,8 +121,9 @@ std::vector<float> AssetStatement::Numbers() const {
     return numbers;
 }
 
-std::vector<AssetStatement> ParseAssetText(const std::string& text, const std::string& fileName) {
-    std::vector<AssetStatement> statements;
+AssetSource ParseAssetText(const std::string& text, const std::string& fileName) {
+    AssetSource statements;
+    statements.path = fileName;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -152,16 +155,16 @@ std::vector<AssetStatement> ParseAssetText(const std::string& text, const std::s
     return statements;
 }
 
-std::vector<AssetStatement> ReadAssetFile(const std::string& path) {
+AssetSource ReadAssetFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw AssetError{path + ": cannot be read"};
+        throw AssetError{path + ": cannot be read: " + std::strerror(errno)};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseAssetText(text.str(), path);
 }
 
-std::vector<const AssetStatement*> StatementsNamed(const std::vector<AssetStatement>& all,
+std::vector<const AssetStatement*> StatementsNamed(const AssetSource& all,
                                                    const std::string& keyword) {
     std::vector<const AssetStatement*> found;
     for (const AssetStatement& statement : all)
@@ -170,11 +173,34 @@ std::vector<const AssetStatement*> StatementsNamed(const std::vector<AssetStatem
     return found;
 }
 
-const AssetStatement& SingleStatement(const std::vector<AssetStatement>& all,
-                                      const std::string& keyword) {
+const AssetStatement& SingleStatement(const AssetSource& all, const std::string& keyword) {
     std::vector<const AssetStatement*> found = StatementsNamed(all, keyword);
-    if (found.size() != 1)
-        throw AssetError{"expected exactly one '" + keyword + "' line, found " +
-                         std::to_string(found.size())};
+    if (found.empty())
+        throw AssetError{all.path + ": no '" + keyword + "' line"};
+    if (found.size() > 1)
+        throw AssetError{found[1]->where + ": a second '" + keyword + "' line (the first is at " +
+                         found[0]->where + ")"};
     return *found[0];
+}
+
+void CheckKeywords(const AssetSource& all, std::initializer_list<const char*> keywords) {
+    for (const AssetStatement& statement : all) {
+        bool known = false;
+        std::string list;
+        for (const char* keyword : keywords) {
+            known = known || statement.keyword == keyword;
+            list += std::string(list.empty() ? "" : ", ") + keyword;
+        }
+        if (!known)
+            throw AssetError{statement.where + ": unknown line '" + statement.keyword +
+                             "' (the lines here are " + list + ")"};
+    }
+}
+
+void CheckEveryValueRead(const AssetSource& all) {
+    for (const AssetStatement& statement : all)
+        for (const auto& [name, value] : statement.values)
+            if (statement.read.count(name) == 0)
+                throw AssetError{statement.where + ": " + statement.keyword + " has no setting " +
+                                 name + "= (or none that counts with the others given)"};
 }

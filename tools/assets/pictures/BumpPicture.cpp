@@ -6,7 +6,8 @@
 // as radius x 100, one row per step around the ring. Each profile row is painted in
 // full, so the picture shows the profile as bands.
 Canvas PaintBump(const std::string& sourcePath) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"radii", "picture"});
     // The radii may be spread over several lines, read in order.
     std::vector<const AssetStatement*> lines = StatementsNamed(source, "radii");
     if (lines.empty())
@@ -26,6 +27,7 @@ Canvas PaintBump(const std::string& sourcePath) {
     int width = picture.Integer("width"), height = picture.Integer("height");
     if (width < 256 || width > 1024 || height < 33 || height > 1024)
         throw AssetError{picture.where + ": the part reads rows of 256 pixels, 33 of them"};
+    CheckEveryValueRead(source);
 
     Canvas canvas(width, height);
     for (int m = 0; m < 32; ++m) {

@@ -27,7 +27,8 @@ unsigned Hash(unsigned x) {
 // clear glass and light is what catches the eye: a glowing rim along the cube's edges,
 // an inner frame, a diagonal sheen and a few sparkles.
 Canvas PaintCubeMap(const std::string& sourcePath) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"glass"});
     const AssetStatement& p = SingleStatement(source, "glass");
     int size = p.Integer("size");
     if (size < 16 || size > 512 || (size & (size - 1)) != 0)
@@ -37,6 +38,7 @@ Canvas PaintCubeMap(const std::string& sourcePath) {
     float rimWidth = p.Number("rimWidth"), frameInset = p.Number("frameInset"),
           frameWidth = p.Number("frameWidth"), sheenWidth = p.Number("sheenWidth");
     int sparkles = p.Integer("sparkles", 0);
+    CheckEveryValueRead(source);
 
     Canvas canvas(size, size);
     float half = size / 2.0f;

@@ -25,7 +25,7 @@ void PaintSet(Canvas& canvas, const AssetStatement& set, const CellLayout& layou
     int index = set.Integer("index");
     if (index != 0 && index != 1)
         throw AssetError{set.where + ": the font has sets 0 and 1 only"};
-    GlyphRasterizer face(fontDir + "/" + set.Text("font"), set.Number("width"),
+    GlyphRasterizer face(set.where, fontDir + "/" + set.Text("font"), set.Number("width"),
                          set.Number("height"), set.Number("slant", 0));
     Colour top = set.Rgb("top"), bottom = set.Rgb("bottom");
     // The gradient runs from the cap line to the lowest descender of the cell.
@@ -56,7 +56,8 @@ void PaintSet(Canvas& canvas, const AssetStatement& set, const CellLayout& layou
 } // namespace
 
 Canvas PaintFont(const std::string& sourcePath, const std::string& fontDir) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"cells", "set"});
     const AssetStatement& cells = SingleStatement(source, "cells");
     CellLayout layout;
     layout.ink = cells.Integer("ink");
@@ -72,5 +73,6 @@ Canvas PaintFont(const std::string& sourcePath, const std::string& fontDir) {
         throw AssetError{sourcePath + ": no 'set' line"};
     for (const AssetStatement* set : sets)
         PaintSet(canvas, *set, layout, fontDir);
+    CheckEveryValueRead(source);
     return canvas;
 }

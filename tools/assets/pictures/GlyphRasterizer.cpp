@@ -12,21 +12,21 @@ struct GlyphRasterizer::Library {
     FT_Face face = nullptr;
 };
 
-GlyphRasterizer::GlyphRasterizer(const std::string& fontPath, float widthPx, float heightPx,
-                                 float slant)
+GlyphRasterizer::GlyphRasterizer(const std::string& where, const std::string& fontPath,
+                                 float widthPx, float heightPx, float slant)
     : lib_(std::make_unique<Library>()) {
     if (FT_Init_FreeType(&lib_->library) != 0)
-        throw AssetError{"FreeType could not start"};
+        throw AssetError{where + ": FreeType could not start"};
     if (FT_New_Face(lib_->library, fontPath.c_str(), 0, &lib_->face) != 0) {
         FT_Done_FreeType(lib_->library);
-        throw AssetError{fontPath + ": not a font file FreeType can open"};
+        throw AssetError{where + ": " + fontPath + ": not a font file FreeType can open"};
     }
     FT_F26Dot6 w = static_cast<FT_F26Dot6>(std::lround(widthPx * 64));
     FT_F26Dot6 h = static_cast<FT_F26Dot6>(std::lround(heightPx * 64));
     if (FT_Set_Char_Size(lib_->face, w, h, 72, 72) != 0) {
         FT_Done_Face(lib_->face);
         FT_Done_FreeType(lib_->library);
-        throw AssetError{fontPath + ": the size cannot be set"};
+        throw AssetError{where + ": " + fontPath + ": the size cannot be set"};
     }
     if (slant != 0) {
         FT_Matrix shear;
@@ -62,6 +62,10 @@ GlyphBitmap GlyphRasterizer::Render(unsigned code) const {
         for (int x = 0; x < glyph.width; ++x)
             glyph.coverage[y * glyph.width + x] = bitmap.buffer[y * bitmap.pitch + x] / 255.0f;
     return glyph;
+}
+
+bool GlyphRasterizer::HasGlyph(unsigned code) const {
+    return FT_Get_Char_Index(lib_->face, code) != 0;
 }
 
 float GlyphRasterizer::Kerning(unsigned left, unsigned right) const {

@@ -17,18 +17,21 @@ struct GlyphBitmap {
     float At(int x, int y) const { return coverage[y * width + x]; }
 };
 
-// One face of one font file at one size. Throws AssetError when the file cannot be
-// opened as a font or a size cannot be set.
+// One face of one font file at one size. Throws AssetError, naming where (the source's
+// "file:line") and the font file, when the file cannot be opened as a font or a size
+// cannot be set.
 class GlyphRasterizer {
 public:
     // widthPx and heightPx are the nominal em size; a narrower width condenses the face.
     // slant shears the outlines (0 = upright, 0.2 = a light oblique).
-    GlyphRasterizer(const std::string& fontPath, float widthPx, float heightPx, float slant = 0);
+    GlyphRasterizer(const std::string& where, const std::string& fontPath, float widthPx,
+                    float heightPx, float slant = 0);
     ~GlyphRasterizer();
     GlyphRasterizer(const GlyphRasterizer&) = delete;
     GlyphRasterizer& operator=(const GlyphRasterizer&) = delete;
 
     GlyphBitmap Render(unsigned code) const;
+    bool HasGlyph(unsigned code) const;
     float Kerning(unsigned left, unsigned right) const; // pixels, 0 without a kerning table
     float Ascender() const;                             // pixels above the baseline
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "GlyphRasterizer.h"
 #include "Pictures.h"
@@ -8,41 +9,93 @@ namespace {
 
 using Mask = std::vector<float>; // one coverage value per canvas pixel
 
-float TextWidth(const GlyphRasterizer& face, const std::string& text, float tracking) {
+// The text's characters: its UTF-8 decoded, so that a letter beyond ASCII is the letter
+// the file shows; a byte that starts no character is refused.
+std::vector<unsigned> Characters(const AssetStatement& line, const std::string& text) {
+    std::vector<unsigned> codes;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        unsigned code = lead & (0xFF >> (length + 1));
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!whole) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", lead);
+            throw AssetError{line.where + ": the text is not UTF-8 at its byte " + byte};
+        }
+        codes.push_back(length == 1 ? lead : code);
+        i += length;
+    }
+    return codes;
+}
+
+std::string CharacterName(const std::string& text, const std::vector<unsigned>& codes, size_t n) {
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i)
+        start += codes[i] < 0x80 ? 1 : codes[i] < 0x800 ? 2 : codes[i] < 0x10000 ? 3 : 4;
+    const size_t length = codes[n] < 0x80 ? 1 : codes[n] < 0x800 ? 2 : codes[n] < 0x10000 ? 3 : 4;
+    char code[16];
+    std::snprintf(code, sizeof code, " (U+%04X)", codes[n]);
+    return "'" + text.substr(start, length) + "'" + code;
+}
+
+float TextWidth(const GlyphRasterizer& face, const std::vector<unsigned>& codes, float tracking) {
     float width = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        width += face.Render(static_cast<unsigned char>(text[i])).advance;
-        if (i + 1 < text.size())
-            width += tracking + face.Kerning(static_cast<unsigned char>(text[i]),
-                                             static_cast<unsigned char>(text[i + 1]));
+    for (size_t i = 0; i < codes.size(); ++i) {
+        width += face.Render(codes[i]).advance;
+        if (i + 1 < codes.size())
+            width += tracking + face.Kerning(codes[i], codes[i + 1]);
     }
     return width;
 }
 
 // Coverage of one line of text with its baseline at row `baseline`, centred on centreX.
+// Ink that would fall outside the visible square stops the build: the line would be
+// cut off on screen.
 Mask RenderLine(const AssetStatement& line, const std::string& fontDir, int width, int height,
-                float centreX, int& inkTop, int& inkBottom) {
+                int visible, float centreX, int& inkTop, int& inkBottom) {
     if (line.words.size() != 1)
         throw AssetError{line.where + ": a text line takes one quoted text"};
     const std::string& text = line.words[0];
+    const std::vector<unsigned> codes = Characters(line, text);
     float size = line.Number("size");
-    GlyphRasterizer face(fontDir + "/" + line.Text("font"), size * line.Number("condense", 1), size,
-                         line.Number("slant", 0));
+    GlyphRasterizer face(line.where, fontDir + "/" + line.Text("font"),
+                         size * line.Number("condense", 1), size, line.Number("slant", 0));
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] != ' ' && !face.HasGlyph(codes[i]))
+            throw AssetError{line.where + ": " + line.Text("font") + " has no glyph for " +
+                             CharacterName(text, codes, i)};
     float tracking = line.Number("tracking", 0);
-    float pen = std::floor(centreX - TextWidth(face, text, tracking) / 2 + 0.5f);
+    float pen = std::floor(centreX - TextWidth(face, codes, tracking) / 2 + 0.5f);
     int baseline = line.Integer("y");
     Mask mask(static_cast<size_t>(width) * height, 0.0f);
     inkTop = height;
     inkBottom = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned code = static_cast<unsigned char>(text[i]);
+    int inkLeft = width, inkRight = -1, inkAbove = height, inkBelow = -1;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        unsigned code = codes[i];
         GlyphBitmap glyph = face.Render(code);
         int originX = static_cast<int>(std::lround(pen));
         for (int gy = 0; gy < glyph.rows; ++gy) {
             int y = baseline - glyph.top + gy;
             for (int gx = 0; gx < glyph.width; ++gx) {
                 int x = originX + glyph.left + gx;
-                if (x < 0 || y < 0 || x >= width || y >= height || glyph.At(gx, gy) <= 0)
+                if (glyph.At(gx, gy) <= 0)
+                    continue;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkAbove = std::min(inkAbove, y);
+                inkBelow = std::max(inkBelow, y);
+                if (x < 0 || y < 0 || x >= width || y >= height)
                     continue;
                 float& m = mask[y * width + x];
                 m = std::min(1.0f, m + glyph.At(gx, gy));
@@ -51,9 +104,17 @@ Mask RenderLine(const AssetStatement& line, const std::string& fontDir, int widt
             }
         }
         pen += glyph.advance;
-        if (i + 1 < text.size())
-            pen += tracking + face.Kerning(code, static_cast<unsigned char>(text[i + 1]));
+        if (i + 1 < codes.size())
+            pen += tracking + face.Kerning(code, codes[i + 1]);
     }
+    if (inkRight >= 0 && (inkLeft < 0 || inkRight >= visible))
+        throw AssetError{line.where + ": the text is " + std::to_string(inkRight - inkLeft + 1) +
+                         " pixels wide from column " + std::to_string(inkLeft) +
+                         "; the picture shows columns 0 to " + std::to_string(visible - 1)};
+    if (inkBelow >= 0 && (inkAbove < 0 || inkBelow >= visible))
+        throw AssetError{line.where + ": the text's ink runs from row " + std::to_string(inkAbove) +
+                         " to " + std::to_string(inkBelow) + "; the picture shows rows 0 to " +
+                         std::to_string(visible - 1)};
     return mask;
 }
 
@@ -83,10 +144,11 @@ Colour Mix(Colour a, Colour b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-void PaintText(Canvas& canvas, const AssetStatement& line, const std::string& fontDir,
+void PaintText(Canvas& canvas, const AssetStatement& line, const std::string& fontDir, int visible,
                float centreX) {
     int top = 0, bottom = 0;
-    Mask mask = RenderLine(line, fontDir, canvas.Width(), canvas.Height(), centreX, top, bottom);
+    Mask mask =
+        RenderLine(line, fontDir, canvas.Width(), canvas.Height(), visible, centreX, top, bottom);
     if (line.Has("glow")) {
         Mask glow = Blur(mask, canvas.Width(), canvas.Height(), line.Integer("glowRadius", 3));
         Colour glowColour = line.Rgb("glow");
@@ -123,7 +185,8 @@ void PaintRule(Canvas& canvas, const AssetStatement& rule) {
 } // namespace
 
 Canvas PaintLogo(const std::string& sourcePath, const std::string& fontDir) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"picture", "text", "rule"});
     const AssetStatement& picture = SingleStatement(source, "picture");
     int size = picture.Integer("size");
     int visible = picture.Integer("visible", size);
@@ -133,12 +196,11 @@ Canvas PaintLogo(const std::string& sourcePath, const std::string& fontDir) {
     float centreX = visible / 2.0f;
     for (const AssetStatement& statement : source) {
         if (statement.keyword == "text")
-            PaintText(canvas, statement, fontDir, centreX);
+            PaintText(canvas, statement, fontDir, visible, centreX);
         else if (statement.keyword == "rule")
             PaintRule(canvas, statement);
-        else if (statement.keyword != "picture")
-            throw AssetError{statement.where + ": unknown line '" + statement.keyword + "'"};
     }
+    CheckEveryValueRead(source);
     // Glows reach past the visible square; what the tiles never show stays black.
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)

@@ -96,7 +96,8 @@ void AddRoundedCube(MeshBuilder& mesh, const CubeShape& c, Vector3 centre) {
 // (enough bends for the environment map to slide over as the part moves and turns it),
 // with two smaller such cubes on rods above and below it.
 SceneDescription BuildCubeScene(const std::string& sourcePath) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"scene", "place", "cube", "satellites", "light", "camera"});
     SceneDescription description;
     ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "cube");
@@ -139,6 +140,8 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
                     Vector3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
+    CheckEveryValueRead(source);
     description.scene->AddMesh(mesh.MakeMesh());
+    description.meshWhere = line.where;
     return description;
 }

@@ -36,7 +36,8 @@ void AddStrand(MeshBuilder& mesh, const HelixShape& h, float phase) {
 // mesh's vertical axis turns it in place: two strands offset round the axis (the minor and
 // major grooves) and the base-pair rungs between them, all in one mesh.
 SceneDescription BuildDnaScene(const std::string& sourcePath) {
-    std::vector<AssetStatement> source = ReadAssetFile(sourcePath);
+    AssetSource source = ReadAssetFile(sourcePath);
+    CheckKeywords(source, {"scene", "place", "helix", "light", "camera"});
     SceneDescription description;
     ReadSceneFrame(source, description);
     const AssetStatement& line = SingleStatement(source, "helix");
@@ -70,6 +71,8 @@ SceneDescription BuildDnaScene(const std::string& sourcePath) {
         mesh.AddBar(a + inset, b - inset, h.rungRadius, h.rungSides);
     }
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
+    CheckEveryValueRead(source);
     description.scene->AddMesh(mesh.MakeMesh());
+    description.meshWhere = line.where;
     return description;
 }

@@ -74,7 +74,7 @@ bool WriteSvx(const std::string& path, const SceneDescription& description) {
     for (const Mesh* mesh = description.scene->meshes; mesh != nullptr; mesh = mesh->next)
         if (mesh->vertexCount > 65536 || mesh->vertexCount == 0) {
             std::fprintf(stderr, "%s: mesh %s has %u vertices (1 to 65536 fit a file)\n",
-                         path.c_str(), mesh->name, mesh->vertexCount);
+                         description.meshWhere.c_str(), mesh->name, mesh->vertexCount);
             return false;
         }
     std::string problem;
@@ -105,7 +105,7 @@ Vector3 PointValue(const AssetStatement& statement, const std::string& name) {
     return ParsePoint(statement.Text(name), statement.where + " (" + name + ")");
 }
 
-void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& description) {
+void ReadSceneFrame(const AssetSource& source, SceneDescription& description) {
     const AssetStatement& global = SingleStatement(source, "scene");
     description.scene->ambient = new Vector3(AsVector(global.Rgb("ambient")));
     description.scene->background = new Vector3(AsVector(global.Rgb("background")));

@@ -17,6 +17,7 @@ struct SceneDescription {
 
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     SceneWriteOptions layout;
+    std::string meshWhere; // the source line that made the mesh, for messages
 };
 
 // Writes the scene as an SVX file; false with a message on standard error when the file
@@ -29,7 +30,7 @@ Vector3 PointValue(const AssetStatement& statement, const std::string& name);
 
 // The shared lines of a scene source: "scene ambient= background=", "light ..." and
 // "camera ..." lines.
-void ReadSceneFrame(const std::vector<AssetStatement>& source, SceneDescription& description);
+void ReadSceneFrame(const AssetSource& source, SceneDescription& description);
 
 // The scene sources build each shape where it is seen in the show and say how the part
 // moves it after loading ("place shown=x,y,z moved=dx,dy,dz"): the file keeps the shape

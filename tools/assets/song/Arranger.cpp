@@ -61,6 +61,14 @@ std::vector<int> ChunkStarts(std::vector<int> starts, int total) {
     return result;
 }
 
+// For a mistake of the whole score, which no one line holds.
+std::string FileList(const Score& score) {
+    std::string list;
+    for (const std::string& file : score.files)
+        list += (list.empty() ? "" : ", ") + file;
+    return list.empty() ? "the score" : list;
+}
+
 } // namespace
 
 std::vector<int> PatternStartRows(const Score& score) {
@@ -75,11 +83,14 @@ std::vector<int> PatternStartRows(const Score& score) {
 
 Arrangement Arrange(const Score& score) {
     if (score.order.empty())
-        throw ScoreError("the score has no order");
+        throw ScoreError(FileList(score) + ": the score has no order");
     Arrangement out;
     std::map<std::string, int> firstChannel;
+    const TrackDef* overflowing = nullptr; // the track that takes the 65th channel
     for (const TrackDef& t : score.tracks) {
         firstChannel[t.name] = out.channels;
+        if (overflowing == nullptr && out.channels + t.voices > kMaxChannels)
+            overflowing = &t;
         for (int v = 0; v < t.voices; ++v) {
             // The first voice (the lowest note of a chord) to the left.
             double side = t.voices > 1 ? 2.0 * v / (t.voices - 1) - 1.0 : 0.0;
@@ -89,13 +100,14 @@ Arrangement Arrange(const Score& score) {
         out.channels += t.voices;
     }
     if (out.channels == 0)
-        throw ScoreError("the score has no tracks");
-    if (out.channels > kMaxChannels)
-        throw ScoreError("the score's tracks need " + std::to_string(out.channels) +
-                         " channels; a module has 64");
+        throw ScoreError(FileList(score) + ": the score has no tracks");
+    if (overflowing != nullptr)
+        throw ScoreError(overflowing->where.Text() + ": the score's tracks need " +
+                         std::to_string(out.channels) + " channels; a module has 64");
 
     if (score.instruments.size() > static_cast<size_t>(kMaxInstruments))
-        throw ScoreError("the score has " + std::to_string(score.instruments.size()) +
+        throw ScoreError(score.instruments[kMaxInstruments].where.Text() + ": the score has " +
+                         std::to_string(score.instruments.size()) +
                          " instruments; a module holds 99");
 
     std::vector<int> starts = PatternStartRows(score);
@@ -186,7 +198,7 @@ Arrangement Arrange(const Score& score) {
 
     std::vector<int> chunks = ChunkStarts(starts, out.totalRows);
     if (chunks.size() > kMaxPatterns)
-        throw ScoreError("the song needs more than 200 patterns");
+        throw ScoreError(score.orderWhere.Text() + ": the song needs more than 200 patterns");
     for (size_t i = 0; i < chunks.size(); ++i) {
         int end = i + 1 < chunks.size() ? chunks[i + 1] : out.totalRows;
         ItPattern pattern;

@@ -10,9 +10,13 @@
 namespace song {
 
 // An error in a score file, carrying "file:line: what" so it can be fixed.
+// undefinedName marks a use of something no file read so far defines, which another
+// file read first may define.
 class ScoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScoreError(const std::string& what, bool undefined = false)
+        : std::runtime_error(what), undefinedName(undefined) {}
+    bool undefinedName;
 };
 
 struct Where {
@@ -89,6 +93,7 @@ struct Score {
     std::vector<PatternDef> patterns;
     std::vector<std::string> order; // pattern names, repeats written out
     Where orderWhere;
+    std::vector<std::string> files; // the score files read, in the order they were read
 
     const InstrumentDef* FindInstrument(const std::string& name) const;
     const TrackDef* FindTrack(const std::string& name) const;

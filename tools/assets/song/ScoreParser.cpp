@@ -1,7 +1,9 @@
 #include "ScoreParser.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,11 @@ constexpr int kMaxRows = 4096;
 
 [[noreturn]] void Fail(const Where& where, const std::string& what) {
     throw ScoreError(where.Text() + ": " + what);
+}
+
+// A name that no file read so far defines.
+[[noreturn]] void FailUndefined(const Where& where, const std::string& what) {
+    throw ScoreError(where.Text() + ": " + what, true);
 }
 
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -334,7 +341,7 @@ private:
             auto [key, value] = SplitKeyValue(w[i], where_);
             if (key == "instrument") {
                 if (!score_.FindInstrument(value))
-                    Fail(where_, "no instrument \"" + value + "\" is defined above");
+                    FailUndefined(where_, "no instrument \"" + value + "\" is defined above");
                 def.instrument = value;
             } else if (key == "voices") {
                 def.voices = ToInt(value, where_, 1, 16, "voices");
@@ -351,7 +358,7 @@ private:
             } else if (key == "echo") {
                 const TrackDef* source = score_.FindTrack(value);
                 if (!source)
-                    Fail(where_, "no track \"" + value + "\" is defined above to echo");
+                    FailUndefined(where_, "no track \"" + value + "\" is defined above to echo");
                 def.echoOf = value;
                 def.instrument = source->instrument;
             } else if (key == "delay") {
@@ -426,7 +433,8 @@ private:
         }
         const TrackDef* track = score_.FindTrack(name);
         if (!track)
-            Fail(where_, "no track \"" + name + "\" (or a missing \"end\" before this line)");
+            FailUndefined(where_,
+                          "no track \"" + name + "\" (or a missing \"end\" before this line)");
         if (!track->echoOf.empty())
             Fail(where_, "track \"" + name + "\" is an echo and plays what its source plays");
         if (pattern_->lines.count(name))
@@ -494,7 +502,7 @@ private:
                 name = name.substr(0, star);
             }
             if (!score_.FindPattern(name))
-                Fail(where_, "no pattern \"" + name + "\" is defined above");
+                FailUndefined(where_, "no pattern \"" + name + "\" is defined above");
             for (int r = 0; r < repeat; ++r)
                 score_.order.push_back(name);
         }
@@ -551,18 +559,42 @@ int ParseNoteName(const std::string& text) {
 }
 
 Score ParseScoreText(const std::string& text, const std::string& fileName, Score score) {
+    score.files.push_back(fileName);
     return Parser(std::move(score), fileName).Run(text);
 }
 
 Score ParseScoreFiles(const std::vector<std::string>& paths) {
-    Score score;
+    std::vector<std::pair<std::string, std::string>> pending; // path, text
     for (const std::string& path : paths) {
         std::ifstream in(path, std::ios::binary);
         if (!in)
-            throw ScoreError(path + ": cannot be read");
+            throw ScoreError(path + ": cannot be read: " + std::strerror(errno));
         std::stringstream text;
         text << in.rdbuf();
-        score = ParseScoreText(text.str(), path, std::move(score));
+        pending.emplace_back(path, text.str());
+    }
+    // Each round reads the first file, in the order given, whose names are all defined
+    // by the files read before it; a file that fails otherwise stops it all. When no
+    // file can be read next, the first one's error says what is missing.
+    Score score;
+    while (!pending.empty()) {
+        std::string firstError;
+        bool read = false;
+        for (auto file = pending.begin(); file != pending.end(); ++file) {
+            try {
+                score = ParseScoreText(file->second, file->first, score);
+                pending.erase(file);
+                read = true;
+                break;
+            } catch (const ScoreError& error) {
+                if (!error.undefinedName)
+                    throw;
+                if (firstError.empty())
+                    firstError = error.what();
+            }
+        }
+        if (!read)
+            throw ScoreError(firstError);
     }
     return score;
 }

@@ -8,8 +8,10 @@
 
 namespace song {
 
-// Parses the files in order into one score, as if they were one text.
-// Throws ScoreError naming the file and line of the first mistake.
+// Parses the files into one score, each as if it followed the ones read before it, in
+// the order given where it can be: a file that uses a name another file defines is read
+// after that one, so the files may be named in any order. Throws ScoreError naming the
+// file and line of the first mistake.
 Score ParseScoreFiles(const std::vector<std::string>& paths);
 Score ParseScoreText(const std::string& text, const std::string& fileName, Score score = {});
 

@@ -1,6 +1,7 @@
 // songmaker: compiles the score in assets/song/ into the show's module.
 //   songmaker OUT.it SCORE...        write the module
 //   songmaker --timing SCORE...      print where each pattern of the order starts
+// The score files may come in any order (see ParseScoreFiles).
 #include "Arranger.h"
 #include "ItWriter.h"
 #include "ScoreParser.h"

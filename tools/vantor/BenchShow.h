@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "PeakMemory.h"
+
+// The real show played on the frame driver, timed: each part's Init (together
+// the precalc), then a span of frames in the middle of each part's slot, every
+// one rasterised and finished (glFinish) before the next. The frames before and
+// between the spans run behind a 1 x 1 scissor box, so that every per-frame
+// counter reaches the spans as in the show, and the show ends after the last span.
+struct ShowBenchSettings {
+    int scale = 1;    // the 640 x 480 frame drawn with scale x scale pixels per unit
+    int fps = 60;     // the virtual clock's frame rate
+    int frames = 300; // measured per part; at most the part's slot
+};
+
+struct PartFigures {
+    int number = 0;
+    const char* name = "";
+    double initSeconds = 0;
+    int firstFrame = 0; // the measured span
+    int frameCount = 0;
+    double fromSeconds = 0;
+    double toSeconds = 0;
+    double seconds = 0;     // wall time of the span's frames, loop, draw and finish
+    double drawSeconds = 0; // of that, inside the part's Render
+    double slowest = 0;     // the longest frame of the span
+    // The frames of the slot outside the span, run behind the scissor box: what a
+    // frame costs that is run only to reach a later one.
+    int runOnlyFrames = 0;
+    double runOnlySeconds = 0;
+
+    double Fps() const { return seconds > 0 ? frameCount / seconds : 0; }
+};
+
+struct ShowFigures {
+    ShowBenchSettings settings;
+    int width = 0;
+    int height = 0;
+    std::string renderer; // GL_RENDERER
+    PartFigures parts[4];
+    PeakMemory peak;
+    int exitCode = 0;
+
+    double PrecalcSeconds() const;
+    // The lowest of the parts' frame rates.
+    double SlowestPartFps() const;
+};
+
+ShowFigures BenchShow(const ShowBenchSettings& settings);

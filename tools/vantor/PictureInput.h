@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/IntTypes.h"
+#include "image/Tga.h"
+
+// Reading the pictures `vantor image` takes: TGA files (which have no signature) and
+// JPEG files (which start with a start-of-image marker), each with the show's own
+// reader, and saying in English why one was refused.
+
+// Whether path is a regular file that starts with a JPEG start-of-image marker.
+bool LooksLikeJpeg(const std::string& path);
+
+// Why the TGA reader refused a file, from the header it read; empty when nothing in
+// the header explains it.
+std::string TgaRefusal(const TgaImage& image);
+
+// A JPEG file as the engine's loader reads it: the header's size and components,
+// and the pixels packed 0xAARRGGBB (alpha 0) top row first when it decoded.
+struct JpegInput {
+    bool headerRead = false;
+    bool decoded = false;
+    u32 width = 0;
+    u32 height = 0;
+    int components = 0;
+    std::vector<u32> pixels;
+    std::string refusal; // why it did not decode, when it did not
+};
+JpegInput ReadJpeg(const std::string& path);
