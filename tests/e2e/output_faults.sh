@@ -27,6 +27,8 @@ awk 'BEGIN {
         a = y * 40 + x + 1; printf "f %d %d %d %d\n", a, a + 1, a + 41, a + 40
     }
 }' >"$in/grid.obj"
+cp "$build/data/dna.svx" "$in/dna.svx"
+"$vantor" texture disasm --stored TextPageScript --bits >"$in/page.asm"
 cp "$source_dir/assets/font/font.txt" "$in/font.txt"
 cp "$source_dir/assets/scenes/dna.txt" "$in/dna.txt"
 cp "$source_dir/assets/song/"*.score "$in/"
@@ -34,7 +36,8 @@ cp "$source_dir/assets/textpage/font.txt" "$in/pixel_font.txt"
 cp "$source_dir/assets/textpage/page.txt" "$in/page.txt"
 chmod -R a+rX "$in"
 
-# NAME|OUT|IN|COMMAND: the command writes OUT; IN is one of the files it reads.
+# NAME|OUT|IN|COMMAND: the command writes OUT; IN is one of the files it reads ("-"
+# for a command that reads none).
 writers=(
     "texture render .png|out.png|plasma.script|$vantor texture render --script IN -o OUT"
     "texture render .tga|out.tga|plasma.script|$vantor texture render --script IN -o OUT"
@@ -42,7 +45,10 @@ writers=(
     "image convert TGA to PNG|out.png|plasma.tga|$vantor image convert IN OUT"
     "image convert TGA to TGA|out.tga|plasma.tga|$vantor image convert IN OUT"
     "image convert JPEG to TGA|out.tga|plasma.jpg|$vantor image convert IN OUT"
+    "texture asm|out.bin|page.asm|$vantor texture asm IN -o OUT"
+    "texture export|out.bin|-|$vantor texture export --stored TextPageScript -o OUT"
     "scene from-obj|out.svx|grid.obj|$vantor scene from-obj IN OUT"
+    "scene render|out.png|dna.svx|$vantor scene render IN -o OUT"
     "brevanti_pictures|Font.fnt|font.txt|$build/brevanti_pictures font IN OUT"
     "brevanti_scenes|dna.svx|dna.txt|$build/brevanti_scenes dna IN OUT"
     "songmaker|qz_anoth.it|order.score|$build/tools/assets/song/songmaker OUT $in/instruments.score $in/patterns.score IN"
@@ -71,6 +77,7 @@ for writer in "${writers[@]}"; do
     for entry in "${faults[@]}"; do
         fault=${entry%%|*}
         says=${entry#*|}
+        [ "$fault" = "output is its input" ] && [ "$input" = - ] && continue
         case_number=$((case_number + 1))
         dir="$work/case$case_number"
         mkdir "$dir"
