@@ -97,7 +97,11 @@ run() {
         (cd "$dir" && exec env -u DISPLAY "${show[@]}") >"$dir/stdout" 2>"$dir/stderr" || status=$?
         ;;
     read-only)
+        # The folder and what it holds become read-only; the few files this
+        # script writes into stay writable, already made.
+        touch "$dir/stdout" "$dir/stderr" "$dir/status" "$dir/seconds"
         chmod -R a-w "$dir"
+        chmod u+w "$dir/stdout" "$dir/stderr" "$dir/status" "$dir/seconds"
         (cd "$dir" && exec "${user[@]}" env HOME="$dir" "${show[@]}") \
             >"$dir/stdout" 2>"$dir/stderr" || status=$?
         ;;
@@ -236,6 +240,19 @@ for n in "${!cases[@]}"; do
     running+=($!)
 done
 for pid in "${running[@]}"; do wait "$pid" || true; done
+# On a loaded machine SDL now and then fails to open an X display that is there
+# and answering, and the show then rightly says it has none (other checks meet
+# it too). Such a run is made once more, alone, and said so in the table.
+for n in "${!cases[@]}"; do
+    IFS='|' read -r name how data code <<<"${cases[$n]}"
+    dir="$work/case$n"
+    if [ "$how" != no-display ] && grep -q '^brevanti: no display to show on' "$dir/stderr" 2>/dev/null &&
+        xdotool getdisplaygeometry >/dev/null 2>&1; then
+        [ "$how" = read-only ] && chmod -R u+w "$dir"
+        echo "run again: the show found no display the first time" >"$dir/note"
+        run "$dir" "$how"
+    fi
+done
 [ "$(xdotool getdisplaygeometry)" = "$desktop" ] ||
     fail "the windowed runs left the desktop at $(xdotool getdisplaygeometry), was $desktop"
 
@@ -280,6 +297,7 @@ for n in "${!cases[@]}"; do
     elif ! diff <(sort "$dir/expected.err") <(sort "$dir/stderr") >"$dir/diff"; then
         problem="standard error: $(cat "$dir/diff")"
     fi
+    [ -s "$dir/note" ] && echo "    ($(cat "$dir/note"))"
     if [ -n "$problem" ]; then
         echo "FAIL: $name: $problem" >&2
         failures=$((failures + 1))
