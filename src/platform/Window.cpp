@@ -82,12 +82,32 @@ void NoteFailure(const char* step) {
     lastFailure = std::string(step) + ": " + SDL_GetError();
 }
 
+// SDL went on to its invisible offscreen or dummy driver although nobody asked for
+// one and DISPLAY names an X display.
+bool FellBackFromTheDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return display != nullptr && display[0] != '\0' && (asked == nullptr || asked[0] == '\0') &&
+           driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 bool EnsureVideo() {
     if (!videoTried) {
         videoTried = true;
         QuietStderr quiet;
         InstallDisplayErrorHandlers();
         videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // On a heavily loaded machine SDL has been seen, now and then, to miss an X
+        // display that is there and answering, and to fall back without a word. One
+        // more try a moment later finds it; a display that is really gone costs the
+        // show a fifth of a second before it says so.
+        if (videoUp && FellBackFromTheDisplay()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Delay(200);
+            videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
         if (!videoUp) {
             NoteFailure("starting the video subsystem");
         }
