@@ -28,7 +28,7 @@ inline constexpr OptionSpec kAsmOption = {
 inline constexpr OptionSpec kHexOption = {
     "--hex", "\"HEX BYTES\"", "the script bytes as hex pairs; spaces, commas and 0x between them"};
 
-// Which one of the spec's source options was given (--stored, --script, --asm,
+// Which one of the command table's source options was given (--stored, --script, --asm,
 // --hex); false, with the problem, when none or more than one was. With
 // hexNamesAFile, --hex names a file of hex digits.
 bool ReadScriptSource(const CommandSpec& spec, const Arguments& arguments, bool hexNamesAFile,
