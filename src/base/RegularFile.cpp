@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-const char* KindProblem(mode_t mode) {
+const char* NotRegularFileProblem(unsigned mode) {
     if (S_ISDIR(mode)) {
         return "is a directory, not a regular file";
     }
@@ -22,6 +20,8 @@ const char* KindProblem(mode_t mode) {
     }
     return S_ISREG(mode) ? nullptr : "is not a regular file";
 }
+
+namespace {
 
 const char* OpenProblem(int error) {
     switch (error) {
@@ -55,7 +55,7 @@ std::FILE* OpenRegularFile(const char* path, const char** problem) {
         why = OpenProblem(errno);
         return nullptr;
     }
-    if ((why = KindProblem(info.st_mode)) != nullptr) {
+    if ((why = NotRegularFileProblem(info.st_mode)) != nullptr) {
         return nullptr;
     }
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -63,7 +63,7 @@ std::FILE* OpenRegularFile(const char* path, const char** problem) {
         why = OpenProblem(errno);
         return nullptr;
     }
-    if (fstat(fd, &info) != 0 || (why = KindProblem(info.st_mode)) != nullptr) {
+    if (fstat(fd, &info) != 0 || (why = NotRegularFileProblem(info.st_mode)) != nullptr) {
         if (why == nullptr) {
             why = "cannot be opened";
         }

@@ -15,6 +15,10 @@
 // after the path ("does not exist", "is a FIFO, not a regular file", ...).
 std::FILE* OpenRegularFile(const char* path, const char** problem = nullptr);
 
+// What a file of this mode is when it is not a regular file, in words that read after
+// its path ("is a FIFO, not a regular file"); null for a regular file.
+const char* NotRegularFileProblem(unsigned mode);
+
 // The reason OpenRegularFile would give for path, or null when path is a regular
 // file that can be opened. For messages after a reader has failed.
 const char* RegularFileProblem(const char* path);

@@ -10,21 +10,9 @@
 
 #include <utility>
 
-namespace {
+#include "base/RegularFile.h"
 
-// What a path names when it is not a regular file, in words that read after it.
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "is a directory, not a regular file";
-    }
-    if (S_ISFIFO(mode)) {
-        return "is a FIFO, not a regular file";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "is a device, not a regular file";
-    }
-    return "is not a regular file";
-}
+namespace {
 
 // The permissions open(2) would give a new file.
 mode_t NewFileMode() {
@@ -69,7 +57,7 @@ bool AtomicFile::Open() {
     mode_t mode = 0;
     if (stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            problem = KindOf(info.st_mode);
+            problem = NotRegularFileProblem(info.st_mode);
             return false;
         }
         // As when it was written in place: a file we may not write is not replaced.
