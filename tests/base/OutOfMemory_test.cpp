@@ -34,7 +34,9 @@ struct Outcome {
 // Runs body in a child process with standard error going to a file; exit code 3
 // when std::bad_alloc came out of it.
 template <typename Body> Outcome InChild(Body body) {
-    const std::string path = std::string(BREVANTI_BINARY_DIR) + "/test-output/out_of_memory.txt";
+    // Each test runs in a process of its own beside the others: a file of its own.
+    const std::string path = std::string(BREVANTI_BINARY_DIR) + "/test-output/out_of_memory_" +
+                             std::to_string(getpid()) + ".txt";
     const pid_t child = fork();
     if (child == 0) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -60,6 +62,7 @@ template <typename Body> Outcome InChild(Body body) {
         }
         std::fclose(file);
     }
+    std::remove(path.c_str());
     return outcome;
 }
 

@@ -47,11 +47,14 @@ bool FinishesInTimeAndHolds(const std::function<bool()>& check) {
     return false;
 }
 
-// One scratch folder with a file of every kind.
+// One scratch folder with a file of every kind. CTest runs each test of the suite in
+// a process of its own at the same time, so each process has a folder of its own
+// (named by its process id: the socket's path must stay short).
 class SpecialFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "special-files";
+        dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" /
+              ("special-files-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "folder");
         std::ofstream(dir / "regular") << "some bytes";
