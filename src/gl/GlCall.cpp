@@ -33,7 +33,46 @@ constexpr Invoker kInvokers[] = {
 #undef BREVANTI_GLU_ROW
 };
 
+template <class Pointer> struct ArgumentKinds;
+template <class R, class... A> struct ArgumentKinds<R (*)(A...)> {
+    static constexpr unsigned Mask([[maybe_unused]] bool real) {
+        unsigned mask = 0;
+        int k = 0;
+        ((mask |= ((real ? std::is_floating_point_v<A> : std::is_pointer_v<A>) ? 1u << k : 0u),
+          ++k),
+         ...);
+        return mask;
+    }
+};
+
+constexpr unsigned kRealArguments[] = {
+#define BREVANTI_GL_ROW(name, kind) ArgumentKinds<decltype(&::gl##name)>::Mask(true),
+#define BREVANTI_GLU_ROW(name, kind) ArgumentKinds<decltype(&::glu##name)>::Mask(true),
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+};
+
+constexpr unsigned kPointerArguments[] = {
+#define BREVANTI_GL_ROW(name, kind) ArgumentKinds<decltype(&::gl##name)>::Mask(false),
+#define BREVANTI_GLU_ROW(name, kind) ArgumentKinds<decltype(&::glu##name)>::Mask(false),
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+};
+
 } // namespace
+
+bool IsRealArgument(Fn fn, int k) {
+    const int row = static_cast<int>(fn);
+    return row >= 0 && row < kFunctionCount && k >= 0 && k < 32 && (kRealArguments[row] >> k & 1u);
+}
+
+bool IsPointerArgument(Fn fn, int k) {
+    const int row = static_cast<int>(fn);
+    return row >= 0 && row < kFunctionCount && k >= 0 && k < 32 &&
+           (kPointerArguments[row] >> k & 1u);
+}
 
 const char* Name(Fn fn) {
     const int k = static_cast<int>(fn);

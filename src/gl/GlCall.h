@@ -114,6 +114,10 @@ template <Fn id> using SignatureOf = Signature<id, typename Row<id>::Pointer>;
 
 } // namespace detail
 
+// Whether argument k of fn is a floating-point number, or a pointer.
+bool IsRealArgument(Fn fn, int k);
+bool IsPointerArgument(Fn fn, int k);
+
 // Makes the call again on the given backend.
 void Invoke(const Calls& calls, const Call& call);
 
