@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gl/Gl.h"
+#include "gl/StateKeeper.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -25,7 +26,8 @@ struct Drive {
 
 void PrepareNextFrame(const Drive& drive, platform::WindowHandle window) {
     const FrameDriverSettings& settings = *drive.settings;
-    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index));
+    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index),
+                       settings.skipWith);
 }
 
 void OnPresent(platform::WindowHandle window, void* context) {
@@ -77,6 +79,7 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     presentation.scale = settings.scale;
     platform::SetPresentation(presentation);
     const int exitCode = PlayShow(settings.makePart);
+    gl::StopKeeping(); // a show stopped while its frames were kept
     platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();
