@@ -42,18 +42,43 @@ constexpr int kMaterialNameCount = 7;
 HeldMaterial materials[kFaceCount * kMaterialNameCount];
 unsigned long materialOrder = 0;
 
-template <std::size_t n> int IndexOf(const GLenum (&names)[n], GLenum name) {
-    for (std::size_t k = 0; k < n; ++k) {
-        if (names[k] == name) {
-            return int(k);
-        }
+int FaceIndex(GLenum face) {
+    switch (face) {
+    case GL_FRONT:
+        return 0;
+    case GL_BACK:
+        return 1;
+    case GL_FRONT_AND_BACK:
+        return 2;
+    default:
+        return -1;
     }
-    return -1;
+}
+
+int MaterialIndex(GLenum pname) {
+    switch (pname) {
+    case GL_AMBIENT:
+        return 0;
+    case GL_DIFFUSE:
+        return 1;
+    case GL_SPECULAR:
+        return 2;
+    case GL_EMISSION:
+        return 3;
+    case GL_SHININESS:
+        return 4;
+    case GL_AMBIENT_AND_DIFFUSE:
+        return 5;
+    case GL_COLOR_INDEXES:
+        return 6;
+    default:
+        return -1;
+    }
 }
 
 void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
-    const int f = IndexOf(kFaces, face);
-    const int p = IndexOf(kMaterialNames, pname);
+    const int f = FaceIndex(face);
+    const int p = MaterialIndex(pname);
     if (f < 0 || p < 0) {
         ::glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
         return;
@@ -62,9 +87,7 @@ void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
     slot.order = ++materialOrder;
     slot.face = face;
     slot.pname = pname;
-    for (int k = 0; k < count && k < 4; ++k) {
-        slot.values[k] = values[k];
-    }
+    std::memcpy(slot.values, values, sizeof(GLfloat) * std::size_t(count));
 }
 
 void ForgetMaterials() {
