@@ -297,28 +297,35 @@ Calls MakeKeeperCalls() {
 
 const Calls keeperCalls = MakeKeeperCalls();
 
+bool keeping = false;
+
 } // namespace
 
 void StartKeeping() {
-    if (Keeping()) {
+    if (keeping) {
         return; // the next frame kept goes on from the last
     }
+    keeping = true;
     held = Held{};
     ForgetMaterials();
     Trails().clear();
     Use(&keeperCalls);
 }
 
+// A recorder started over the keeper may hold the seam; it gives it back itself.
 void StopKeeping() {
-    if (active != &keeperCalls) {
+    if (!keeping) {
         return;
     }
+    keeping = false;
     SetHeld();
-    Use(nullptr);
+    if (active == &keeperCalls) {
+        Use(nullptr);
+    }
 }
 
 bool Keeping() {
-    return active == &keeperCalls;
+    return keeping;
 }
 
 } // namespace gl
