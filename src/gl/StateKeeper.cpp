@@ -26,6 +26,9 @@ struct Held {
     float stqr[4] = {};
 };
 Held held;
+// The table the keeper passes state to and sets the held state on: the one in
+// use when the keeping began (the driver, as a rule).
+const Calls* below = nullptr;
 
 struct HeldMaterial {
     unsigned long order = 0; // 0: not set; the latest setting goes last, for faces that overlap
@@ -80,7 +83,7 @@ void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
     const int f = FaceIndex(face);
     const int p = MaterialIndex(pname);
     if (f < 0 || p < 0) {
-        ::glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
+        below->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
         return;
     }
     HeldMaterial& slot = materials[f * kMaterialNameCount + p];
@@ -99,13 +102,13 @@ void ForgetMaterials() {
 
 void SetHeld() {
     if (held.color) {
-        ::glColor4f(held.rgba[0], held.rgba[1], held.rgba[2], held.rgba[3]);
+        below->glColor4f(held.rgba[0], held.rgba[1], held.rgba[2], held.rgba[3]);
     }
     if (held.normal) {
-        ::glNormal3f(held.xyz[0], held.xyz[1], held.xyz[2]);
+        below->glNormal3f(held.xyz[0], held.xyz[1], held.xyz[2]);
     }
     if (held.texCoord) {
-        ::glTexCoord4f(held.stqr[0], held.stqr[1], held.stqr[2], held.stqr[3]);
+        below->glTexCoord2f(held.stqr[0], held.stqr[1]); // r 0 and q 1, as given
     }
     held = Held{};
     HeldMaterial* order[kFaceCount * kMaterialNameCount];
@@ -118,7 +121,7 @@ void SetHeld() {
     std::sort(order, order + n,
               [](const HeldMaterial* a, const HeldMaterial* b) { return a->order < b->order; });
     for (int k = 0; k < n; ++k) {
-        ::glMaterialfv(order[k]->face, order[k]->pname, order[k]->values);
+        below->glMaterialfv(order[k]->face, order[k]->pname, order[k]->values);
     }
     ForgetMaterials();
 }
@@ -151,6 +154,12 @@ void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks
     const SphereKey key{quadric, radius, slices, stacks};
     auto found = Trails().find(key);
     if (found == Trails().end()) {
+#ifdef __EMSCRIPTEN__
+        return; // there is no libGLU to measure
+#else
+        if (below != &Driver()) {
+            return; // only libGLU's spheres are measured
+        }
         GLuint hits[64];
         ::glSelectBuffer(64, hits);
         ::glRenderMode(GL_SELECT);
@@ -160,6 +169,7 @@ void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks
         ::glGetFloatv(GL_CURRENT_NORMAL, trail.normal);
         ::glGetFloatv(GL_CURRENT_TEXTURE_COORDS, trail.texCoord);
         found = Trails().emplace(key, trail).first;
+#endif
     }
     const SphereTrail& trail = found->second;
     held.normal = true;
@@ -173,7 +183,7 @@ void RunLists(GLsizei n, GLenum type, const GLvoid* offsets) {
         return;
     }
     GLint base = 0;
-    ::glGetIntegerv(GL_LIST_BASE, &base);
+    below->glGetIntegerv(GL_LIST_BASE, &base);
     ++listDepth;
     for (GLsizei k = 0; k < n; ++k) {
         long offset = 0;
@@ -223,7 +233,7 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
                           id == Fn::gluQuadricOrientation) {
                 Trails().clear();
             }
-            return (Driver().*Row<id>::member)(a...);
+            return (below->*Row<id>::member)(a...);
         } else if constexpr (id == Fn::glMaterialf) {
             const GLfloat value = std::get<2>(args);
             HoldMaterial(std::get<0>(args), std::get<1>(args), &value, 1);
@@ -258,10 +268,9 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
             }
         } else if constexpr (id == Fn::glBegin || id == Fn::glEnd) {
         } else if constexpr (id == Fn::glNewList) {
-            ::glNewList(a...);
-            BeginListPage(std::get<0>(args), &Driver());
+            below->glNewList(a...); // made for real: the book's page goes below
         } else if constexpr (id == Fn::glEndList) {
-            ::glEndList();
+            below->glEndList();
         } else if constexpr (id == Fn::glCallLists) {
             RunLists(a...);
         } else if constexpr (id == Fn::gluSphere) {
@@ -306,6 +315,7 @@ void StartKeeping() {
         return; // the next frame kept goes on from the last
     }
     keeping = true;
+    below = active;
     held = Held{};
     ForgetMaterials();
     Trails().clear();
@@ -320,7 +330,7 @@ void StopKeeping() {
     keeping = false;
     SetHeld();
     if (active == &keeperCalls) {
-        Use(nullptr);
+        Use(below);
     }
 }
 
