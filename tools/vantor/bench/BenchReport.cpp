@@ -53,6 +53,18 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
     }
     std::fprintf(out, "%-8s %9.1f   (precalc: the four parts' Init)\n", "all",
                  figures.PrecalcSeconds() * 1e3);
+    if (figures.seekKept.seconds > 0) {
+        std::fprintf(out,
+                     "Seek to %.0f s (start-up, the frames before, the frame): %.2f s on the state "
+                     "keeper, %.2f s drawn behind the 1 x 1 box\n",
+                     figures.settings.seekTo, figures.seekKept.seconds, figures.seekBoxed.seconds);
+        std::fprintf(out, "%-8s %9s %9s   (a frame run only to reach a later one)\n", "Part",
+                     "kept ms", "boxed ms");
+        for (int i = 0; i < 4; ++i) {
+            std::fprintf(out, "%-8s %9.3f %9.3f\n", figures.parts[i].name,
+                         figures.seekKept.PartMs(i), figures.seekBoxed.PartMs(i));
+        }
+    }
     std::fprintf(out, "Peak resident memory of the show: %.1f MiB%s\n", figures.peak.bytes / kMiB,
                  figures.peak.sinceReset ? "" : " (the process's own peak)");
     if (figures.exitCode != 0) {
@@ -164,6 +176,25 @@ void WriteShow(JsonLine& json, const ShowFigures& figures) {
         json.EndObject();
     }
     json.EndArray();
+    if (figures.seekKept.seconds > 0) {
+        json.Key("seekTo");
+        json.Fixed(figures.settings.seekTo, 1);
+        const auto seek = [&](const char* key, const SeekFigures& seek) {
+            json.Key(key);
+            json.BeginObject();
+            json.Key("seconds");
+            json.Fixed(seek.seconds, 3);
+            json.Key("partFrameMs");
+            json.BeginArray();
+            for (int i = 0; i < 4; ++i) {
+                json.Fixed(seek.PartMs(i), 4);
+            }
+            json.EndArray();
+            json.EndObject();
+        };
+        seek("seekKept", figures.seekKept);
+        seek("seekBoxed", figures.seekBoxed);
+    }
     json.Key("peakResidentMiB");
     json.Fixed(figures.peak.bytes / kMiB, 1);
     json.Key("peakSinceStart");
