@@ -53,6 +53,12 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
     }
     std::fprintf(out, "%-8s %9.1f   (precalc: the four parts' Init)\n", "all",
                  figures.PrecalcSeconds() * 1e3);
+    std::fprintf(out, "Peak resident memory of the show: %.1f MiB%s\n", figures.peak.bytes / kMiB,
+                 figures.peak.sinceReset ? "" : " (the process's own peak)");
+    if (figures.exitCode != 0) {
+        std::fprintf(out, "The show did not run to its end offscreen (exit code %d)\n",
+                     figures.exitCode);
+    }
     if (figures.seekKept.seconds > 0) {
         std::fprintf(out,
                      "Seek to %.0f s (start-up, the frames before, the frame): %.2f s on the state "
@@ -64,12 +70,6 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
             std::fprintf(out, "%-8s %9.3f %9.3f\n", figures.parts[i].name,
                          figures.seekKept.PartMs(i), figures.seekBoxed.PartMs(i));
         }
-    }
-    std::fprintf(out, "Peak resident memory of the show: %.1f MiB%s\n", figures.peak.bytes / kMiB,
-                 figures.peak.sinceReset ? "" : " (the process's own peak)");
-    if (figures.exitCode != 0) {
-        std::fprintf(out, "The show did not run to its end offscreen (exit code %d)\n",
-                     figures.exitCode);
     }
 }
 
