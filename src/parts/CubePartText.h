@@ -55,19 +55,19 @@ inline constexpr CubeTextLine kCubeText[] = {
     {770, 10, "Special greets to"},
 
     {810, 10, "The Hobbledune Collective"},
-    {830, 10, "Yarrowick, Plenthe, Gudmoss and Tibbersnook"},
-    {850, 10, "Wuvvle, Zelminta, Krubbin and Fessaly"},
-    {870, 10, "Dorrimack, Snevvle, Pontiflux and Arbadee"},
-    {890, 10, "Mirelquin, Tofflebar, Ghastrum and Ivvorin"},
-    {910, 10, "Bexenwald, Quimbelo, Rattlecorn and Juniprax"},
-    {930, 10, "Nobblegast, Sorrowin, Pelliwig and the whole Hobbledune crew"},
+    {830, 10, "Yarrowick, Plenthe, Gudmoss, Tibbersnook"},
+    {850, 10, "Wuvvle, Zelminta, Krubbin, Fessaly"},
+    {870, 10, "Dorrimack, Snevvle, Pontiflux, Arbadee"},
+    {890, 10, "Mirelquin, Tofflebar, Ghastrum, Ivvorin"},
+    {910, 10, "Bexenwald, Quimbelo, Rattlecorn, Juniprax"},
+    {930, 10, "Nobblegast, Pelliwig, the Hobbledune crew"},
 
     {970, 240, "Music: Kanu"},
     {990, 240, "GFX 3D: Brem"},
     {1010, 240, "Logo: Sibra"},
     {1030, 200, "Code & GFX 2D: Tovrel"},
 
-    {1050, 50, "Brevanti - Selvane 2026 - released at Vindrupp Meet"},
+    {1050, 50, "Brevanti - Selvane 2026 - Vindrupp Meet"},
 };
 
 inline constexpr int kCubeTextLines = int(sizeof kCubeText / sizeof kCubeText[0]);
