@@ -74,7 +74,7 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
             std::snprintf(name, sizeof name, "cubo_a%04.1f.png", a);
             Coverage seen = FinishFrame(look ? name : "");
             ++frames;
-            // A good part of one of the cubes: one fills about 12000 pixels. The jump right
+            // A good part of one of the cubes: one fills about 13000 pixels. The jump right
             // at 53 s takes the object out at the right edge for a second and a half: it
             // stays right of the credits until then, and drifts back in.
             bool jumpedOut = a > 53.1f && a < 54.6f;
