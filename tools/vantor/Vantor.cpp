@@ -19,7 +19,7 @@ struct Command {
 const Command kCommands[] = {
     {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
      RunTextureCommand},
-    {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
+    {"image", "image dump|convert ...         read TGA and JPEG, convert PNG too", RunImageCommand},
     {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
      RunSceneCommand},
     {"capture",
