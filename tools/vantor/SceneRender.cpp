@@ -150,7 +150,8 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
     }
     Options options;
     std::string problem;
-    if (!ReadOptions(arguments, &options, &problem)) {
+    if (!ReadOptions(arguments, &options, &problem) ||
+        !(problem = TerminalOutputProblem(console, options.out)).empty()) {
         return WrongArgument(kSceneRenderCommand, console, problem);
     }
     const std::string& path = arguments.Operands()[0];

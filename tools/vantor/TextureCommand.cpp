@@ -1,14 +1,13 @@
 // vantor texture: runs, reads and writes texture scripts without any GL. The
 // subcommands are in Texture*.cpp; their tables are listed in CommandSpecs.cpp.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "Commands.h"
+#include "OutputChecks.h"
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
 
@@ -101,12 +100,8 @@ bool ReadOutputFormat(const Arguments& arguments, const std::string& out, Output
 }
 
 bool RefuseTerminal(const std::string& out, const Console& console, std::string& problem) {
-    if (IsStandardOutput(out) && isatty(fileno(console.out))) {
-        problem = "-o - would write bytes to the terminal; send standard output elsewhere or "
-                  "name a file";
-        return true;
-    }
-    return false;
+    problem = TerminalOutputProblem(console, out);
+    return !problem.empty();
 }
 
 int LoadNamedScript(const CommandSpec& spec, const Arguments& arguments, const Console& console,

@@ -117,7 +117,8 @@ int Dispatch(int argc, char** argv, const Console& console) {
 // closed pipe or /dev/full shows as a failed write, perhaps only at the last flush.
 int RunVantor(int argc, char** argv, const Console& console) {
     WatchedOutput out(console.out);
-    const Console watched{out.Stream(), console.err};
+    const Console watched{out.Stream(), console.err,
+                          console.outTarget != nullptr ? console.outTarget : console.out};
     // The TGA reader's messages would otherwise land in the middle of what a command
     // prints on standard output.
     TgaSetMessageStream(console.err);
