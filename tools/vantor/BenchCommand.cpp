@@ -300,7 +300,5 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     if (subcommand == "all") {
         return BenchAllCommand(argc - 1, argv + 1, console);
     }
-    std::fprintf(console.err, "vantor bench: no subcommand '%s'\n", subcommand.c_str());
-    PrintGroupUsage("bench", console.err);
-    return 2;
+    return WrongGroupArgument("bench", UnknownSubcommand("bench", subcommand), console);
 }

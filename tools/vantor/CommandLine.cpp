@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NearestName.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,7 +79,11 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
         const std::string name = joined ? argument.substr(0, equals) : argument;
         const OptionSpec* option = FindOption(spec, name);
         if (option == nullptr) {
-            *problem = "unknown option '" + name + "'";
+            std::vector<std::string> names = {"--help"};
+            for (const OptionSpec& known : spec.options) {
+                names.push_back(known.name);
+            }
+            *problem = "unknown option '" + name + "'" + DidYouMean(name, names);
             return ParseOutcome::Wrong;
         }
         if (!option->repeats && arguments->Has(option->name)) {
@@ -112,9 +118,20 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
     return ParseOutcome::Run;
 }
 
-void PrintUsage(const CommandSpec& spec, std::FILE* out) {
+void PrintUsageLine(const CommandSpec& spec, std::FILE* out) {
     std::fprintf(out, "usage: vantor %s%s%s\n", spec.path, spec.synopsis[0] != '\0' ? " " : "",
                  spec.synopsis);
+}
+
+void PrintWrongArgument(const std::string& path, const std::string& problem,
+                        const std::string& usageLine, std::FILE* err) {
+    std::fprintf(err, "vantor%s%s: %s\n%s\ntry 'vantor help%s%s'\n", path.empty() ? "" : " ",
+                 path.c_str(), problem.c_str(), usageLine.c_str(), path.empty() ? "" : " ",
+                 path.c_str());
+}
+
+void PrintUsage(const CommandSpec& spec, std::FILE* out) {
+    PrintUsageLine(spec, out);
     std::fprintf(out, "  %s\n", spec.summary);
     if (!spec.options.empty()) {
         std::size_t width = 0;
@@ -154,7 +171,10 @@ int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Consol
 }
 
 int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem) {
-    std::fprintf(console.err, "vantor %s: %s\n", spec.path, problem.c_str());
-    PrintUsage(spec, console.err);
+    std::string usage = std::string("usage: vantor ") + spec.path;
+    if (spec.synopsis[0] != '\0') {
+        usage += std::string(" ") + spec.synopsis;
+    }
+    PrintWrongArgument(spec.path, problem, usage, console.err);
     return 2;
 }

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "NearestName.h"
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
     // clang-format off
@@ -81,6 +83,41 @@ bool PrintGroupUsage(const std::string& group, std::FILE* out) {
                      group.c_str(), group.c_str());
     }
     return any;
+}
+
+std::vector<std::string> SubcommandsOf(const std::string& group) {
+    std::vector<std::string> names;
+    for (const CommandSpec* spec : AllCommandSpecs()) {
+        const char* space = std::strchr(spec->path, ' ');
+        if (space != nullptr && FirstWord(spec->path) == group) {
+            names.emplace_back(space + 1);
+        }
+    }
+    return names;
+}
+
+int WrongGroupArgument(const std::string& group, const std::string& problem,
+                       const Console& console) {
+    std::string usage = "usage: vantor " + group + " ";
+    const std::vector<std::string> names = SubcommandsOf(group);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        usage += (i == 0 ? "" : "|") + names[i];
+    }
+    PrintWrongArgument(group, problem, usage + " ...", console.err);
+    return 2;
+}
+
+std::string UnknownSubcommand(const std::string& group, const std::string& given) {
+    return "unknown subcommand '" + given + "'" + DidYouMean(given, SubcommandsOf(group));
+}
+
+std::string SayWhichSubcommand(const std::string& group) {
+    std::string problem = "say which:";
+    const std::vector<std::string> names = SubcommandsOf(group);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        problem += (i == 0 ? " " : ", ") + names[i];
+    }
+    return problem;
 }
 
 void PrintBashCompletion(std::FILE* out) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "CommandLine.h"
 #include "Console.h"
 
@@ -38,3 +41,13 @@ extern const CommandSpec kDisplayCommand;
 
 // The usage of every subcommand of a group ("texture"); false when there is none.
 bool PrintGroupUsage(const std::string& group, std::FILE* out);
+// The subcommands of a group, in the order of the tables.
+std::vector<std::string> SubcommandsOf(const std::string& group);
+// A wrong argument at a group's level: the reason, the group's usage in one line
+// ("usage: vantor image dump|convert ...") and where to read more; returns 2.
+int WrongGroupArgument(const std::string& group, const std::string& problem,
+                       const Console& console);
+// The reasons for it: "unknown subcommand 'rendr' (did you mean render?)", and
+// "say which: dump, convert" when none is named.
+std::string UnknownSubcommand(const std::string& group, const std::string& given);
+std::string SayWhichSubcommand(const std::string& group);

@@ -22,11 +22,7 @@ int RunSceneCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    if (argc >= 2) {
-        std::fprintf(console.err, "vantor scene: unknown subcommand '%s'\n", argv[1]);
-    } else {
-        std::fputs("vantor scene: say which: dump, from-obj, render\n", console.err);
-    }
-    PrintGroupUsage("scene", console.err);
-    return 2;
+    return WrongGroupArgument(
+        "scene", argc >= 2 ? UnknownSubcommand("scene", argv[1]) : SayWhichSubcommand("scene"),
+        console);
 }

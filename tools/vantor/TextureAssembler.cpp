@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "NearestName.h"
 #include "texture/OpcodeTable.h"
 #include "texture/ScriptEncoder.h"
 #include "texture/ScriptReview.h"
@@ -453,10 +454,17 @@ private:
             }
         }
         if (row == nullptr) {
+            if (name.empty()) {
+                return Fail(number, column, "expected an operation, found " + reader.Found());
+            }
+            std::vector<std::string> names;
+            for (const OpcodeInfo& candidate : kOpcodeTable) {
+                names.emplace_back(candidate.name);
+            }
+            const std::string guess = DidYouMean(name, names);
             return Fail(number, column,
-                        name.empty() ? "expected an operation, found " + reader.Found()
-                                     : "no operation is called '" + name +
-                                           "' (vantor texture ops lists them)");
+                        "no operation is called '" + name + "'" +
+                            (guess.empty() ? " (vantor texture ops lists them)" : guess));
         }
         op.opcode = row->opcode;
         long layer = 0;

@@ -32,8 +32,7 @@ std::string LayerWords() {
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
     if (argc < 2) {
-        PrintGroupUsage("texture", console.err);
-        return 2;
+        return WrongGroupArgument("texture", SayWhichSubcommand("texture"), console);
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
@@ -45,9 +44,7 @@ int RunTextureCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    std::fprintf(console.err, "vantor texture: unknown subcommand '%s'\n", name.c_str());
-    PrintGroupUsage("texture", console.err);
-    return 2;
+    return WrongGroupArgument("texture", UnknownSubcommand("texture", name), console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
+#include "NearestName.h"
 #include "WatchedOutput.h"
 #include "image/Tga.h"
 
@@ -35,6 +37,14 @@ const Command kCommands[] = {
      RunCompletionCommand},
 };
 
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names = {"help"};
+    for (const Command& command : kCommands) {
+        names.emplace_back(command.name);
+    }
+    return names;
+}
+
 void PrintHelp(FILE* out) {
     std::fprintf(out, "usage: vantor COMMAND [ARGS...]\n\n"
                       "The maker's tool for the Brevanti show.\n\ncommands:\n");
@@ -63,7 +73,24 @@ int Help(int argc, char** argv, const Console& console) {
             return 0;
         }
     }
-    std::fprintf(console.err, "vantor help: no command '%s' (try vantor --help)\n", path.c_str());
+    // The command most likely meant: each word the nearest of its own level.
+    std::string guess;
+    if (argc <= 2) {
+        const std::string group =
+            SubcommandsOf(argv[0]).empty() ? NearestName(argv[0], CommandNames()) : argv[0];
+        const std::vector<std::string> subcommands = SubcommandsOf(group);
+        const std::string sub = argc == 2 ? NearestName(argv[1], subcommands) : "";
+        if (argc == 1 || subcommands.empty()) {
+            guess = group;
+        } else if (!sub.empty()) {
+            guess = group + " " + sub;
+        }
+        guess = guess.empty() || guess == path ? "" : " (did you mean " + guess + "?)";
+    }
+    std::fprintf(console.err,
+                 "vantor help: no command '%s'%s\nusage: vantor help [COMMAND [SUBCOMMAND]]\n"
+                 "try 'vantor help'\n",
+                 path.c_str(), guess.c_str());
     return 2;
 }
 
@@ -107,7 +134,11 @@ int Dispatch(int argc, char** argv, const Console& console) {
             return command.run(argc - 1, argv + 1, console);
         }
     }
-    std::fprintf(console.err, "vantor: unknown command '%s' (try vantor --help)\n", name);
+    const bool option = name[0] == '-';
+    const std::string problem =
+        std::string(option ? "unknown option '" : "unknown command '") + name + "'" +
+        DidYouMean(name, option ? std::vector<std::string>{"--help", "--version"} : CommandNames());
+    PrintWrongArgument("", problem, "usage: vantor COMMAND [ARGS...]", console.err);
     return 2;
 }
 
