@@ -32,6 +32,7 @@ std::span<const CommandSpec* const> AllCommandSpecs() {
         &kBenchShowCommand,
         &kBenchCaptureCommand,
         &kCompletionCommand,
+        &kManualCommand,
         &kDisplayCommand,
     };
     // clang-format on

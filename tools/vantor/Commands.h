@@ -15,6 +15,7 @@ int RunBenchCommand(int argc, char** argv, const Console& console);
 int RunCaptureCommand(int argc, char** argv, const Console& console);
 int RunPlayCommand(int argc, char** argv, const Console& console);
 int RunCompletionCommand(int argc, char** argv, const Console& console);
+int RunManualCommand(int argc, char** argv, const Console& console);
 int RunDisplayCommand(int argc, char** argv, const Console& console);
 
 // The tables of the commands' command lines (CommandSpecs.cpp lists them all).
@@ -25,6 +26,7 @@ extern const CommandSpec kBenchShowCommand;
 extern const CommandSpec kBenchCaptureCommand;
 extern const CommandSpec kBenchAllCommand;
 extern const CommandSpec kCompletionCommand;
+extern const CommandSpec kManualCommand;
 extern const CommandSpec kImageDumpCommand;
 extern const CommandSpec kImageConvertCommand;
 extern const CommandSpec kSceneDumpCommand;

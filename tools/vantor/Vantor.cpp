@@ -35,6 +35,7 @@ const Command kCommands[] = {
      RunBenchCommand},
     {"completion", "completion bash                the bash completion script",
      RunCompletionCommand},
+    {"manual", "manual vantor|brevanti         the manual pages, in roff", RunManualCommand},
 };
 
 std::vector<std::string> CommandNames() {
