@@ -18,8 +18,9 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
         std::vector<std::string> arguments; // after "play"
         const char* says;
     } cases[] = {
-        {{"--seek", "1:10"}, "--seek wants a time in seconds such as 150 or 27.35, not '1:10'"},
+        {{"--seek", "1:1"}, "--seek wants a time such as 150, 27.35 or 2:30.5, not '1:1'"},
         {{"--seek", "161.001"}, "--seek 161.001 lies past the end of the show at 161 s"},
+        {{"--seek", "2:41.001"}, "--seek 2:41.001 lies past the end of the show at 161 s"},
         {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},

@@ -35,6 +35,7 @@
 #include "ScratchFolder.h"
 #include "SegmentCapture.h"
 #include "ShowCosts.h"
+#include "ShowTime.h"
 #include "SoundTrack.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Show.h"
@@ -43,7 +44,7 @@ namespace {
 
 const OptionSpec kCaptureOptions[] = {
     {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
-    {"--from", "T", "capture from show time T on (seconds, e.g. 27.35)"},
+    {"--from", "T", "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"},
     {"--to", "T", "capture up to show time T"},
     {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
      Completion::None, nullptr, true},
@@ -100,16 +101,16 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
         }
         const std::string value = arguments.Value(name);
         const bool from = std::strcmp(name, "--from") == 0;
-        if (!ParseDecimal(value, from ? options.from : options.to)) {
-            problem = std::string(name) + " wants a time in seconds such as 70 or 27.35, not '" +
-                      value + "'";
+        if (!ParseShowTime(value, from ? options.from : options.to)) {
+            problem = std::string(name) + " wants " + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
         (from ? options.hasFrom : options.hasTo) = true;
     }
     for (const std::string& value : arguments.Values("--at")) {
-        if (!ParseDecimalList(value, options.at)) {
-            problem = "--at wants times in seconds separated by commas, not '" + value + "'";
+        if (!ParseShowTimeList(value, options.at)) {
+            problem = "--at wants times such as 150, 27.35 or 2:30.5 separated by commas, not '" +
+                      value + "'";
             return false;
         }
     }
