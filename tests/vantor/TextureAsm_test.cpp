@@ -140,6 +140,35 @@ TEST(VantorTextureAsm, EditsGiveTheEditedBytes) {
                            "length word gets\n");
 }
 
+// A '#' standing as a word starts a comment to the end of its line; colours and rows
+// of bits, which are no such words, are read as before.
+TEST(VantorTextureAsm, CommentsRunFromAHashToTheEndOfTheLine) {
+    const std::string text = "# a soft spot, then a glow  \n"
+                             "length 16   # the operations decide it anyway\n"
+                             "RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: "
+                             "#FFFFFF, 255: #000000, scale 20 # white in the middle\n"
+                             "   #\n"
+                             "Blur -> layer 0, all channels, passes 100\t# was 20\n";
+    const StoredScript* stored = FindStoredScript("SoftSpotScript");
+    ASSERT_NE(stored, nullptr);
+    const std::vector<u8> spot(stored->bytes, stored->bytes + stored->size);
+    VantorRun run;
+    EXPECT_EQ(Assemble(text, &run), spot) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Rows of bits may carry one too, after a blank, whatever bit ends them.
+    const std::string bitmap = "Bitmap -> layer 0, all channels, 8 x 2, colour for 1-bits #FFFFFF, "
+                               "colour for 0-bits #000000, 2 bytes of bits  # a frame\n"
+                               "#......# # top\n"
+                               "########\n";
+    const std::vector<u8> bytes = Assemble(bitmap, &run);
+    ASSERT_FALSE(bytes.empty()) << run.err;
+    EXPECT_EQ(bytes[bytes.size() - 2], 0x81);
+    EXPECT_EQ(bytes.back(), 0xFF);
+    // A '#' glued to a word is no comment.
+    Assemble("Invert -> layer 0, all channels #no\n", &run);
+    EXPECT_EQ(run.exit, 1);
+}
+
 // Each mistake is found at its line and column, nothing is written and the exit
 // code is 1.
 TEST(VantorTextureAsm, MistakesNameTheirLineAndColumn) {

@@ -29,6 +29,19 @@ int HexDigit(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
+// A comment runs from a '#' that stands as a word of its own (at the line's start or
+// after a blank, and before a blank or the end) to the end of the line. Colours
+// (#RRGGBB) and rows of bits (#..#) are never such words.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1])) &&
+            (i + 1 == line.size() || IsSpace(line[i + 1]))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 bool IsBitRow(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && IsSpace(line[i])) {
@@ -597,7 +610,7 @@ bool AssembleScript(std::string_view text, Assembly& assembly, AsmProblem& error
             line.remove_suffix(1);
         }
         ++number;
-        if (!assembler.Line(line, number)) {
+        if (!assembler.Line(WithoutComment(line), number)) {
             error = assembler.problem;
             return false;
         }
