@@ -123,7 +123,7 @@ std::string SayWhichSubcommand(const std::string& group) {
 
 void PrintBashCompletion(std::FILE* out) {
     std::set<std::string> groups;
-    std::string topWords = "--help --version";
+    std::string topWords = "--help --version help";
     for (const CommandSpec* spec : AllCommandSpecs()) {
         const std::string first = FirstWord(spec->path);
         if (groups.insert(first).second) {
@@ -173,7 +173,22 @@ void PrintBashCompletion(std::FILE* out) {
         }
     }
     std::fprintf(out, "            help) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                 Quoted(topWords.substr(std::strlen("--help --version "))).c_str());
+                 Quoted(topWords.substr(std::strlen("--help --version help "))).c_str());
+    // vantor help GROUP SUBCOMMAND: the group's subcommands.
+    std::fputs("            esac\n"
+               "        elif [ \"$COMP_CWORD\" -eq 3 ] && [ \"$first\" = help ]; then\n"
+               "            case \"$second\" in\n",
+               out);
+    for (const std::string& group : groups) {
+        std::string subcommands;
+        for (const std::string& name : SubcommandsOf(group)) {
+            subcommands += (subcommands.empty() ? "" : " ") + name;
+        }
+        if (!subcommands.empty()) {
+            std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
+                         Quoted(group).c_str(), Quoted(subcommands).c_str());
+        }
+    }
     std::fputs("            esac\n        fi\n        return 0\n    fi\n", out);
     std::fputs("    case \"$path\" in\n", out);
     for (const CommandSpec* spec : AllCommandSpecs()) {
