@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JsonRead.h"
 #include "support/Vantor.h"
 #include "texture/RandomOperation.h"
 #include "texture/ScriptEncoder.h"
@@ -167,6 +168,42 @@ TEST(VantorTextureAsm, CommentsRunFromAHashToTheEndOfTheLine) {
     // A '#' glued to a word is no comment.
     Assemble("Invert -> layer 0, all channels #no\n", &run);
     EXPECT_EQ(run.exit, 1);
+}
+
+// texture ops gives one whole example per operation: asm reads each as it stands
+// (after two layers to work on), the script renders, and disasm prints it back.
+TEST(VantorTextureAsm, EveryOperationsExampleAssemblesAndReadsBack) {
+    const VantorRun ops = RunVantor({"texture", "ops", "--json"});
+    ASSERT_EQ(ops.exit, 0);
+    JsonValue rows;
+    std::string problem;
+    ASSERT_TRUE(ReadJson(ops.out, &rows, &problem)) << problem;
+    ASSERT_EQ(rows.items.size(), std::size_t(kOpcodeCount));
+    const std::string layers =
+        "Checker -> layer 1, all channels, 64 x 64, cells 4 x 4, colour A #FFFFFF, colour B "
+        "#000000\nChecker -> layer 0, all channels, 256 x 256, cells 2 x 2, colour A #FFFFFF, "
+        "colour B #000000\n";
+    for (const JsonValue& row : rows.items) {
+        const std::string example = row["example"].text;
+        SCOPED_TRACE(example);
+        EXPECT_EQ(example.rfind(row["name"].text + " -> ", 0), 0u);
+        VantorRun run;
+        const std::vector<u8> bytes = Assemble(layers + example + "\n", &run);
+        ASSERT_FALSE(bytes.empty()) << run.err;
+        EXPECT_EQ(run.err, "");
+        WriteBytes(OutputDir() / "example.bin", bytes);
+        const std::string script = (OutputDir() / "example.bin").string();
+        const VantorRun listing = RunVantor({"texture", "disasm", "--bits", "--script", script});
+        ASSERT_EQ(listing.exit, 0) << listing.err;
+        // The listing's last operation, without its offset, is the example.
+        std::string last = listing.out.substr(listing.out.rfind(row["name"].text + " -> "));
+        last.pop_back();
+        EXPECT_EQ(last, example);
+        const std::string picture = (OutputDir() / "example.png").string();
+        const VantorRun render =
+            RunVantor({"texture", "render", "--script", script, "-o", picture});
+        EXPECT_EQ(render.exit, 0) << render.err;
+    }
 }
 
 // Each mistake is found at its line and column, nothing is written and the exit
