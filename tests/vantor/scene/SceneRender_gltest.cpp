@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,70 @@ std::vector<int> LitRows(const std::vector<u32>& pixels, int width, int height) 
         }
     }
     return rows;
+}
+
+// from-obj without a camera places one that sees the whole mesh, wherever it lies
+// and whatever its size; without a light or an ambient colour it says the show will
+// draw it dark.
+TEST(VantorSceneRender, FromObjPlacesACameraThatSeesTheMeshAndWarnsOfTheDark) {
+    const struct {
+        const char* name;
+        const char* obj; // a quad, small at the origin or large far off it
+        std::vector<std::string> options;
+        bool placed;
+        bool dark;
+    } cases[] = {
+        {"small",
+         "v -0.01 -0.01 0\nv 0.01 -0.01 0\nv 0.01 0.01 0\nv -0.01 0.01 0\nf 1 2 3 4\n",
+         {"--light", "0,0,1"},
+         true,
+         false},
+        {"far",
+         "v 900 -40 -3000\nv 1100 -40 -3000\nv 1100 160 -3000\nv 900 160 -3000\nf 1 2 3 4\n",
+         {"--ambient", "0.5,0.5,0.5"},
+         true,
+         false},
+        {"unlit",
+         "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n",
+         {"--camera", "0,0,6,0,0,0"},
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string obj = ScratchPath(std::string("from_obj_camera/") + c.name + ".obj");
+        WriteBytes(obj, std::vector<u8>(c.obj, c.obj + std::strlen(c.obj)));
+        const std::string svx = ScratchPath(std::string("from_obj_camera/") + c.name + ".svx");
+        std::vector<std::string> arguments = {"scene", "from-obj", obj, svx};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const VantorRun made = RunVantor(arguments);
+        ASSERT_EQ(made.exit, 0) << made.err;
+        EXPECT_NE(made.out.find(", 1 cameras\n"), std::string::npos) << made.out;
+        EXPECT_EQ(made.err.find("note: no --camera: 'Camera' placed at ") != std::string::npos,
+                  c.placed)
+            << made.err;
+        EXPECT_EQ(made.err.find("note: no --light and no --ambient: the show will draw the "
+                                "meshes nearly black") != std::string::npos,
+                  c.dark)
+            << made.err;
+        if (!c.placed) {
+            continue;
+        }
+        // Drawn by its own camera and lights, the quad fills the middle of the band.
+        const std::string out = OutputPath(std::string("from_obj_") + c.name + ".png");
+        const VantorRun run = RunVantorProgram({"scene", "render", svx, "-o", out, "--quiet"});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        std::vector<u32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadPng(out, &pixels, &width, &height));
+        const u32 middle = pixels[std::size_t(height / 2) * width + width / 2] & 0xFFFFFF;
+        EXPECT_GT(middle & 0xFF, 0x40u) << std::hex << middle;
+        // And all of it: the band's edges stay clear.
+        const std::vector<int> rows = LitRows(pixels, width, height);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_GT(rows.front(), 80);
+        EXPECT_LT(rows.back(), height - 1 - 100);
+    }
 }
 
 TEST(VantorSceneRender, ALargerFrameKeepsTheBandAtItsShare) {
