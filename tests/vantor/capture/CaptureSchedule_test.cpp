@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/Vantor.h"
-#include "vantor/capture/ShowTime.h"
+#include "vantor/cli/ShowTime.h"
 
 namespace {
 

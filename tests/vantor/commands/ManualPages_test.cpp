@@ -9,7 +9,7 @@
 
 #include "image/TgaFixtures.h"
 #include "support/Vantor.h"
-#include "vantor/cli/CommandLine.h"
+#include "vantor/commands/Commands.h"
 
 namespace {
 

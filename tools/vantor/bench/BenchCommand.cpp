@@ -10,11 +10,11 @@
 #include <string>
 
 #include "BenchCapture.h"
+#include "BenchCommands.h"
 #include "BenchReport.h"
 #include "BenchShow.h"
 #include "BenchTextures.h"
 #include "runtime/DataFolder.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 
@@ -277,6 +277,12 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
 
 } // namespace
 
+std::span<const CommandSpec* const> BenchCommandSpecs() {
+    static const CommandSpec* const kSpecs[] = {&kBenchAllCommand, &kBenchTexturesCommand,
+                                                &kBenchShowCommand, &kBenchCaptureCommand};
+    return kSpecs;
+}
+
 int RunBenchCommand(int argc, char** argv, const Console& console) {
     // Plain `vantor bench`, with or without options, takes every figure.
     if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
@@ -285,7 +291,7 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     }
     const std::string subcommand = argv[1];
     if (subcommand == "--help" || subcommand == "-h") {
-        PrintGroupUsage("bench", console.out);
+        PrintGroupUsage("bench", BenchCommandSpecs(), console.out);
         return 0;
     }
     if (subcommand == "textures") {
@@ -300,5 +306,6 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     if (subcommand == "all") {
         return BenchAllCommand(argc - 1, argv + 1, console);
     }
-    return WrongGroupArgument("bench", UnknownSubcommand("bench", subcommand), console);
+    return WrongGroupArgument("bench", BenchCommandSpecs(),
+                              UnknownSubcommand(BenchCommandSpecs(), subcommand), console);
 }

@@ -25,20 +25,20 @@
 #include <string>
 #include <vector>
 
+#include "CaptureCommand.h"
 #include "CaptureJobs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
 #include "Ffmpeg.h"
 #include "SegmentCapture.h"
 #include "ShowCosts.h"
-#include "ShowTime.h"
 #include "SoundTrack.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
+#include "vantor/cli/ShowTime.h"
 
 namespace {
 

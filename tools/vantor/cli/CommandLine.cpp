@@ -178,3 +178,60 @@ int WrongArgument(const CommandSpec& spec, const Console& console, const std::st
     PrintWrongArgument(spec.path, problem, usage, console.err);
     return 2;
 }
+
+std::string CommandGroup(const CommandSpec& spec) {
+    const char* space = std::strchr(spec.path, ' ');
+    return space == nullptr ? std::string(spec.path) : std::string(spec.path, space);
+}
+
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out) {
+    bool any = false;
+    for (const CommandSpec* spec : specs) {
+        if (CommandGroup(*spec) == group) {
+            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
+                         spec->synopsis);
+            any = true;
+        }
+    }
+    if (any) {
+        std::fprintf(out,
+                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
+                     group.c_str(), group.c_str());
+    }
+    return any;
+}
+
+std::vector<std::string> SubcommandNames(std::span<const CommandSpec* const> specs) {
+    std::vector<std::string> names;
+    for (const CommandSpec* spec : specs) {
+        if (const char* space = std::strchr(spec->path, ' ')) {
+            names.emplace_back(space + 1);
+        }
+    }
+    return names;
+}
+
+int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* const> specs,
+                       const std::string& problem, const Console& console) {
+    std::string usage = "usage: vantor " + group + " ";
+    const std::vector<std::string> names = SubcommandNames(specs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        usage += (i == 0 ? "" : "|") + names[i];
+    }
+    PrintWrongArgument(group, problem, usage + " ...", console.err);
+    return 2;
+}
+
+std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given) {
+    return "unknown subcommand '" + given + "'" + DidYouMean(given, SubcommandNames(specs));
+}
+
+std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs) {
+    std::string problem = "say which:";
+    const std::vector<std::string> names = SubcommandNames(specs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        problem += (i == 0 ? " " : ", ") + names[i];
+    }
+    return problem;
+}

@@ -103,9 +103,22 @@ int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Consol
 // exclude each other) as PrintWrongArgument does; returns exit code 2.
 int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem);
 
-// Every command's table, for `vantor help` and the completion script
-// (CommandSpecs.cpp lists them).
-std::span<const CommandSpec* const> AllCommandSpecs();
+// The first word of a command's path, which names its group: "texture" for
+// "texture render", "capture" for "capture".
+std::string CommandGroup(const CommandSpec& spec);
 
-// The bash completion script for every command in AllCommandSpecs.
-void PrintBashCompletion(std::FILE* out);
+// The usage of every command among specs whose group is group ("texture"); false
+// when there is none.
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out);
+
+// The subcommands among specs (a group's tables), in their order: "dump", "convert".
+std::vector<std::string> SubcommandNames(std::span<const CommandSpec* const> specs);
+// A wrong argument at a group's level: the reason, the group's usage in one line
+// ("usage: vantor image dump|convert ...") and where to read more; returns 2.
+int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* const> specs,
+                       const std::string& problem, const Console& console);
+// The reasons for it: "unknown subcommand 'rendr' (did you mean render?)", and
+// "say which: dump, convert" when none is named.
+std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given);
+std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "Commands.h"
 #include "vantor/cli/CommandLine.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 

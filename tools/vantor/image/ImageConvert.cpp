@@ -11,7 +11,6 @@
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
 #include "pictures_io/PngReader.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"
 

@@ -1,5 +1,5 @@
 // vantor texture: runs, reads and writes texture scripts without any GL. The
-// subcommands are in Texture*.cpp; their tables are listed in CommandSpecs.cpp.
+// subcommands are in Texture*.cpp; their tables are listed here, in kSpecs.
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,6 @@
 
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/OutputChecks.h"
 
 namespace {
@@ -24,7 +23,16 @@ const Subcommand kSubcommands[] = {
     {"export", RunTextureExport},
 };
 
+const CommandSpec* const kSpecs[] = {
+    &kTextureRenderCommand, &kTextureWatchCommand, &kTextureListCommand,   &kTextureOpsCommand,
+    &kTextureDisasmCommand, &kTextureAsmCommand,   &kTextureExportCommand,
+};
+
 } // namespace
+
+std::span<const CommandSpec* const> TextureCommandSpecs() {
+    return kSpecs;
+}
 
 std::string LayerWords() {
     return "0 1 2 3 4 5";
@@ -32,11 +40,11 @@ std::string LayerWords() {
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
     if (argc < 2) {
-        return WrongGroupArgument("texture", SayWhichSubcommand("texture"), console);
+        return WrongGroupArgument("texture", kSpecs, SayWhichSubcommand(kSpecs), console);
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
-        PrintGroupUsage("texture", console.out);
+        PrintGroupUsage("texture", kSpecs, console.out);
         return 0;
     }
     for (const Subcommand& subcommand : kSubcommands) {
@@ -44,7 +52,7 @@ int RunTextureCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    return WrongGroupArgument("texture", UnknownSubcommand("texture", name), console);
+    return WrongGroupArgument("texture", kSpecs, UnknownSubcommand(kSpecs, name), console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CaptureSchedule.h"
+#include "Decimal.h"
 
 // A moment of the show as the maker writes it on a command line (--seek, --at,
 // --from, --to): seconds ("150", "27.35", ".5"), M:SS ("2:30", "1:05.5") or H:MM:SS
