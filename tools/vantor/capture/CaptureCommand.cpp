@@ -29,6 +29,7 @@
 #include "CaptureJobs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
+#include "CaptureSummary.h"
 #include "Ffmpeg.h"
 #include "SegmentCapture.h"
 #include "ShowCosts.h"
@@ -280,6 +281,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     const bool video = !options.videoFile.empty();
     const bool audio = !options.audioFile.empty();
+    // The outputs as they were named, for the closing line.
+    CaptureDone done{{}, options.fps, options.framesDir, options.videoFile, options.audioFile, 0};
     if (video && !CheckFfmpegForVideo(&problem)) {
         Fail(console, problem);
         return 1;
@@ -404,17 +407,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double span = double(frames.back() - frames.front() + 1) / double(options.fps);
-    const double speed =
-        wall > 0 ? (drawing ? double(frames.size()) / double(options.fps) : span) / wall : 0.0;
-    if (drawing) {
-        std::fprintf(
-            console.err,
-            "vantor capture: %zu frames (%.2f s of the show) in %.1f s, %.2f x real time\n",
-            frames.size(), double(frames.size()) / double(options.fps), wall, speed);
-    } else {
-        std::fprintf(console.err, "vantor capture: %.2f s of sound in %.1f s, %.2f x real time\n",
-                     span, wall, speed);
-    }
+    done.frames = frames;
+    done.seconds = wall;
+    std::fprintf(console.err, "vantor capture: %s\n", CaptureClosingLine(done).c_str());
     return 0;
 }
