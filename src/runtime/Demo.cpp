@@ -52,7 +52,7 @@ Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscre
         delete window; // it has told the user and released what it made
         window = nullptr;
     }
-    if (music->Init(kMixRate) == 0) {
+    if (music->Init(kMixRate) == 0 && reportMissingSound) {
         std::fprintf(stderr,
                      "brevanti: no audio device could be opened, the show plays silently\n");
     }

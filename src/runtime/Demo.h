@@ -41,6 +41,10 @@ public:
 
     static constexpr int kMixRate = 44000;
 
+    // Whether a show that finds no audio device says so on standard error. The
+    // show does; a player that builds the show anew at every reload says it once.
+    static inline bool reportMissingSound = true;
+
 private:
     void MakeParts(PartMaker makePart);
     DemoPart* Part(int number);

@@ -47,7 +47,7 @@ TEST(VantorPlay, AFolderForTheFramesThatCannotBeWrittenIsRefusedAtOnce) {
 }
 
 // The title names the moment as the show's timeline sees the single-precision
-// show time: the tenths cut, not rounded, the flashes and the gap at 99.0 s.
+// show time: the hundredths cut, not rounded, the flashes and the gap at 99.0 s.
 TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
     const struct {
         float time;
@@ -56,18 +56,22 @@ TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
         int fps;
         const char* title;
     } cases[] = {
-        {0.0f, false, false, 0, "vantor play  0.0 s  part 1 (title)"},
-        {70.1f, false, false, 0, "vantor play  70.1 s  part 2 (DNA)"}, // 70.0999985
-        {65.35f, true, false, 0, "vantor play  65.3 s  white flash  paused"},
-        {99.0f, false, false, 0, "vantor play  99.0 s  between parts"},
-        {85.0f, false, true, -1, "vantor play  85.0 s  part 3 (logo)  ... fps"},
-        {150.29f, true, true, 59, "vantor play  150.2 s  part 4 (cube)  paused  59 fps"},
-        {161.1f, false, false, 0, "vantor play  161.1 s  part 4 (cube)"},
+        {0.0f, false, false, 0, "vantor play  0.00 s  part 1 (title)"},
+        {70.1f, false, false, 0, "vantor play  70.10 s  part 2 (DNA)"}, // 70.0999985
+        {65.35f, true, false, 0, "vantor play  65.35 s  white flash  paused"},
+        {99.0f, false, false, 0, "vantor play  99.00 s  between parts"},
+        {85.0f, false, true, -1, "vantor play  85.00 s  part 3 (logo)  ... fps"},
+        {150.297f, true, true, 59, "vantor play  150.29 s  part 4 (cube)  paused  59 fps"},
+        {161.1f, false, false, 0, "vantor play  161.10 s  part 4 (cube)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlayerTitle(c.time, c.paused, c.readout, c.fps), c.title);
     }
-    EXPECT_EQ(SeekingTitle(150.0f, 43), "vantor play  seeking 150.0 s  43%");
+    EXPECT_EQ(SeekingTitle(150.0f, 43), "vantor play  seeking 150.00 s  43%");
+    EXPECT_EQ(SeekingTitle(150.0f, 43, 11.6), "vantor play  seeking 150.00 s  43%  12 s left");
+    // A single step at 60 frames a second shows in the title.
+    EXPECT_EQ(PlayerTitle(70.0f + 1.0f / 60.0f, true, false, 0),
+              "vantor play  70.01 s  part 2 (DNA)  paused");
 }
 
 } // namespace

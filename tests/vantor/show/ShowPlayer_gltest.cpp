@@ -184,6 +184,23 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     }
 }
 
+// With no audio device the player says so once, not again at every show it builds
+// anew (R, a jump back).
+TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {1, 1};
+    testing::internal::CaptureStderr();
+    PlayAndSave(settings, {{1, 30, {{'R'}}}, {2, 30, {{'R'}}}, {3, 30, Then({})}}, "no_audio");
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = err.find("no audio device", at)) != std::string::npos; ++at) {
+        ++said;
+    }
+    EXPECT_EQ(said, 1u) << err;
+}
+
 // R rebuilds the show from the data as it is now: a scene file changed while
 // the player is paused at 70 s shows at once, at the same moment, as capture
 // draws it from the changed data.
