@@ -157,17 +157,23 @@ void GLWindow::Resize() {
     }
     // The parts draw into a band 100 pixels above the bottom and 80 below the
     // top; clears still cover the whole client area. A height below 180 asks
-    // for a negative band, which GL refuses, keeping the last good one. Where the
-    // frame is drawn with more pixels than it has units (a HiDPI screen, the
-    // maker's scaled or desktop-filling views) the band scales with it, and a
-    // frame with bars around it keeps clears and drawing inside itself.
+    // for a negative band, which GL refuses, keeping the last good one.
     const platform::FrameBox frame = platform::GetFrameBox(hWnd);
-    const double s = frame.scale;
-    glViewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
-               int(std::lround((height - 180) * s)));
-    if (!frame.fillsDrawable) {
-        glScissor(frame.x, frame.y, frame.width, frame.height);
-        glEnable(GL_SCISSOR_TEST);
+    if (!frame.kept) {
+        glViewport(0, 100, width, height - 180);
+    } else {
+        // The maker's scaled or desktop-filling view: the band scales with the
+        // frame, and a frame with bars around it keeps clears and drawing inside
+        // itself. A frame that fills the window again leaves no box behind.
+        const double s = frame.scale;
+        glViewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
+                   int(std::lround((height - 180) * s)));
+        if (frame.fillsDrawable) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glScissor(frame.x, frame.y, frame.width, frame.height);
+            glEnable(GL_SCISSOR_TEST);
+        }
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

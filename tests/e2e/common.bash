@@ -29,10 +29,13 @@ fail() {
     exit 1
 }
 
-# start_xvfb WIDTHxHEIGHT: a white desktop, so that the show's window stands out in shots.
+# start_xvfb WIDTHxHEIGHT [black]: a white desktop, so that the show's window stands
+# out in shots; or a black one, where white must be the show's own.
 start_xvfb() {
     DISPLAY_FILE=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -wr 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+    local root=-wr
+    [ "${2:-}" = black ] && root=-br
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp $root 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do
