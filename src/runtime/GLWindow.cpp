@@ -18,6 +18,8 @@ GLWindow* GLWindow::instance = nullptr;
 
 namespace {
 
+constexpr const char* kCreateFailed = "when init'ing display area";
+
 // One request for every window of the process, filled by the first Create.
 PixelFormatRequest pixelFormat;
 bool pixelFormatFilled = false;
@@ -37,7 +39,7 @@ void FillPixelFormat(int bits) {
 } // namespace
 
 GLWindow::GLWindow(Demo* owner)
-    : active(false), fullscreen(false), hWnd(nullptr), hDC(nullptr), hRC(nullptr),
+    : active(false), fullscreen(false), creating(false), hWnd(nullptr), hDC(nullptr), hRC(nullptr),
       hInstance(nullptr), title{}, input(new InputState), width(0), height(0), bits(0),
       owner(owner) {
     instance = this;
@@ -56,6 +58,13 @@ GLWindow* GLWindow::GetInstance() {
 }
 
 bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
+    creating = true;
+    const bool made = Make(titleText, w, h, b, fs);
+    creating = false;
+    return made;
+}
+
+bool GLWindow::Make(const char* titleText, int w, int h, int b, bool fs) {
     bool ok = true;
     width = w;
     height = h;
@@ -127,7 +136,7 @@ bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
 
     if (!ok) {
         Kill();
-        ShowError("when init'ing display area");
+        ShowError(kCreateFailed);
         return false;
     }
     std::snprintf(title, sizeof title, "%s", titleText);
@@ -218,6 +227,11 @@ void GLWindow::ReportFatalError(const char* text, bool displayLost) {
     if (instance != nullptr && instance->fullscreen) {
         RestoreDisplayMode();
         ShowMouseCursor(true);
+    }
+    if (instance != nullptr && instance->creating) {
+        ShowMessageBox(kCreateFailed, kErrorCaption);
+        std::fprintf(stderr, "%s: %s\n", kErrorCaption, text);
+        return;
     }
     ShowMessageBox(text, kErrorCaption);
 }
