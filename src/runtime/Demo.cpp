@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include "platform/Messages.h"
+#include "platform/Signals.h"
 #include "runtime/DemoPart.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
@@ -100,7 +101,9 @@ void Demo::Init() {
 }
 
 bool Demo::Begin() {
-    if (!window->Show()) {
+    // A signal to end that came while the show was being prepared ends it before
+    // its window is seen, or before its song is heard.
+    if (QuitSignal() != 0 || !window->Show()) {
         return false;
     }
     timer->Start();
@@ -108,6 +111,9 @@ bool Demo::Begin() {
     part2->Start();
     part3->Start();
     part4->Start();
+    if (QuitSignal() != 0) {
+        return false;
+    }
     music->Play(musicFile);
     return true;
 }
@@ -118,7 +124,8 @@ void Demo::End() {
 
 int Demo::Run() {
     if (!Begin()) {
-        return 1;
+        const int signal = QuitSignal();
+        return signal != 0 ? 128 + signal : 1;
     }
     // Nothing in the start-up after Show touches the title.
     char baseTitle[256];

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "platform/Window.h"
+#include "runtime/DemoPart.h"
 #include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
 #include "runtime/InputState.h"
@@ -91,6 +92,37 @@ TEST(DemoLoop, ASignalEndsTheLoopAtTheNextPassWithItsExitCode) {
                 return true;
             });
             std::exit(code == 143 && frames == 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A signal that arrives while the parts are prepared, as one sent just after the
+// program starts does, ends the show before its window is shown.
+int partsStarted = 0;
+
+class SignalledWhilePrepared : public DemoPart {
+public:
+    SignalledWhilePrepared() : DemoPart(0, 0) {}
+    void Init(int, int) override { std::raise(SIGTERM); }
+    void Start() override { ++partsStarted; }
+};
+
+DemoPart* MakeSignalledPart(int number) {
+    return number == 1 ? new SignalledWhilePrepared : MakePlainPart(number);
+}
+
+TEST(DemoLoop, ASignalDuringThePreparationEndsTheShowBeforeItIsShown) {
+    EXPECT_EXIT(
+        {
+            QuitOnSignals();
+            FrameDriverSettings settings = NoReadBack(30, 1);
+            settings.makePart = MakeSignalledPart;
+            int frames = 0;
+            const int code = DriveShow(settings, [&](const DrivenFrame&) {
+                ++frames;
+                return true;
+            });
+            std::exit(code == 143 && frames == 0 && partsStarted == 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
