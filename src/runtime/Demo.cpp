@@ -148,11 +148,12 @@ int Demo::Run() {
             }
             TranslateMessage(&message);
             DispatchMessage(&message);
-        } else if (input->IsKeyDown(VK_ESCAPE)) {
-            // The flag stays set: a quit is posted on every idle pass until one is taken.
+        } else if (input->TakeKeyPress(VK_ESCAPE)) {
+            // A held key stays set: a quit is posted on every idle pass until one is
+            // taken. A tap released before this pass looked still counts.
             PostQuitMessage(0);
-        } else if (input->IsKeyDown(VK_F12)) {
-            input->SetKey(VK_F12, false);
+        } else if (input->TakeKeyPress(VK_F12)) {
+            input->SetKey(VK_F12, false); // once per press; auto-repeats press again
             showFps = !showFps;
             if (showFps) {
                 FormatTitle(text, "! %s %s", baseTitle, kFpsPending);

@@ -67,13 +67,11 @@ wait_window() {
     fail "no window appeared"
 }
 
-# press KEY: held for a fifth of a second, as a hand does. The show looks at
-# the keys only between messages, so a press and release that arrive together
-# (as a bare `xdotool key` sends them) can be over before it looks.
+# press KEY: a tap, the release sent straight after the press, as scripts, remote
+# desktops and key remappers send keys: the show handles both before it looks at
+# the keys, and the press must still count.
 press() {
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1" 2>/dev/null || true
+    xdotool key --delay 0 "$1"
 }
 
 # wait_title REGEX SECONDS
