@@ -18,3 +18,9 @@ enum class DataFolder {
 // Moves the working directory as above. where receives the folder that holds
 // data/ (empty when Missing).
 DataFolder UseShowDataFolder(std::string* where);
+
+// What to tell the user when UseShowDataFolder found nothing: "no data/ folder
+// with the show's files in A, B or C; the show runs without them", naming the
+// folders it looked in (the working directory as it was, the program's folder,
+// the installed one).
+std::string MissingDataMessage();
