@@ -39,7 +39,7 @@ std::string WriteTga(const std::string& name, int w, int h,
                            0, 0, 0, u8(w), u8(w >> 8), u8(h), u8(h >> 8), 32, 0x28};
     std::fwrite(header, 1, sizeof header, file);
     std::vector<u8> row(std::size_t(w) * 4);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h && w > 0; ++y) {
         for (int x = 0; x < w; ++x) {
             const Rgb c = pixelOf(x, y);
             row[std::size_t(x) * 4 + 0] = c.b;
