@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureCommand.h"
 #include "CaptureJobs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
@@ -35,7 +36,6 @@
 #include "runtime/DataFolder.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
 
