@@ -70,21 +70,26 @@ std::vector<Candidate> ProgramCandidates() {
 
 } // namespace
 
-std::string MissingDataMessage() {
+std::string DataFoldersLookedIn() {
     std::vector<std::string> folders{WorkingDirectory()};
     for (const Candidate& candidate : ProgramCandidates()) {
         if (std::find(folders.begin(), folders.end(), candidate.folder) == folders.end()) {
             folders.push_back(candidate.folder);
         }
     }
-    std::string text = "no data/ folder with the show's files in ";
+    std::string text;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (i > 0) {
             text += i + 1 == folders.size() ? " or " : ", ";
         }
         text += folders[i];
     }
-    return text + "; the show runs without them";
+    return text;
+}
+
+std::string MissingDataMessage() {
+    return "no data/ folder with the show's files in " + DataFoldersLookedIn() +
+           "; the show runs without them";
 }
 
 DataFolder UseShowDataFolder(std::string* where) {
