@@ -20,7 +20,11 @@ for signal in TERM INT; do
         kill -0 "$SHOW_PID" 2>/dev/null || fail "SIG$signal: the show ended before it took signals"
         sleep 0.01
     done
+    # Held while the signal is sent, so that it arrives where the show was, however
+    # busy the machine is.
+    kill -s STOP "$SHOW_PID"
     kill -s "$signal" "$SHOW_PID"
+    kill -s CONT "$SHOW_PID"
     mapped=
     for i in $(seq 1000); do
         kill -0 "$SHOW_PID" 2>/dev/null || break
