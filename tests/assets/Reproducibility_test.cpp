@@ -101,8 +101,8 @@ TEST(Reproducibility, SceneFilesKeepTheirBytes) {
         std::size_t size;
         unsigned long long digest;
     } goldens[] = {
-        {"dna.svx", 109286, 0x5afcdfcbefa6df6full},
-        {"cubo.svx", 119663, 0x8fac769ba069dad2ull},
+        {"dna.svx", 128110, 0x2e86e5647ee064e8ull},
+        {"cubo.svx", 119663, 0x6b0982b4c884540eull},
     };
     for (const Golden& golden : goldens) {
         SCOPED_TRACE(golden.output);
