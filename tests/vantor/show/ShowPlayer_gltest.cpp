@@ -158,7 +158,7 @@ struct ReachCase {
 
 // Every way to the moment 70 s gives the frame the whole show draws there: a
 // seek, a jump back (built anew, run from 0), a jump forward, single steps, a
-// reload. At 30 frames a second 70 s is frame 2100.
+// few steps at once, a reload. At 30 frames a second 70 s is frame 2100.
 TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     const Picture captured = CapturedAt70("build_data");
     ASSERT_EQ(captured.width, 640);
@@ -172,6 +172,10 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
           {1, 2098, {{VK_RIGHT}}},
           {1, 2099, {{VK_RIGHT}}},
           {1, 2100, Then({})}}},
+        // Taps that all arrive before the next frame is drawn each take their step.
+        {"taps",
+         {6990, 100},
+         {{1, 2097, {{VK_RIGHT}, {VK_RIGHT}, {VK_RIGHT}}}, {1, 2100, Then({})}}},
         {"reload", {70, 1}, {{1, 2100, {{'R'}}}, {2, 2100, Then({})}}},
     };
     for (const ReachCase& c : cases) {

@@ -131,8 +131,8 @@ bool FindShowData(const Console& console) {
     if (UseShowDataFolder(&folder) != DataFolder::Missing) {
         return true;
     }
-    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files here, beside "
-                              "the program or in PREFIX/share/brevanti\n");
+    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files in %s\n",
+                 DataFoldersLookedIn().c_str());
     return false;
 }
 

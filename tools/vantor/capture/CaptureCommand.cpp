@@ -323,8 +323,7 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        Fail(console, "no data/ folder with the show's files here, beside the program or in "
-                      "PREFIX/share/brevanti; the show runs without them");
+        Fail(console, MissingDataMessage());
     }
 
     const auto started = std::chrono::steady_clock::now();

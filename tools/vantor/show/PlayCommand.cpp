@@ -141,9 +141,7 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        std::fprintf(console.err,
-                     "vantor play: no data/ folder with the show's files here, beside the "
-                     "program or in PREFIX/share/brevanti; the show runs without them\n");
+        std::fprintf(console.err, "vantor play: %s\n", MissingDataMessage().c_str());
     }
     options.player.makePart = MakeShowPart;
     const int exitCode = PlayShowInWindow(options.player, console);

@@ -70,6 +70,7 @@ private:
     void TearDown();
     void HandleMessages();
     void OnKey(u32 key, bool repeat);
+    void StepForward();
     void JumpTo(i64 ticks);
     void RequestRebuild(i64 ticks);
     void SetPaused(bool on);
@@ -296,9 +297,8 @@ void Player::OnKey(u32 key, bool repeat) {
     } else if (key == platform::VK_LEFT && shift) {
         JumpTo(Now() > jump ? Now() - jump : 0);
     } else if (key == platform::VK_RIGHT) {
-        if (paused && !seeking && shown >= 0) {
-            next = shown + kTicksPerFrame;
-            frameWanted = true;
+        if (paused && shown >= 0) {
+            StepForward();
         }
     } else if (repeat) {
         return; // held keys repeat only the steps and jumps
@@ -319,6 +319,21 @@ void Player::OnKey(u32 key, bool repeat) {
     } else if (key == platform::VK_F12) {
         showFps = !showFps;
         titleDirty = true;
+    }
+}
+
+// One frame on from where the player is going. Taps that come before the frame is
+// drawn each take their step: the frames passed over run unseen, as in a seek, so
+// that what the parts count per frame stays as in the show.
+void Player::StepForward() {
+    if (seeking) {
+        target += kTicksPerFrame;
+        titleDirty = true;
+    } else if (frameWanted) {
+        JumpTo(next + kTicksPerFrame);
+    } else {
+        next = shown + kTicksPerFrame;
+        frameWanted = true;
     }
 }
 
