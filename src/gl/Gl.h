@@ -37,10 +37,20 @@ struct Calls {
     BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
+    // The vertices between glBegin and glEnd go nowhere on this backend (the
+    // state keeper's): what a block leaves current is all that counts.
+    bool dropsVertices = false;
 };
 
 // The table in use; the driver's until another is chosen.
 extern const Calls* active;
+
+// Whether the blocks sent now are dropped. Code that sends many blocks a frame
+// may then send only what they leave behind (the last normal, texture
+// coordinate, colour and material), which is the same to every later frame.
+inline bool VerticesDropped() {
+    return active->dropsVertices;
+}
 // libGL and libGLU themselves.
 const Calls& Driver();
 // Chooses the table the show's calls go to (nullptr: the driver).

@@ -303,6 +303,7 @@ Calls MakeKeeperCalls() {
     BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
+    calls.dropsVertices = true;
     return calls;
 }
 

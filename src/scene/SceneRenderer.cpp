@@ -3,6 +3,7 @@
 #include "gl/Gl.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "scene/Camera.h"
 #include "scene/Material.h"
@@ -106,6 +107,76 @@ void SendEdges(const Mesh& mesh, const Face& face) {
         SendVertex(v[face.indexC]);
     }
     gl::End();
+}
+
+const Material& MaterialOf(const Face& face, const Material& fallback) {
+    return face.material != nullptr ? *face.material : fallback;
+}
+
+// The corner whose texture coordinate the textured variant sends last, or false
+// when it sends none (a corner beyond the mesh's mapping pairs, or of a face
+// whose material is untextured, sends none).
+bool LastMappedCorner(const Mesh& mesh, const Material& fallback, u32* corner) {
+    if (mesh.mappingCoords == nullptr) {
+        return false;
+    }
+    for (u32 i = mesh.faceCount; i-- > 0;) {
+        const Face& face = mesh.faces[i];
+        if (!FaceInMesh(face, mesh.vertexCount) || !MaterialOf(face, fallback).textured) {
+            continue;
+        }
+        for (const u32 v : {face.indexC, face.indexB, face.indexA}) {
+            if (v < mesh.mappingCount) {
+                *corner = v;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What the loop over the faces leaves current, sent without its blocks, for a
+// backend that drops them: the material of the last face (after the last
+// texture bound, where an earlier face bound it), the normal of its last corner
+// (or the face's, flat) and the last texture coordinate sent. The faces take
+// their materials in order, so the last face's is the one in force after them.
+template <typename Apply>
+void SendWhatTheFacesLeave(const Mesh& mesh, Variant variant, const Material& fallback,
+                           Apply apply) {
+    u32 last = mesh.faceCount;
+    while (last > 0 && !FaceInMesh(mesh.faces[last - 1], mesh.vertexCount)) {
+        --last;
+    }
+    if (last == 0 || variant == Variant::WhiteEdges) {
+        return;
+    }
+    const Face& face = mesh.faces[last - 1];
+    const Material& material = MaterialOf(face, fallback);
+    if (variant == Variant::Textured && !material.textured) {
+        for (u32 i = last - 1; i-- > 0;) {
+            const Face& earlier = mesh.faces[i];
+            if (FaceInMesh(earlier, mesh.vertexCount) && MaterialOf(earlier, fallback).textured) {
+                apply(MaterialOf(earlier, fallback));
+                break;
+            }
+        }
+    }
+    apply(material);
+    switch (variant) {
+    case Variant::Smooth:
+    case Variant::Textured:
+        SendNormal(mesh.vertexNormals[face.indexC]);
+        break;
+    case Variant::Flat:
+        SendNormal(mesh.faceNormals[last - 1]);
+        break;
+    default:
+        break;
+    }
+    u32 corner = 0;
+    if (variant == Variant::Textured && LastMappedCorner(mesh, fallback, &corner)) {
+        gl::TexCoord2f(mesh.mappingCoords[corner].u, mesh.mappingCoords[corner].v);
+    }
 }
 
 } // namespace
@@ -410,6 +481,10 @@ void SceneRenderer::DrawFaces(const Mesh& mesh) {
 
     if (variant == Variant::WhiteEdges) {
         gl::Color3f(1.0f, 1.0f, 1.0f);
+    }
+    if (gl::VerticesDropped()) {
+        SendWhatTheFacesLeave(mesh, variant, *defaultMaterial, apply);
+        return;
     }
     for (u32 i = 0; i < mesh.faceCount; ++i) {
         const Face& face = mesh.faces[i];

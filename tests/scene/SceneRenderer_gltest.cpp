@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "gl/Gl.h"
+#include "gl/StateKeeper.h"
 #include "scene/Camera.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -997,6 +1001,114 @@ TEST_F(SceneRendererTest, SetProjectionUsesTheActiveCameraOrADefault) {
 
 // The way a scene reaches the show from an ordinary 3D editor: an OBJ file turned
 // into a scene file by the tool, read back by the reader and drawn in a full frame.
+// A backend that drops the blocks gets only what the faces leave current; the
+// state after a kept render must be the state after a drawn one, whatever the
+// order of materials, a bad last face or missing mapping pairs.
+std::vector<std::string> RenderedState(SceneRenderer& renderer, SceneList& list, bool keep) {
+    glNormal3f(0.1f, 0.2f, 0.3f);
+    glTexCoord2f(0.9f, 0.8f);
+    glColor4f(0.3f, 0.2f, 0.1f, 0.5f);
+    const GLfloat grey[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, grey);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, grey);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 7.0f);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (keep) {
+        gl::StartKeeping();
+        EXPECT_TRUE(gl::VerticesDropped());
+    }
+    renderer.Render(&list);
+    gl::StopKeeping();
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char* name, const GLfloat* v, int count) {
+        std::string line = name;
+        for (int k = 0; k < count; ++k) {
+            line += " " + std::to_string(v[k]);
+        }
+        lines.push_back(line);
+    };
+    GLfloat v[16];
+    for (const auto& [name, pname, count] : {std::tuple{"normal", GL_CURRENT_NORMAL, 3},
+                                             {"texcoord", GL_CURRENT_TEXTURE_COORDS, 4},
+                                             {"colour", GL_CURRENT_COLOR, 4},
+                                             {"modelview", GL_MODELVIEW_MATRIX, 16}}) {
+        glGetFloatv(GLenum(pname), v);
+        add(name, v, count);
+    }
+    for (const GLenum face : {GL_FRONT, GL_BACK}) {
+        for (const auto& [name, pname, count] : {std::tuple{"diffuse", GL_DIFFUSE, 4},
+                                                 {"specular", GL_SPECULAR, 4},
+                                                 {"shininess", GL_SHININESS, 1}}) {
+            glGetMaterialfv(face, GLenum(pname), v);
+            add(name, v, count);
+        }
+    }
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    lines.push_back("bound " + std::to_string(bound));
+    lines.push_back("error " + std::to_string(glGetError()));
+    return lines;
+}
+
+TEST_F(SceneRendererTest, AKeptRenderLeavesTheStateADrawnOneLeaves) {
+    struct Case {
+        const char* faces; // a material per face: t, u textured, r plain, n none, x a bad face
+        u32 mapped;        // mapping pairs, of the 14 vertices
+    };
+    const Case cases[] = {
+        {"tunrt", 14}, {"turr", 14}, {"unnx", 14}, {"rntxx", 14}, {"tu", 6},
+        {"tnr", 0},    {"nr", 14},   {"xx", 14},   {"ntnr", 3},   {"nnt", 5},
+    };
+    const u32 modes[] = {0x1102, 0x1002, 0x1104, 0x1001, 0x0000};
+    for (const Case& c : cases) {
+        Material* t = MakeMaterial(1, 0, 0);
+        Material* u = MakeMaterial(0, 1, 0);
+        Material* r = MakeMaterial(0, 0, 1);
+        for (Material* m : {t, u}) {
+            m->textured = true;
+            m->width = m->height = 1;
+            m->pixels = new u8[4]{255, 255, 255, 255};
+        }
+        r->specular = new Vector3(0.5f, 0.25f, 0.125f);
+        r->shininess = 3.0f;
+        Mesh* mesh = MakeHalfCylinder(4.0f, 6.0f, 6);
+        const u32 count = u32(std::strlen(c.faces));
+        ASSERT_LE(count, mesh->faceCount);
+        mesh->faceCount = count;
+        for (u32 i = 0; i < count; ++i) {
+            Face& face = mesh->faces[i];
+            const char k = c.faces[i];
+            face.material = k == 't' ? t : k == 'u' ? u : k == 'r' ? r : nullptr;
+            face.edgeAB = face.edgeBC = face.edgeCA = true;
+            if (k == 'x') {
+                face.indexB = mesh->vertexCount; // beyond the mesh: skipped
+            }
+        }
+        mesh->mappingCount = c.mapped;
+        if (c.mapped != 0) {
+            mesh->mappingCoords = new MappingCoord[c.mapped];
+            for (u32 k = 0; k < c.mapped; ++k) {
+                mesh->mappingCoords[k] = {0.05f * float(k), 1.0f - 0.05f * float(k)};
+            }
+        }
+        mesh->SetPosition(0, 0, -20);
+        SceneList list;
+        Scene* scene = MakeLitScene(mesh);
+        for (Material* m : {t, u, r}) {
+            scene->AddMaterial(m);
+        }
+        list.AddScene(scene);
+        for (const u32 mode : modes) {
+            SCOPED_TRACE(std::string(c.faces) + " mode " + std::to_string(mode));
+            SceneRenderer renderer;
+            renderer.renderMode = mode;
+            renderer.Setup(&list);
+            ASSERT_EQ(renderer.textureNameCount, 2u);
+            EXPECT_EQ(RenderedState(renderer, list, true), RenderedState(renderer, list, false));
+        }
+    }
+}
+
 TEST(SceneRendererFromObj, AConvertedSceneRendersInAFrame) {
     HeadlessGl gl(640, 480);
     ASSERT_TRUE(gl.ok());
