@@ -19,9 +19,10 @@ std::vector<int> Range(int first, int last) {
     return frames;
 }
 
-JobCosts Flat(double startUp, double run, double drawn) {
+JobCosts Flat(double startUp, double run, double drawn, double perJob = 0) {
     JobCosts costs;
     costs.startUp = startUp;
+    costs.perJob = perJob;
     costs.frameRun = [run](int) { return run; };
     costs.frameDrawn = [drawn](int) { return drawn; };
     return costs;
@@ -122,6 +123,50 @@ TEST(CaptureSegments, NoMoreJobsThanFramesAndOneJobTakesAll) {
     EXPECT_NEAR(SegmentCosts(frames, one, Flat(1, 0.1, 1.0))[0], 1 + 5 * 0.1 + 56 * 1.0, 1e-9);
 
     EXPECT_TRUE(PlanSegments({}, 4, Flat(1, 0.1, 1.0)).empty());
+}
+
+TEST(CaptureSegments, TheJobCountIsTheQuickestOfAllCountsAndTheFewestOfEqualOnes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        const std::vector<int> frames = Range(int(random() % 50), int(50 + random() % 400));
+        const JobCosts costs = Flat(double(random() % 300), 0.05 * double(random() % 3),
+                                    1.0 + double(random() % 8), double(random() % 6));
+        const int jobs = 1 + int(random() % 15);
+        const std::vector<Segment> chosen = PlanWorthwhileSegments(frames, jobs, costs);
+        ExpectCoversInOrder(chosen, frames.size(), jobs);
+        double best = std::numeric_limits<double>::infinity();
+        std::size_t fewest = 0;
+        for (int count = 1; count <= jobs; ++count) {
+            const std::vector<Segment> plan = PlanSegments(frames, count, costs);
+            const double span = PlanSpan(frames, plan, costs);
+            if (span < best - 1e-6) {
+                best = span;
+                fewest = plan.size();
+            }
+        }
+        EXPECT_NEAR(PlanSpan(frames, chosen, costs), best, 1e-6) << "round " << round;
+        EXPECT_EQ(chosen.size(), fewest) << "round " << round;
+    }
+}
+
+TEST(CaptureSegments, AShortSpanGetsOnlyTheJobsThatPayOff) {
+    // A start-up of 300 beside frames of 7, and 3 for each job started.
+    struct Case {
+        int frames;
+        std::size_t least;
+        std::size_t most;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{30, 4, 10}, Case{3000, 15, 15}}) {
+        SCOPED_TRACE(c.frames);
+        const std::vector<int> frames = Range(9000, 9000 + c.frames - 1);
+        const std::vector<Segment> plan =
+            PlanWorthwhileSegments(frames, 15, Flat(300, 0.03, 7.0, 3.0));
+        ExpectCoversInOrder(plan, frames.size(), 15);
+        EXPECT_GE(plan.size(), c.least);
+        EXPECT_LE(plan.size(), c.most);
+    }
+    // Without a cost per job every job that gets a frame pays off.
+    EXPECT_EQ(PlanWorthwhileSegments(Range(0, 29), 15, Flat(300, 0.03, 7.0)).size(), 15u);
 }
 
 } // namespace

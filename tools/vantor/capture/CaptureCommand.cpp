@@ -309,7 +309,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     const int cores = CoresHere();
     const int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
     const std::vector<Segment> segments =
-        drawing ? PlanSegments(frames, jobsAsked, ShowJobCosts(options.fps, int(options.scale)))
+        drawing ? PlanCaptureSegments(frames, jobsAsked, options.jobs > 0, options.fps,
+                                      int(options.scale))
                 : std::vector<Segment>();
     const int jobs = int(segments.size());
     const int threadsPerJob = std::max(1, cores / std::max(jobs, 1));

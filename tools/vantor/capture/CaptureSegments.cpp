@@ -1,6 +1,7 @@
 #include "CaptureSegments.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -86,4 +87,29 @@ std::vector<double> SegmentCosts(const std::vector<int>& frames,
         result.push_back(table.Cost(segment.begin, segment.end));
     }
     return result;
+}
+
+double PlanSpan(const std::vector<int>& frames, const std::vector<Segment>& segments,
+                const JobCosts& costs) {
+    double slowest = 0;
+    for (const double cost : SegmentCosts(frames, segments, costs)) {
+        slowest = std::max(slowest, cost);
+    }
+    return slowest + costs.perJob * double(segments.size());
+}
+
+std::vector<Segment> PlanWorthwhileSegments(const std::vector<int>& frames, int jobs,
+                                            const JobCosts& costs) {
+    std::vector<Segment> best = PlanSegments(frames, 1, costs);
+    double bestSpan = PlanSpan(frames, best, costs);
+    for (int count = 2; count <= jobs && std::size_t(count) <= frames.size(); ++count) {
+        std::vector<Segment> plan = PlanSegments(frames, count, costs);
+        const double span = PlanSpan(frames, plan, costs);
+        // Better by more than rounding, or the jobs are not worth it.
+        if (span < bestSpan * (1 - 1e-9)) {
+            best = std::move(plan);
+            bestSpan = span;
+        }
+    }
+    return best;
 }

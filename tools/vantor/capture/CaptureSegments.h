@@ -10,7 +10,11 @@
 // So a later segment costs more before it starts, and is made shorter.
 
 struct JobCosts {
-    double startUp = 0; // preparing the show (textures, scenes, fonts)
+    double startUp = 0; // preparing the show (textures, scenes, fonts) and the encoder
+    // What each job adds to the work of the process that starts them, which it
+    // does one job after another: starting the job and its encoder, and the
+    // job's share of joining the segments.
+    double perJob = 0;
     // What show frame k costs run on the state keeper, and drawn and handed on
     // (never less than run: drawing does all that running does).
     std::function<double(int frame)> frameRun;
@@ -27,6 +31,18 @@ struct Segment {
 // the costliest job as cheap as it can be made. frames: the show frames to
 // capture, ascending.
 std::vector<Segment> PlanSegments(const std::vector<int>& frames, int jobs, const JobCosts& costs);
+
+// The segments for as many of at most `jobs` jobs as pay off. Every job pays
+// the start-up on a core of its own, in parallel with the others, but the
+// process that starts them pays perJob for each in turn; so past some count a
+// job saves less of the slowest job's frames than it costs, and a short span
+// gets fewer jobs than cores. Of counts that come out the same, the fewest.
+std::vector<Segment> PlanWorthwhileSegments(const std::vector<int>& frames, int jobs,
+                                            const JobCosts& costs);
+
+// How long a plan takes by that measure: its slowest job and perJob for each job.
+double PlanSpan(const std::vector<int>& frames, const std::vector<Segment>& segments,
+                const JobCosts& costs);
 
 // What each job of a plan costs, in the same units.
 std::vector<double> SegmentCosts(const std::vector<int>& frames,

@@ -4,28 +4,62 @@
 
 namespace {
 
-// What a job spends on the show's frames, in milliseconds of one core, measured
-// part by part with the job, its one llvmpipe thread and its encoder (libx264 at
-// 640 x 480) sharing that core. A frame only run goes to the state keeper, which
-// draws nothing: what is left is the part's own work and the scene renderer's
-// walk over its faces (vantor bench show, run ms). The plan only needs the
-// ratios, which hold on other machines well enough.
-struct FrameCost {
-    double run;
-    double drawn;
-};
-const FrameCost kFlashCost = {0.005, 6.0};
-const FrameCost kPartCosts[] = {{0.01, 20.0}, {0.3, 26.0}, {0.02, 26.0}, {0.25, 16.0}};
-constexpr double kStartUpCost = 300.0;
+// What a job spends on the show's frames, in milliseconds of one core. A frame
+// only run goes to the state keeper, which draws nothing: what is left is the
+// part's own work (vantor bench show, kept ms). A frame drawn is drawn by one
+// llvmpipe thread and encoded by libx264 at 640 x 480 on the same core, as each
+// of a capture's jobs does when there is one per core; what that costs changes
+// along a part as its pictures do, so it is given from each show time on
+// (measured in 6 s windows with `LP_NUM_THREADS=1 taskset -c N vantor capture
+// --jobs 1 --video`, less the same capture of one frame). The plan needs the
+// ratios and the start-up beside them, which hold on other machines well enough.
+const double kPartRun[] = {0.004, 0.04, 0.02, 0.03};
+constexpr double kFlashRun = 0.002;
+constexpr double kFlashDrawn = 3.0;
 
-const FrameCost& CostAt(int frame, long fps) {
-    const double t = FrameShowTime(frame, fps);
+struct DrawnFrom {
+    double time;
+    double ms;
+};
+const DrawnFrom kDrawn[] = {
+    {0.0, 8.8},   {10.0, 10.9}, {20.0, 11.5}, {30.0, 14.0}, {40.0, 13.6}, {50.0, 13.2},
+    {58.0, 13.9}, {65.4, 15.1}, {74.0, 14.1}, {81.4, 14.1}, {90.0, 15.9}, {99.1, 6.7},
+    {110.0, 8.0}, {120.0, 9.7}, {130.0, 8.8}, {140.0, 8.8}, {150.0, 6.5}, {155.0, 4.9},
+};
+
+// A job's own start-up: the process, the GL context, the textures, scenes, fonts
+// and song, the shaders of its first frame drawn, its encoder started beside it.
+constexpr double kStartUp = 300.0;
+// What the starting process spends on each job in turn: the fork of the job and
+// of its encoder, and the job's share of joining the segments.
+constexpr double kPerJob = 3.0;
+
+int PartAt(double t) {
     for (const TimelineSlot& slot : kTimeline) {
         if (SlotHolds(slot, t) && slot.action == TimelineAction::DrawPart) {
-            return kPartCosts[slot.part - 1];
+            return slot.part;
         }
     }
-    return kFlashCost;
+    return 0;
+}
+
+double RunCost(int frame, long fps) {
+    const int part = PartAt(FrameShowTime(frame, fps));
+    return part > 0 ? kPartRun[part - 1] : kFlashRun;
+}
+
+double DrawnCost(int frame, long fps) {
+    const double t = FrameShowTime(frame, fps);
+    if (PartAt(t) == 0) {
+        return kFlashDrawn;
+    }
+    double ms = kDrawn[0].ms;
+    for (const DrawnFrom& from : kDrawn) {
+        if (t >= from.time) {
+            ms = from.ms;
+        }
+    }
+    return ms;
 }
 
 } // namespace
@@ -33,8 +67,18 @@ const FrameCost& CostAt(int frame, long fps) {
 // More pixels cost more only where the frame is drawn.
 JobCosts ShowJobCosts(long fps, int scale) {
     JobCosts costs;
-    costs.startUp = kStartUpCost;
-    costs.frameRun = [fps](int frame) { return CostAt(frame, fps).run; };
-    costs.frameDrawn = [fps, scale](int frame) { return CostAt(frame, fps).drawn * scale * scale; };
+    costs.startUp = kStartUp;
+    costs.perJob = kPerJob;
+    costs.frameRun = [fps](int frame) { return RunCost(frame, fps); };
+    costs.frameDrawn = [fps, scale](int frame) {
+        return RunCost(frame, fps) + DrawnCost(frame, fps) * scale * scale;
+    };
     return costs;
+}
+
+std::vector<Segment> PlanCaptureSegments(const std::vector<int>& frames, int jobs, bool jobsGiven,
+                                         long fps, int scale) {
+    const JobCosts costs = ShowJobCosts(fps, scale);
+    return jobsGiven ? PlanSegments(frames, jobs, costs)
+                     : PlanWorthwhileSegments(frames, jobs, costs);
 }
