@@ -127,20 +127,30 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, Input inputM
         return false;
     }
     pid = child;
+    if (inPipe[1] >= 0) {
+        fcntl(inPipe[1], F_SETFL, fcntl(inPipe[1], F_GETFL) | O_NONBLOCK);
+    }
     input = inPipe[1];
     output = outPipe[0];
     return true;
 }
 
 bool ChildProcess::Write(const void* bytes, std::size_t size, bool (*stopped)()) {
+    // The pipe does not block: a program that stops reading holds this writer
+    // only as long as stopped() lets it, whenever the signal came.
     const char* at = static_cast<const char*>(bytes);
     while (size > 0 && input >= 0) {
+        if (stopped != nullptr && stopped()) {
+            return false;
+        }
         const ssize_t written = write(input, at, size);
         if (written < 0) {
-            if (errno == EINTR && (stopped == nullptr || !stopped())) {
+            if (errno == EAGAIN || errno == EINTR) {
+                pollfd wait = {input, POLLOUT, 0};
+                poll(&wait, 1, 100);
                 continue;
             }
-            return false; // EPIPE: the program ended; EINTR: asked to stop
+            return false; // EPIPE: the program ended
         }
         at += written;
         size -= static_cast<std::size_t>(written);
