@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "CaptureJobs.h"
+#include "CaptureMemory.h"
 #include "CaptureOutputs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
@@ -351,7 +352,19 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     // Sound alone needs no frame drawn.
     const bool drawing = video || !options.framesDir.empty();
     const int cores = CoresHere();
-    const int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    if (drawing) {
+        const JobMemory need{int(options.scale), video, cores};
+        const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
+        const std::string note = JobPlanNote(need, jobsAsked, plan);
+        if (!note.empty()) {
+            Fail(console, note);
+        }
+        if (plan.jobs == 0) {
+            return 1;
+        }
+        jobsAsked = plan.jobs;
+    }
     const std::vector<Segment> segments =
         drawing ? PlanSegments(frames, jobsAsked, ShowJobCosts(options.fps, int(options.scale)))
                 : std::vector<Segment>();
