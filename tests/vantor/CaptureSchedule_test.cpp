@@ -129,6 +129,8 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
          "161.0167 s)"},
         {{"--from", "10", "--to", "5", "--frames", "f"},
          "--from lies after --to: no frame would be saved"},
+        {{"--from", "5", "--to", "3", "--at", "2", "--frames", "f"},
+         "--from lies after --to: the range holds no frame"},
         {{"--bogus", "1", "--frames", "f"}, "unknown option '--bogus'"},
         {{"stray"}, "unexpected 'stray'"},
         {{"--scale", "0", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},

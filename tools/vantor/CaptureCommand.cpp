@@ -183,6 +183,11 @@ bool PrepareFolder(const Console& console, const std::string& dir) {
             break;
         }
     }
+    struct stat info {};
+    if (stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        Fail(console, "cannot write into '" + dir + "': it is not a folder");
+        return false;
+    }
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
         Fail(console, "cannot write into '" + dir + "': " + std::strerror(errno));
         return false;
