@@ -1,0 +1,183 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const OptionSpec* FindOption(const CommandSpec& spec, const std::string& name) {
+    for (const OptionSpec& option : spec.options) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool IsHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+std::size_t RequiredOperands(const CommandSpec& spec) {
+    return std::size_t(std::count_if(spec.operands.begin(), spec.operands.end(),
+                                     [](const OperandSpec& operand) { return !operand.optional; }));
+}
+
+} // namespace
+
+bool Arguments::Has(const char* option) const {
+    return std::any_of(given.begin(), given.end(),
+                       [&](const Given& g) { return g.option == option; });
+}
+
+std::string Arguments::Value(const char* option, const std::string& fallback) const {
+    for (auto it = given.rbegin(); it != given.rend(); ++it) {
+        if (it->option == option) {
+            return it->value;
+        }
+    }
+    return fallback;
+}
+
+std::vector<std::string> Arguments::Values(const char* option) const {
+    std::vector<std::string> values;
+    for (const Given& g : given) {
+        if (g.option == option) {
+            values.push_back(g.value);
+        }
+    }
+    return values;
+}
+
+ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Arguments* arguments,
+                              std::string* problem) {
+    *arguments = Arguments();
+    // --help wins wherever it stands before `--`, even after a wrong argument.
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            break;
+        }
+        if (IsHelp(argv[i])) {
+            return ParseOutcome::Help;
+        }
+    }
+    bool optionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            arguments->operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const bool joined = argument.rfind("--", 0) == 0 && equals != std::string::npos;
+        const std::string name = joined ? argument.substr(0, equals) : argument;
+        const OptionSpec* option = FindOption(spec, name);
+        if (option == nullptr) {
+            *problem = "unknown option '" + name + "'";
+            return ParseOutcome::Wrong;
+        }
+        if (!option->repeats && arguments->Has(option->name)) {
+            *problem = name + " is given more than once";
+            return ParseOutcome::Wrong;
+        }
+        std::string value;
+        if (option->value == nullptr) {
+            if (joined) {
+                *problem = name + " takes no value";
+                return ParseOutcome::Wrong;
+            }
+        } else if (joined) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            *problem = name + " needs a value (" + option->value + ")";
+            return ParseOutcome::Wrong;
+        }
+        arguments->given.push_back({option->name, value});
+    }
+    const std::size_t count = arguments->operands.size();
+    if (count < RequiredOperands(spec)) {
+        *problem = "missing " + std::string(spec.operands[count].name);
+        return ParseOutcome::Wrong;
+    }
+    if (count > spec.operands.size()) {
+        *problem = "unexpected '" + arguments->operands[spec.operands.size()] + "'";
+        return ParseOutcome::Wrong;
+    }
+    return ParseOutcome::Run;
+}
+
+void PrintUsage(const CommandSpec& spec, std::FILE* out) {
+    std::fprintf(out, "usage: vantor %s%s%s\n", spec.path, spec.synopsis[0] != '\0' ? " " : "",
+                 spec.synopsis);
+    std::fprintf(out, "  %s\n", spec.summary);
+    if (!spec.options.empty()) {
+        std::size_t width = 0;
+        for (const OptionSpec& option : spec.options) {
+            const std::size_t length =
+                std::strlen(option.name) + (option.value ? std::strlen(option.value) + 1 : 0);
+            width = std::max(width, length);
+        }
+        std::fputs("\noptions:\n", out);
+        for (const OptionSpec& option : spec.options) {
+            std::string shown = option.name;
+            if (option.value != nullptr) {
+                shown += std::string(" ") + option.value;
+            }
+            std::fprintf(out, "  %-*s  %s\n", int(width), shown.c_str(), option.help);
+        }
+        std::fprintf(out, "  %-*s  %s\n", int(width), "--help", "this text");
+    }
+    if (spec.details != nullptr) {
+        std::fprintf(out, "\n%s", spec.details);
+    }
+}
+
+int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Console& console,
+                    Arguments* arguments) {
+    std::string problem;
+    switch (ParseCommandLine(spec, argc, argv, arguments, &problem)) {
+    case ParseOutcome::Run:
+        return -1;
+    case ParseOutcome::Help:
+        PrintUsage(spec, console.out);
+        return 0;
+    case ParseOutcome::Wrong:
+        break;
+    }
+    return WrongArgument(spec, console, problem);
+}
+
+int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem) {
+    std::fprintf(console.err, "vantor %s: %s\n", spec.path, problem.c_str());
+    PrintUsage(spec, console.err);
+    return 2;
+}
+
+std::string CommandGroup(const CommandSpec& spec) {
+    const char* space = std::strchr(spec.path, ' ');
+    return space == nullptr ? std::string(spec.path) : std::string(spec.path, space);
+}
+
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out) {
+    bool any = false;
+    for (const CommandSpec* spec : specs) {
+        if (CommandGroup(*spec) == group) {
+            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
+                         spec->synopsis);
+            any = true;
+        }
+    }
+    if (any) {
+        std::fprintf(out,
+                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
+                     group.c_str(), group.c_str());
+    }
+    return any;
+}
