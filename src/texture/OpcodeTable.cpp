@@ -223,7 +223,7 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
     {22, "Sharpen", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr,
      [](const Op& o, const LayerSizes& s) {
-         return o.bytes[0] * (Target(o, s) * 1.05 + 8.0 + 4.0 * Rows(o, s)); },
+         return o.bytes[0] * (Target(o, s) * 1.05 + 8.0 + 5.0 * Rows(o, s)); },
      "passes of twice each pixel less a quarter of each of its four neighbours"},
     {23, "Add", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr,
