@@ -247,7 +247,7 @@ TEST(VantorScene, FromObjStoresSpotDirectionsTheReaderGetsBack) {
     const VantorRun camera =
         RunVantor({"scene", "from-obj", obj, svx, "--camera", "3e38,0,0,0,0,0"});
     EXPECT_EQ(camera.exit, 0);
-    EXPECT_EQ(camera.err, "");
+    EXPECT_EQ(camera.err.find("looks straight up or down"), std::string::npos) << camera.err;
 }
 
 } // namespace

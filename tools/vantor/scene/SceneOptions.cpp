@@ -77,10 +77,14 @@ bool UnitDirection(Vector3 from, Vector3 to, double unit[3]) {
 } // namespace
 
 bool AimCamera(Camera& camera, Vector3 eye, Vector3 target) {
+    camera.frame->LookAt(eye, target, 0.0f);
+    if (Orthonormal(*camera.frame)) {
+        return false;
+    }
+    // Points far out or very close together: aimed along the unit direction from
+    // the origin, then moved to the eye, so that no difference is taken in float.
     double forward[3] = {0, 0, -1};
     UnitDirection(eye, target, forward);
-    // Aimed along the unit direction from the origin, then moved to the eye, so
-    // that no difference of far points is taken in float.
     camera.frame->LookAt(Vector3(0, 0, 0),
                          Vector3(float(forward[0]), float(forward[1]), float(forward[2])), 0.0f);
     camera.frame->SetPosition(eye.x, eye.y, eye.z);
