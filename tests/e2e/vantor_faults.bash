@@ -165,12 +165,14 @@ vf_job_killed() {
     rm -rf "$folder" && mkdir -p "$folder"
     "$V" capture --frames "$folder" --to 60 --jobs 4 >"$vf/stdout" 2>"$vf/stderr" &
     local pid=$! i job=
-    for i in $(seq 100); do
-        job=$(pgrep -P "$pid" | sed -n 3p)
+    # Once the jobs draw (a frame is written), the third is killed.
+    for i in $(seq 600); do
+        job=$(pgrep -P "$pid" | sed -n 3p || true)
         [ -n "$job" ] && [ -n "$(ls -A "$folder")" ] && break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -9 "$job"
+    [ -n "$job" ] && kill -9 "$job" 2>/dev/null || problem="found no job drawing to kill"
     status=0
     wait "$pid" || status=$?
     words=$(tr '\r' '\n' <"$vf/stderr" | grep -v '^ *$' | grep -v '%' | head -n1 || true)
