@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
+#include "gl/StateKeeper.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -25,7 +26,8 @@ struct Drive {
 
 void PrepareNextFrame(const Drive& drive, platform::WindowHandle window) {
     const FrameDriverSettings& settings = *drive.settings;
-    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index));
+    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index),
+                       settings.skipWith);
 }
 
 void OnPresent(platform::WindowHandle window, void* context) {
@@ -47,7 +49,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
         frame.height = drive.frame.height;
     } else {
         // Offscreen swaps do not flush; finish the frame so the next one starts clean.
-        glFinish();
+        gl::Finish();
     }
     // Every frame reaches the sink, also those the loop draws after it asked to stop.
     if (!(*drive.sink)(frame) && !drive.stopped) {
@@ -77,6 +79,7 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     presentation.scale = settings.scale;
     platform::SetPresentation(presentation);
     const int exitCode = PlayShow(settings.makePart);
+    gl::StopKeeping(); // a show stopped while its frames were kept
     platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "gl/StateKeeper.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -240,6 +241,8 @@ void Player::TearDown() {
     if (demo == nullptr) {
         return;
     }
+    // A show taken down in the middle of a seek leaves nothing kept for the next.
+    gl::StopKeeping();
     demo->End();
     demo->Shutdown();
     delete demo;
