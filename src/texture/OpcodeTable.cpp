@@ -276,7 +276,7 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
     {32, "Blur", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr,
      [](const Op& o, const LayerSizes& s) {
-         return Target(o, s) * 6.0 + o.bytes[0] * (Target(o, s) * 0.32 + 4.0 + 3.0 * Rows(o, s)); },
+         return Target(o, s) * 6.0 + o.bytes[0] * (Target(o, s) * 0.32 + 4.0 + 4.0 * Rows(o, s)); },
      "passes of (4 x the pixel + its four neighbours) / 8"},
     {33, "BlurHorizontal", {{K::Bytes, "window", 1, 1, 255}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr,
