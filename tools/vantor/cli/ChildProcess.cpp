@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -42,7 +43,7 @@ int ExitCode(int status) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int null = in < 0 ? open("/dev/null", O_RDONLY) : -1;
+    const int null = in < 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
     if ((in >= 0 ? dup2(in, STDIN_FILENO) : dup2(null, STDIN_FILENO)) < 0 ||
         (out >= 0 && dup2(out, STDOUT_FILENO) < 0)) {
         const int error = errno;
@@ -137,25 +138,34 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, Input inputM
 
 bool ChildProcess::Write(const void* bytes, std::size_t size, bool (*stopped)()) {
     // The pipe does not block: a program that stops reading holds this writer
-    // only as long as stopped() lets it, whenever the signal came.
+    // only as long as stopped() lets it, whenever the signal came. Once stopped,
+    // the bytes still go in while the program takes them (for a short while), so
+    // that a program that reads sees no half-written frame.
+    constexpr auto kFinishing = std::chrono::milliseconds(200);
     const char* at = static_cast<const char*>(bytes);
+    bool stopping = false;
+    std::chrono::steady_clock::time_point deadline;
     while (size > 0 && input >= 0) {
-        if (stopped != nullptr && stopped()) {
-            return false;
+        if (!stopping && stopped != nullptr && stopped()) {
+            stopping = true;
+            deadline = std::chrono::steady_clock::now() + kFinishing;
         }
         const ssize_t written = write(input, at, size);
         if (written < 0) {
-            if (errno == EAGAIN || errno == EINTR) {
-                pollfd wait = {input, POLLOUT, 0};
-                poll(&wait, 1, 100);
-                continue;
+            if (errno != EAGAIN && errno != EINTR) {
+                return false; // EPIPE: the program ended
             }
-            return false; // EPIPE: the program ended
+            if (stopping && std::chrono::steady_clock::now() >= deadline) {
+                return false; // it takes nothing: given up
+            }
+            pollfd wait = {input, POLLOUT, 0};
+            poll(&wait, 1, stopping ? 20 : 100);
+            continue;
         }
         at += written;
         size -= static_cast<std::size_t>(written);
     }
-    return size == 0;
+    return size == 0 && !stopping;
 }
 
 void ChildProcess::CloseInput() {
@@ -218,15 +228,18 @@ int ChildProcess::Wait(bool (*stopped)(), int graceMs) {
 }
 
 int ChildProcess::Stop(int graceMs) {
-    CloseInput();
-    CloseFd(output);
     if (pid <= 0) {
+        CloseInput();
+        CloseFd(output);
         return -1;
     }
     // The whole group: a helper's own children go with it. SIGCONT wakes a
-    // stopped one so that it can take the SIGTERM.
+    // stopped one so that it can take the SIGTERM. Told before its input ends,
+    // it ends quietly rather than as if its input had been cut short.
     kill(-pid, SIGTERM);
     kill(-pid, SIGCONT);
+    CloseInput();
+    CloseFd(output);
     for (int waited = 0; waited < graceMs; waited += 10) {
         int status = 0;
         rusage usage{};

@@ -32,8 +32,9 @@ public:
     // not installed from one that failed otherwise.
     bool Start(const std::vector<std::string>& arguments, Input input, Output output,
                std::string* problem, bool* notFound = nullptr);
-    // False once the program no longer reads (it ended or failed), or once
-    // stopped() says to give up while the program does not take the bytes.
+    // False once the program no longer reads (it ended or failed), or when
+    // stopped() says to stop: the bytes are then still written if the program
+    // takes them within a moment, and left unwritten if it does not.
     bool Write(const void* bytes, std::size_t size, bool (*stopped)() = nullptr);
     void CloseInput();
     // What the program printed on standard output, up to limit bytes (the rest is
