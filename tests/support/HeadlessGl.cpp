@@ -46,8 +46,8 @@ HeadlessGl::HeadlessGl(int width, int height, Api api) : width_(width), height_(
     const EGLint desktopAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     const EGLint es2Attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT,
-                                          es2 ? es2Attributes : desktopAttributes);
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, es2 ? es2Attributes : desktopAttributes);
     if (context == EGL_NO_CONTEXT) {
         return;
     }

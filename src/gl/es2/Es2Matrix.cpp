@@ -108,8 +108,8 @@ void MultiplyBy(Matrix& matrix, const float* columnMajor) {
     matrix = Multiply(matrix, b);
 }
 
-void Ortho(Matrix& matrix, double leftD, double rightD, double bottomD, double topD,
-           double nearD, double farD) {
+void Ortho(Matrix& matrix, double leftD, double rightD, double bottomD, double topD, double nearD,
+           double farD) {
     const float left = float(leftD), right = float(rightD);
     const float bottom = float(bottomD), top = float(topD);
     const float nearVal = float(nearD), farVal = float(farD);
@@ -126,8 +126,8 @@ void Ortho(Matrix& matrix, double leftD, double rightD, double bottomD, double t
     matrix = Multiply(matrix, o);
 }
 
-void Frustum(Matrix& matrix, double leftD, double rightD, double bottomD, double topD,
-             double nearD, double farD) {
+void Frustum(Matrix& matrix, double leftD, double rightD, double bottomD, double topD, double nearD,
+             double farD) {
     const float left = float(leftD), right = float(rightD);
     const float bottom = float(bottomD), top = float(topD);
     const float nearVal = float(nearD), farVal = float(farD);

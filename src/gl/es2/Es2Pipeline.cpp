@@ -37,8 +37,7 @@ unsigned Compile(GLenum kind, const char* source, std::string* error) {
     if (compiled == 0) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                 " shader: " + log;
+        *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
         glDeleteShader(shader);
         return 0;
     }
@@ -55,8 +54,8 @@ struct Pipeline::Locations {
 
 enum Attribute : GLuint { kPositionAt, kNormalAt, kColorAt, kTexCoordAt, kLitPositionAt };
 
-Pipeline::Pipeline() : modelview_{Matrix::Identity()}, projection_{Matrix::Identity()},
-                       matrixMode_(kModelview) {
+Pipeline::Pipeline()
+    : modelview_{Matrix::Identity()}, projection_{Matrix::Identity()}, matrixMode_(kModelview) {
     std::memcpy(state_.projection, projection_.back().m, sizeof state_.projection);
     for (int i = 0; i < kMaxLights; ++i) {
         Light& light = state_.lights[i];
@@ -412,9 +411,9 @@ void Pipeline::TexCoord2f(float s, float t) {
     texCoord_[1] = t;
 }
 
-// Quads and strips become triangles as the GL rasteriser splits them (a quad
-// along its 1-3 diagonal, a strip's quad along 0-3), so that colours and
-// coordinates interpolate across the same halves.
+// Quads and strips become triangles as the driver splits them (a quad along its
+// 0-2 diagonal, a strip's quad between its first and last vertex), so that
+// colours and coordinates interpolate across the same halves.
 void Pipeline::AddPrimitive() {
     const std::size_t n = gathered_.size();
     switch (primitive_) {
@@ -425,8 +424,8 @@ void Pipeline::AddPrimitive() {
         break;
     case kQuads:
         for (std::size_t i = 0; i + 3 < n; i += 4) {
-            EmitTriangle(i, i + 1, i + 3, i + 3);
-            EmitTriangle(i + 1, i + 2, i + 3, i + 3);
+            EmitTriangle(i, i + 1, i + 2, i + 3);
+            EmitTriangle(i, i + 2, i + 3, i + 3);
         }
         break;
     case kQuadStrip:
@@ -474,8 +473,8 @@ void Pipeline::AddPrimitive() {
 }
 
 void Pipeline::QueueFor(Enum primitive) {
-    if (!batch_.empty() && (primitive != batchPrimitive_ ||
-                            std::memcmp(&state_, &batchState_, sizeof state_) != 0)) {
+    if (!batch_.empty() &&
+        (primitive != batchPrimitive_ || std::memcmp(&state_, &batchState_, sizeof state_) != 0)) {
         Flush();
     }
     if (batch_.empty()) {
@@ -792,8 +791,7 @@ void Pipeline::Perspective(double fovy, double aspect, double zNear, double zFar
 
 void Pipeline::LookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
                       double centerZ, double upX, double upY, double upZ) {
-    ES2_MATRIX_OP(
-        es2::LookAt(top, eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ))
+    ES2_MATRIX_OP(es2::LookAt(top, eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ))
 }
 
 #undef ES2_MATRIX_OP

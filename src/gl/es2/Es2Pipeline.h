@@ -33,7 +33,7 @@ using Enum = unsigned int;
 
 // gluNewQuadric's object.
 struct Quadric {
-    Enum normals = 100000;    // GLU_SMOOTH
+    Enum normals = 100000; // GLU_SMOOTH
     bool textureCoords = false;
     Enum orientation = 100020; // GLU_OUTSIDE
 };
@@ -97,8 +97,7 @@ public:
     void Scalef(float x, float y, float z);
     void MultMatrixd(const double* m);
     void MultMatrixf(const float* m);
-    void Ortho(double left, double right, double bottom, double top, double nearVal,
-               double farVal);
+    void Ortho(double left, double right, double bottom, double top, double nearVal, double farVal);
     void Frustum(double left, double right, double bottom, double top, double nearVal,
                  double farVal);
     void Perspective(double fovy, double aspect, double zNear, double zFar);
@@ -158,7 +157,7 @@ private:
         float ambient[4];
         float diffuse[4];
         float specular[4];
-        float position[4]; // eye space
+        float position[4];      // eye space
         float spotDirection[4]; // eye space; w unused
         float spotExponent;
         float spotCutoff;
@@ -201,15 +200,29 @@ private:
     struct TextureInfo {
         int width = 0;
         int height = 0;
-        int levels = 0; // levels uploaded, from 0 on
+        int levels = 0;         // levels uploaded, from 0 on
         int minFilter = 0x2702; // GL_NEAREST_MIPMAP_LINEAR
     };
     // One recorded call of a display list.
     struct ListCommand {
         enum Op : std::uint8_t {
-            kBegin, kEnd, kVertex, kNormal, kColor, kTexCoord, kTranslate, kRotate, kScale,
-            kLoadIdentity, kPushMatrix, kPopMatrix, kMatrixMode, kEnable, kDisable,
-            kBindTexture, kCallList,
+            kBegin,
+            kEnd,
+            kVertex,
+            kNormal,
+            kColor,
+            kTexCoord,
+            kTranslate,
+            kRotate,
+            kScale,
+            kLoadIdentity,
+            kPushMatrix,
+            kPopMatrix,
+            kMatrixMode,
+            kEnable,
+            kDisable,
+            kBindTexture,
+            kCallList,
         };
         Op op;
         float f[4];

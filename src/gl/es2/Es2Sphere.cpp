@@ -18,7 +18,8 @@ void Pipeline::DeleteQuadric(Quadric* quadric) {
 }
 
 void Pipeline::QuadricNormals(Quadric* quadric, Enum normals) {
-    if (quadric != nullptr && (normals == kGluSmooth || normals == kGluFlat || normals == kGluNone)) {
+    if (quadric != nullptr &&
+        (normals == kGluSmooth || normals == kGluFlat || normals == kGluNone)) {
         quadric->normals = normals;
     }
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "gl/es2/Es2Pipeline.h"
 #include "SceneCases.h"
+#include "gl/es2/Es2Pipeline.h"
 #include "support/FrameDifference.h"
 #include "support/HeadlessGl.h"
 #include "support/Png.h"
@@ -30,8 +30,8 @@ struct Case {
     double maxLarge; // share of channels off by more than 24
 };
 
-template <class F> Case Make(const char* name, F draw, double maxMean = 0.5,
-                             double maxLarge = 0.002) {
+template <class F>
+Case Make(const char* name, F draw, double maxMean = 0.5, double maxLarge = 0.002) {
     return Case{name, draw, draw, maxMean, maxLarge};
 }
 
