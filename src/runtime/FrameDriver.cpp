@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -47,7 +47,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
         frame.height = drive.frame.height;
     } else {
         // Offscreen swaps do not flush; finish the frame so the next one starts clean.
-        glFinish();
+        gl::Finish();
     }
     // Every frame reaches the sink, also those the loop draws after it asked to stop.
     if (!(*drive.sink)(frame) && !drive.stopped) {

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "platform/DisplayErrors.h"
 #include "platform/MessageBox.h"
@@ -163,31 +162,32 @@ void GLWindow::Resize() {
     // frame with bars around it keeps clears and drawing inside itself.
     const platform::FrameBox frame = platform::GetFrameBox(hWnd);
     const double s = frame.scale;
-    glViewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
-               int(std::lround((height - 180) * s)));
+    gl::Viewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
+                 int(std::lround((height - 180) * s)));
     if (!frame.fillsDrawable) {
-        glScissor(frame.x, frame.y, frame.width, frame.height);
-        glEnable(GL_SCISSOR_TEST);
+        gl::Scissor(frame.x, frame.y, frame.width, frame.height);
+        gl::Enable(GL_SCISSOR_TEST);
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f, 3000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(45.0, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f,
+                     3000.0);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
     if (owner != nullptr) {
         owner->OnResize();
     }
 }
 
 bool GLWindow::InitGL() {
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    gl::Enable(GL_TEXTURE_2D);
+    gl::ShadeModel(GL_SMOOTH);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    gl::ClearDepth(1.0);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 0.5f);
     return true;
 }
 
