@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/GlBackend.h"
 #include "runtime/InputState.h"
 
 using namespace platform;
@@ -119,7 +120,7 @@ bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
     }
     if (ok) {
         hRC = CreateGlContext(hDC);
-        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC)) {
+        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC) || !StartGlBackend()) {
             ok = false;
         }
     }
@@ -224,6 +225,7 @@ void GLWindow::Kill() {
     // Every handle is forgotten once it has been released or has failed to be,
     // so that a second Kill never releases a stale handle.
     if (hRC != nullptr) {
+        StopGlBackend(); // while its context is current
         if (!MakeGlContextCurrent(nullptr, nullptr)) {
             ShowError("when releasing render context");
         } else if (!DeleteGlContext(hRC)) {
