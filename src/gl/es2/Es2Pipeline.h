@@ -145,6 +145,10 @@ public:
     void QuadricOrientation(Quadric* quadric, Enum orientation);
     void Sphere(Quadric* quadric, double radius, int slices, int stacks);
 
+    // For a caller that changed GL state on the context itself: the next draw and
+    // clear set every piece of fixed state again.
+    void ForgetAppliedState() { appliedKnown_ = false; }
+
     // What the pipeline holds, for tests.
     const float* CurrentNormal() const { return normal_; }
     const float* CurrentTexCoord() const { return texCoord_; }
