@@ -46,10 +46,11 @@ unsigned Compile(GLenum kind, const char* source, std::string* error) {
 
 } // namespace
 
-struct Pipeline::Locations {
-    GLint projection, lighting, sceneColor, shininess, lightCount;
+struct Pipeline::Program {
+    GLuint id = 0;
+    GLint projection, sceneColor, shininess;
     GLint lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightSpot, lightAttenuation;
-    GLint sphereMap, texture, texturing, fogMode, fog, fogColor;
+    GLint texture, fog, fogColor;
 };
 
 enum Attribute : GLuint { kPositionAt, kNormalAt, kColorAt, kTexCoordAt, kLitPositionAt };
@@ -87,27 +88,31 @@ Pipeline::Pipeline()
     std::copy(box, box + 4, state_.viewport);
     glGetIntegerv(GL_SCISSOR_BOX, box);
     std::copy(box, box + 4, state_.scissorBox);
-    BuildProgram();
+    glGenBuffers(1, &vertexBuffer_);
+    // The program for the state a context starts in shows whether programs build here.
+    ProgramFor(state_);
 }
 
 Pipeline::~Pipeline() {
-    if (program_ != 0) {
-        glDeleteProgram(program_);
+    for (const auto& [key, program] : programs_) {
+        glDeleteProgram(program->id);
     }
     if (vertexBuffer_ != 0) {
         glDeleteBuffers(1, &vertexBuffer_);
     }
 }
 
-void Pipeline::BuildProgram() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShaderSource, &error_);
+bool Pipeline::BuildProgram(const ProgramFeatures& features, Program* made) {
+    const std::string vertexSource = VertexShaderSource(features);
+    const std::string fragmentSource = FragmentShaderSource(features);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource.c_str(), &error_);
     if (vertex == 0) {
-        return;
+        return false;
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShaderSource, &error_);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource.c_str(), &error_);
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return;
+        return false;
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -127,32 +132,63 @@ void Pipeline::BuildProgram() {
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error_ = std::string("link: ") + log;
         glDeleteProgram(program);
-        return;
+        return false;
     }
-    program_ = program;
-    at_ = std::make_unique<Locations>();
-    Locations& at = *at_;
+    Program& p = *made;
+    p.id = program;
     const auto find = [program](const char* name) { return glGetUniformLocation(program, name); };
-    at.projection = find("u_projection");
-    at.lighting = find("u_lighting");
-    at.sceneColor = find("u_sceneColor");
-    at.shininess = find("u_shininess");
-    at.lightCount = find("u_lightCount");
-    at.lightPosition = find("u_lightPosition");
-    at.lightAmbient = find("u_lightAmbient");
-    at.lightDiffuse = find("u_lightDiffuse");
-    at.lightSpecular = find("u_lightSpecular");
-    at.lightSpot = find("u_lightSpot");
-    at.lightAttenuation = find("u_lightAttenuation");
-    at.sphereMap = find("u_sphereMap");
-    at.texture = find("u_texture");
-    at.texturing = find("u_texturing");
-    at.fogMode = find("u_fogMode");
-    at.fog = find("u_fog");
-    at.fogColor = find("u_fogColor");
-    glUseProgram(program_);
-    glUniform1i(at.texture, 0);
-    glGenBuffers(1, &vertexBuffer_);
+    p.projection = find("u_projection");
+    p.sceneColor = find("u_sceneColor");
+    p.shininess = find("u_shininess");
+    p.lightPosition = find("u_lightPosition");
+    p.lightAmbient = find("u_lightAmbient");
+    p.lightDiffuse = find("u_lightDiffuse");
+    p.lightSpecular = find("u_lightSpecular");
+    p.lightSpot = find("u_lightSpot");
+    p.lightAttenuation = find("u_lightAttenuation");
+    p.texture = find("u_texture");
+    p.fog = find("u_fog");
+    p.fogColor = find("u_fogColor");
+    glUseProgram(program);
+    glUniform1i(p.texture, 0);
+    return true;
+}
+
+ProgramFeatures Pipeline::FeaturesOf(const DrawState& s) const {
+    ProgramFeatures f;
+    f.lighting = s.lighting != 0;
+    if (f.lighting) {
+        int count = 0;
+        for (const Light& light : s.lights) {
+            if (light.enabled == 0) {
+                continue;
+            }
+            f.lights[count++] = light.spotCutoff != 180.0f  ? LightKind::Spot
+                                : light.position[3] == 0.0f ? LightKind::Directional
+                                                            : LightKind::Positional;
+        }
+    }
+    f.sphereS = s.texGenS != 0 && s.sphereS != 0;
+    f.sphereT = s.texGenT != 0 && s.sphereT != 0;
+    if (s.fog != 0) {
+        f.fogMode = Enum(s.fogMode) == kLinear ? 1 : Enum(s.fogMode) == kExp ? 2 : 3;
+    }
+    f.texturing = s.texture2d != 0 && TextureComplete(s.boundTexture);
+    return f;
+}
+
+const Pipeline::Program* Pipeline::ProgramFor(const DrawState& state) {
+    const ProgramFeatures features = FeaturesOf(state);
+    std::unique_ptr<Program>& slot = programs_[features.Key()];
+    if (slot == nullptr) {
+        auto made = std::make_unique<Program>();
+        if (!BuildProgram(features, made.get())) {
+            programs_.erase(features.Key());
+            return nullptr;
+        }
+        slot = std::move(made);
+    }
+    return slot.get();
 }
 
 // ---- capabilities and fixed state ---------------------------------------------------------
@@ -554,10 +590,8 @@ void Pipeline::ApplyFixedState(const DrawState& s) {
     appliedKnown_ = true;
 }
 
-void Pipeline::UploadUniforms(const DrawState& s) {
-    const Locations& at = *at_;
+void Pipeline::UploadUniforms(const DrawState& s, const Program& at) {
     glUniformMatrix4fv(at.projection, 1, GL_FALSE, s.projection);
-    glUniform1i(at.lighting, s.lighting != 0 ? 1 : 0);
     if (s.lighting != 0) {
         const Material& m = s.material;
         float scene[4];
@@ -603,7 +637,6 @@ void Pipeline::UploadUniforms(const DrawState& s) {
             }
             ++count;
         }
-        glUniform1i(at.lightCount, count);
         if (count > 0) {
             glUniform4fv(at.lightPosition, count, &position[0][0]);
             glUniform4fv(at.lightSpot, count, &spot[0][0]);
@@ -613,29 +646,22 @@ void Pipeline::UploadUniforms(const DrawState& s) {
             glUniform3fv(at.lightSpecular, count, &specular[0][0]);
         }
     }
-    const float sphere[2] = {s.texGenS != 0 && s.sphereS != 0 ? 1.0f : 0.0f,
-                             s.texGenT != 0 && s.sphereT != 0 ? 1.0f : 0.0f};
-    glUniform2fv(at.sphereMap, 1, sphere);
-    const bool texturing = s.texture2d != 0 && TextureComplete(s.boundTexture);
-    glUniform1i(at.texturing, texturing ? 1 : 0);
-    int fogMode = 0;
     if (s.fog != 0) {
-        fogMode = Enum(s.fogMode) == kLinear ? 1 : Enum(s.fogMode) == kExp ? 2 : 3;
+        const float fog[3] = {s.fogDensity, s.fogStart, s.fogEnd};
+        glUniform3fv(at.fog, 1, fog);
+        glUniform3fv(at.fogColor, 1, s.fogColor);
     }
-    glUniform1i(at.fogMode, fogMode);
-    const float fog[3] = {s.fogDensity, s.fogStart, s.fogEnd};
-    glUniform3fv(at.fog, 1, fog);
-    glUniform3fv(at.fogColor, 1, s.fogColor);
 }
 
 void Pipeline::Flush() {
-    if (batch_.empty() || program_ == 0) {
+    const Program* program = batch_.empty() ? nullptr : ProgramFor(batchState_);
+    if (program == nullptr) {
         batch_.clear();
         return;
     }
-    glUseProgram(program_);
+    glUseProgram(program->id);
     ApplyFixedState(batchState_);
-    UploadUniforms(batchState_);
+    UploadUniforms(batchState_, *program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchState_.boundTexture);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
