@@ -134,6 +134,8 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
         {{"--scale", "0", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
         {{"--scale", "5", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
         {{"--scale", "2x", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
+        {{"--gl", "", "--frames", "f"}, "--gl wants driver or es2, not ''"},
+        {{"--gl", "ES2", "--frames", "f"}, "--gl wants driver or es2, not 'ES2'"},
         {{"--jobs", "0", "--frames", "f"},
          "--jobs wants a whole number of processes from 1 to 256"},
         {{"--jobs", "-3", "--frames", "f"},
