@@ -11,6 +11,7 @@
 
 #include "support/Png.h"
 #include "support/Vantor.h"
+#include "vantor/commands/Commands.h"
 
 namespace {
 

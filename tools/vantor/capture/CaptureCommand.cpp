@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureCommand.h"
 #include "CaptureJobs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
@@ -37,7 +38,6 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
 

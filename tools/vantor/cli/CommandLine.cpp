@@ -158,3 +158,26 @@ int WrongArgument(const CommandSpec& spec, const Console& console, const std::st
     PrintUsage(spec, console.err);
     return 2;
 }
+
+std::string CommandGroup(const CommandSpec& spec) {
+    const char* space = std::strchr(spec.path, ' ');
+    return space == nullptr ? std::string(spec.path) : std::string(spec.path, space);
+}
+
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out) {
+    bool any = false;
+    for (const CommandSpec* spec : specs) {
+        if (CommandGroup(*spec) == group) {
+            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
+                         spec->synopsis);
+            any = true;
+        }
+    }
+    if (any) {
+        std::fprintf(out,
+                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
+                     group.c_str(), group.c_str());
+    }
+    return any;
+}

@@ -92,9 +92,11 @@ int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Consol
 // exclude each other): "vantor PATH: problem", the usage, exit code 2.
 int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem);
 
-// Every command's table, for `vantor help` and the completion script
-// (CommandSpecs.cpp lists them).
-std::span<const CommandSpec* const> AllCommandSpecs();
+// The first word of a command's path, which names its group: "texture" for
+// "texture render", "capture" for "capture".
+std::string CommandGroup(const CommandSpec& spec);
 
-// The bash completion script for every command in AllCommandSpecs.
-void PrintBashCompletion(std::FILE* out);
+// The usage of every command among specs whose group is group ("texture"); false
+// when there is none.
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out);

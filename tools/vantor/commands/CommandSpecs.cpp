@@ -1,47 +1,39 @@
-// The list of every command's table, and what is made from it alone: `vantor
-// help`, the usage of a command group and the bash completion script.
+// The list of every command's table, gathered from the groups' own lists, and
+// what is made from it alone: the bash completion script.
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "Commands.h"
+#include "vantor/bench/BenchCommands.h"
+#include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/CommandLine.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/image/ImageCommands.h"
+#include "vantor/scene/SceneSubcommands.h"
+#include "vantor/show/ShowCommands.h"
+#include "vantor/texture/TextureCommands.h"
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
-    // clang-format off
-    static const CommandSpec* const kSpecs[] = {
-        &kTextureRenderCommand,
-        &kTextureWatchCommand,
-        &kTextureListCommand,
-        &kTextureOpsCommand,
-        &kTextureDisasmCommand,
-        &kTextureAsmCommand,
-        &kTextureExportCommand,
-        &kImageDumpCommand,
-        &kImageConvertCommand,
-        &kSceneDumpCommand,
-        &kSceneFromObjCommand,
-        &kSceneRenderCommand,
-        &kCaptureCommand,
-        &kPlayCommand,
-        &kBenchAllCommand,
-        &kBenchTexturesCommand,
-        &kBenchShowCommand,
-        &kBenchCaptureCommand,
-        &kCompletionCommand,
-        &kDisplayCommand,
-    };
-    // clang-format on
+    static const std::vector<const CommandSpec*> kSpecs = [] {
+        static const CommandSpec* const kCaptureAndPlay[] = {&kCaptureCommand, &kPlayCommand};
+        static const CommandSpec* const kCompletionAndDisplay[] = {&kCompletionCommand,
+                                                                   &kDisplayCommand};
+        const std::span<const CommandSpec* const> lists[] = {
+            TextureCommandSpecs(), ImageCommandSpecs(), SceneCommandSpecs(),
+            kCaptureAndPlay,       BenchCommandSpecs(), kCompletionAndDisplay,
+        };
+        std::vector<const CommandSpec*> specs;
+        for (std::span<const CommandSpec* const> list : lists) {
+            specs.insert(specs.end(), list.begin(), list.end());
+        }
+        return specs;
+    }();
     return kSpecs;
 }
 
 namespace {
-
-std::string FirstWord(const char* path) {
-    const char* space = std::strchr(path, ' ');
-    return space == nullptr ? std::string(path) : std::string(path, space);
-}
 
 std::string Quoted(const std::string& text) {
     std::string out = "'";
@@ -66,28 +58,11 @@ const char* CompgenFor(Completion completion) {
 
 } // namespace
 
-bool PrintGroupUsage(const std::string& group, std::FILE* out) {
-    bool any = false;
-    for (const CommandSpec* spec : AllCommandSpecs()) {
-        if (FirstWord(spec->path) == group) {
-            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
-                         spec->synopsis);
-            any = true;
-        }
-    }
-    if (any) {
-        std::fprintf(out,
-                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
-                     group.c_str(), group.c_str());
-    }
-    return any;
-}
-
 void PrintBashCompletion(std::FILE* out) {
     std::set<std::string> groups;
     std::string topWords = "--help --version";
     for (const CommandSpec* spec : AllCommandSpecs()) {
-        const std::string first = FirstWord(spec->path);
+        const std::string first = CommandGroup(*spec);
         if (groups.insert(first).second) {
             topWords += " " + first;
         }
@@ -125,7 +100,7 @@ void PrintBashCompletion(std::FILE* out) {
         std::string subcommands;
         for (const CommandSpec* spec : AllCommandSpecs()) {
             const char* space = std::strchr(spec->path, ' ');
-            if (space != nullptr && FirstWord(spec->path) == group) {
+            if (space != nullptr && CommandGroup(*spec) == group) {
                 subcommands += (subcommands.empty() ? "" : " ") + std::string(space + 1);
             }
         }

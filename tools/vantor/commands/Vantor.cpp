@@ -4,9 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "Commands.h"
 #include "image/Tga.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/bench/BenchCommands.h"
+#include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/WatchedOutput.h"
+#include "vantor/image/ImageCommands.h"
+#include "vantor/scene/SceneSubcommands.h"
+#include "vantor/show/ShowCommands.h"
+#include "vantor/texture/TextureCommands.h"
 
 namespace {
 
@@ -59,7 +65,7 @@ int Help(int argc, char** argv, const Console& console) {
                 return 0;
             }
         }
-        if (argc == 1 && PrintGroupUsage(path, console.out)) {
+        if (argc == 1 && PrintGroupUsage(path, AllCommandSpecs(), console.out)) {
             return 0;
         }
     }

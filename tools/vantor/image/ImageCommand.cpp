@@ -2,11 +2,18 @@
 #include <cstring>
 
 #include "ImageCommands.h"
-#include "vantor/cli/Commands.h"
+
+namespace {
+const CommandSpec* const kSpecs[] = {&kImageDumpCommand, &kImageConvertCommand};
+} // namespace
+
+std::span<const CommandSpec* const> ImageCommandSpecs() {
+    return kSpecs;
+}
 
 int RunImageCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintGroupUsage("image", console.out);
+        PrintGroupUsage("image", kSpecs, console.out);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {
@@ -20,6 +27,6 @@ int RunImageCommand(int argc, char** argv, const Console& console) {
     } else {
         std::fputs("vantor image: say which: dump, convert\n", console.err);
     }
-    PrintGroupUsage("image", console.err);
+    PrintGroupUsage("image", kSpecs, console.err);
     return 2;
 }

@@ -10,7 +10,6 @@
 #include "PictureInput.h"
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"
 

@@ -2,11 +2,19 @@
 #include <cstring>
 
 #include "SceneSubcommands.h"
-#include "vantor/cli/Commands.h"
+
+namespace {
+const CommandSpec* const kSpecs[] = {&kSceneDumpCommand, &kSceneFromObjCommand,
+                                     &kSceneRenderCommand};
+} // namespace
+
+std::span<const CommandSpec* const> SceneCommandSpecs() {
+    return kSpecs;
+}
 
 int RunSceneCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintGroupUsage("scene", console.out);
+        PrintGroupUsage("scene", kSpecs, console.out);
         return 0;
     }
     const struct {
@@ -27,6 +35,6 @@ int RunSceneCommand(int argc, char** argv, const Console& console) {
     } else {
         std::fputs("vantor scene: say which: dump, from-obj, render\n", console.err);
     }
-    PrintGroupUsage("scene", console.err);
+    PrintGroupUsage("scene", kSpecs, console.err);
     return 2;
 }

@@ -11,7 +11,6 @@
 #include "scene/ObjImport.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileNames.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"

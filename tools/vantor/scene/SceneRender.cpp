@@ -19,7 +19,6 @@
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
 #include "scene/SceneReader.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileNames.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"

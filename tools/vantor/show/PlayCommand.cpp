@@ -13,13 +13,13 @@
 #include <cstring>
 #include <string>
 
+#include "ShowCommands.h"
 #include "ShowPlayer.h"
 #include "parts/ShowParts.h"
 #include "platform/Window.h"
 #include "runtime/DataFolder.h"
 #include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "base/IntTypes.h"
 #include "runtime/DemoPart.h"
-#include "vantor/capture/CaptureSchedule.h"
 #include "vantor/cli/Console.h"
+#include "vantor/cli/Decimal.h"
 
 class GLWindow;
 

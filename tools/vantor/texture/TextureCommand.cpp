@@ -1,5 +1,5 @@
 // vantor texture: runs, reads and writes texture scripts without any GL. The
-// subcommands are in Texture*.cpp; their tables are listed in CommandSpecs.cpp.
+// subcommands are in Texture*.cpp; their tables are listed here, in kSpecs.
 
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 
@@ -25,7 +24,16 @@ const Subcommand kSubcommands[] = {
     {"export", RunTextureExport},
 };
 
+const CommandSpec* const kSpecs[] = {
+    &kTextureRenderCommand, &kTextureWatchCommand, &kTextureListCommand,   &kTextureOpsCommand,
+    &kTextureDisasmCommand, &kTextureAsmCommand,   &kTextureExportCommand,
+};
+
 } // namespace
+
+std::span<const CommandSpec* const> TextureCommandSpecs() {
+    return kSpecs;
+}
 
 std::string LayerWords() {
     return "0 1 2 3 4 5";
@@ -33,12 +41,12 @@ std::string LayerWords() {
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
     if (argc < 2) {
-        PrintGroupUsage("texture", console.err);
+        PrintGroupUsage("texture", kSpecs, console.err);
         return 2;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
-        PrintGroupUsage("texture", console.out);
+        PrintGroupUsage("texture", kSpecs, console.out);
         return 0;
     }
     for (const Subcommand& subcommand : kSubcommands) {
@@ -47,7 +55,7 @@ int RunTextureCommand(int argc, char** argv, const Console& console) {
         }
     }
     std::fprintf(console.err, "vantor texture: unknown subcommand '%s'\n", name.c_str());
-    PrintGroupUsage("texture", console.err);
+    PrintGroupUsage("texture", kSpecs, console.err);
     return 2;
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "TextureCommands.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 
