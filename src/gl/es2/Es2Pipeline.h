@@ -16,7 +16,8 @@
 //
 // Not a general GL: one texture unit, no texture matrix, no colour material, no
 // two-sided lighting or local viewer, GL_NORMALIZE off, no points, polygon mode
-// fill, quadrics as spheres with smooth or no normals.
+// fill, quadrics as spheres with smooth or no normals; display lists hold the
+// vertex, matrix, enable and texture-binding calls (others act when made).
 
 #include <cstdint>
 #include <map>
