@@ -193,6 +193,7 @@ bool GLWindow::InitGL() {
 }
 
 void GLWindow::SwapBuffers() {
+    EndGlFrame();
     platform::SwapBuffers(hDC);
 }
 

@@ -19,3 +19,6 @@ bool ParseGlBackend(const char* name, GlBackend* backend);
 // run on the context just made current.
 bool StartGlBackend();
 void StopGlBackend();
+// For GLWindow, before each buffer swap: the GLES 2 pipeline draws what it still
+// gathers (the frame's last primitives wait for a state change that a swap is not).
+void EndGlFrame();
