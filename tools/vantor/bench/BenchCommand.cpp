@@ -131,8 +131,8 @@ bool FindShowData(const Console& console) {
     if (UseShowDataFolder(&folder) != DataFolder::Missing) {
         return true;
     }
-    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files here, beside "
-                              "the program or in PREFIX/share/brevanti\n");
+    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files in %s\n",
+                 DataFoldersLookedIn().c_str());
     return false;
 }
 
@@ -306,7 +306,6 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     if (subcommand == "all") {
         return BenchAllCommand(argc - 1, argv + 1, console);
     }
-    std::fprintf(console.err, "vantor bench: no subcommand '%s'\n", subcommand.c_str());
-    PrintGroupUsage("bench", BenchCommandSpecs(), console.err);
-    return 2;
+    return WrongGroupArgument("bench", BenchCommandSpecs(),
+                              UnknownSubcommand(BenchCommandSpecs(), subcommand), console);
 }
