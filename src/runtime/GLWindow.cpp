@@ -208,7 +208,7 @@ bool GLWindow::InitGL() {
 }
 
 void GLWindow::SwapBuffers() {
-    EndGlFrame();
+    FinishGlFrame();
     platform::SwapBuffers(hDC);
 }
 

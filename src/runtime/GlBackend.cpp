@@ -55,7 +55,7 @@ void StopGlBackend() {
     gl::LeaveEs2();
 }
 
-void EndGlFrame() {
+void FinishGlFrame() {
     if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
         pipeline->Flush();
     }

@@ -41,11 +41,11 @@ TEST(GlBackend, TheEndOfAFrameDrawsWhatThePipelineStillHolds) {
     gl::Clear(GL_COLOR_BUFFER_BIT);
     DrawRedSquare();
     EXPECT_EQ(CentreNow(), 0x000000u);
-    EndGlFrame();
+    FinishGlFrame();
     EXPECT_EQ(CentreNow(), 0xFF0000u);
     gl::ForgetEs2();
     EXPECT_EQ(gl::active, &gl::Driver());
-    EndGlFrame(); // with no pipeline: nothing to do
+    FinishGlFrame(); // with no pipeline: nothing to do
 }
 
 TEST(GlBackend, NamesAreTheOptionsWords) {
