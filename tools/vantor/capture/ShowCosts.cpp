@@ -7,12 +7,13 @@ namespace {
 // What a job spends on the show's frames, in milliseconds of one core. A frame
 // only run goes to the state keeper, which draws nothing: what is left is the
 // part's own work (vantor bench show, kept ms). A frame drawn is drawn by one
-// llvmpipe thread and encoded by libx264 at 640 x 480 on the same core, as each
-// of a capture's jobs does when there is one per core; what that costs changes
-// along a part as its pictures do, so it is given from each show time on
-// (measured in 6 s windows with `LP_NUM_THREADS=1 taskset -c N vantor capture
-// --jobs 1 --video`, less the same capture of one frame). The plan needs the
-// ratios and the start-up beside them, which hold on other machines well enough.
+// llvmpipe thread and encoded by libx264 at 640 x 480 beside it, as each of a
+// capture's jobs does when there is one per core; what that costs changes along
+// a part as its pictures do, so it is given from each show time on: the time of
+// each job of three whole-show captures, less its start-up, over its frames,
+// relative to the mean of its capture (the machine's load moves the level, not
+// the ratios). The plan needs the ratios and the start-up beside them, which
+// hold on other machines well enough.
 const double kPartRun[] = {0.004, 0.04, 0.02, 0.03};
 constexpr double kFlashRun = 0.002;
 constexpr double kFlashDrawn = 3.0;
@@ -22,9 +23,8 @@ struct DrawnFrom {
     double ms;
 };
 const DrawnFrom kDrawn[] = {
-    {0.0, 8.8},   {10.0, 10.9}, {20.0, 11.5}, {30.0, 14.0}, {40.0, 13.6}, {50.0, 13.2},
-    {58.0, 13.9}, {65.4, 15.1}, {74.0, 14.1}, {81.4, 14.1}, {90.0, 15.9}, {99.1, 6.7},
-    {110.0, 8.0}, {120.0, 9.7}, {130.0, 8.8}, {140.0, 8.8}, {150.0, 6.5}, {155.0, 4.9},
+    {0.0, 9.2},   {11.0, 9.8}, {22.0, 12.6}, {32.0, 13.2}, {43.0, 14.4}, {54.0, 13.8}, {65.4, 14.4},
+    {81.4, 15.0}, {99.1, 6.9}, {110.0, 8.4}, {123.0, 8.6}, {136.0, 9.8}, {149.0, 8.0},
 };
 
 // A job's own start-up: the process, the GL context, the textures, scenes, fonts
