@@ -22,11 +22,12 @@ namespace {
 constexpr int kFirstFrame = 3924; // 65.4000015 s
 constexpr int kLastFrame = 4877;  // 81.2833 s
 
+// The show's scene, or one small mesh in its place where a test runs every frame.
 struct Fixture {
     DnaPart* dna = new DnaPart(0, 0);
     RecordedPart run{dna};
-    Fixture() {
-        run.Init();
+    explicit Fixture(const std::string& folder = "") {
+        run.Init(folder);
         // What the title part leaves: its last projection and its glass cubes' factors.
         gl::MatrixMode(GL_PROJECTION);
         gl::LoadIdentity();
@@ -47,7 +48,7 @@ std::vector<const gl::Block*> Spheres(const gl::Recorder& rec) {
 }
 
 TEST(DnaPartCalls, PagesLineSpheresAndTheirBlendingEveryFrame) {
-    Fixture f;
+    Fixture f(SmallSceneFolder("dna.svx"));
     const gl::Matrix near = gl::PerspectiveMatrix(45, 4.0 / 3.0, 0.1, 3000);
     const gl::Matrix wide = gl::PerspectiveMatrix(135, 4.0 / 3.0, 0.1, 3000);
     float offset = -1.0f; // +0.002 after each of the 50 pages, in single precision

@@ -1,9 +1,16 @@
 #include "support/PartCalls.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "base/IntTypes.h"
 #include "platform/Counter.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneWriter.h"
 
 namespace partcalls {
 
@@ -25,9 +32,14 @@ RecordedPart::~RecordedPart() {
     platform::UseRealCounter();
 }
 
-void RecordedPart::Init() {
+void RecordedPart::Init(const std::string& dir) {
     platform::SetVirtualCounter(0);
+    const std::filesystem::path saved = std::filesystem::current_path();
+    if (!dir.empty()) {
+        std::filesystem::current_path(dir);
+    }
     part->Init(0, 0);
+    std::filesystem::current_path(saved);
     if (!recorder.MadeLists().empty()) {
         fontBase = recorder.MadeLists().back();
     }
@@ -45,6 +57,36 @@ void RecordedPart::Frames(int first, int last, const std::function<void(int)>& f
         Frame(n);
         fn(n);
     }
+}
+
+std::string SmallSceneFolder(const char* scene) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir = std::filesystem::path(BREVANTI_BINARY_DIR) / "test-output" /
+                                      "part-calls" / test->test_suite_name() / test->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::copy_file(std::filesystem::path(BREVANTI_BINARY_DIR) / "data" / "Font.fnt",
+                               dir / "data" / "Font.fnt");
+    Scene square;
+    Mesh* mesh = new Mesh("Square");
+    mesh->vertexCount = 4;
+    mesh->vertices = new Vector3[4]{{1, -4, -40}, {5, -4, -40}, {5, 0, -40}, {1, 0, -40}};
+    mesh->faceCount = 2;
+    mesh->faces = new Face[2];
+    for (u32 f = 0; f < 2; ++f) {
+        mesh->faces[f].indexA = 0;
+        mesh->faces[f].indexB = f + 1;
+        mesh->faces[f].indexC = f + 2;
+    }
+    square.AddMesh(mesh);
+    const std::string path = (dir / "data" / scene).string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file != nullptr) {
+        EXPECT_TRUE(WriteScene(file, square));
+        std::fclose(file);
+    }
+    return dir.string();
 }
 
 Printed Decode(const gl::Text& text, GLuint fontBase) {

@@ -29,8 +29,9 @@ public:
     RecordedPart& operator=(const RecordedPart&) = delete;
 
     // Init with the show's clock at 0, then Start; Init's calls stay readable
-    // in InitCalls until the first frame.
-    void Init();
+    // until the first frame. Init reads the part's files from dir when given (a
+    // folder holding data/), from the working directory otherwise.
+    void Init(const std::string& dir = "");
     // Draws show frame n; the recorder then holds that frame's calls only.
     void Frame(int n);
     // Frames first..last in order, fn after each with the frame's index.
@@ -45,6 +46,11 @@ private:
     DemoPart* part;
     GLuint fontBase = 0;
 };
+
+// A folder of the running test's own holding data/Font.fnt and, as data/<scene>,
+// a small scene of one mesh: a square of two faces centred at (3, -2, -40). A
+// part's frames then cost little more than the part's own calls.
+std::string SmallSceneFolder(const char* scene);
 
 // A text as the part meant it: the characters behind the glyph lists, and
 // the glyph set; set -1 when the glyphs do not come from one set of the font.
