@@ -268,7 +268,9 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
             }
         } else if constexpr (id == Fn::glBegin || id == Fn::glEnd) {
         } else if constexpr (id == Fn::glNewList) {
-            below->glNewList(a...); // made for real: the book's page goes below
+            // Made for real, and the seam comes back here after glEndList.
+            below->glNewList(a...);
+            BeginListPage(std::get<0>(args), below, &keeperCalls);
         } else if constexpr (id == Fn::glEndList) {
             below->glEndList();
         } else if constexpr (id == Fn::glCallLists) {

@@ -137,16 +137,26 @@ std::vector<std::string> ReadState() {
 std::vector<std::string> RunFrames(int frames, bool keep) {
     HeadlessGl context{64, 64};
     EXPECT_TRUE(context.ok());
-    const Made made = MakeObjects();
+    // A picture the kept frames must leave alone: they clear and draw nothing.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Kept from the start, as the frame driver keeps: the lists and the quadric
+    // are made for real, and the keeping goes on after them.
     if (keep) {
         gl::StartKeeping();
     }
+    const Made made = MakeObjects();
     for (int n = 1; n <= frames; ++n) {
         Frame(made, n);
     }
     if (keep) {
         EXPECT_TRUE(gl::Keeping());
+        EXPECT_NE(gl::active, &gl::Driver());
         gl::StopKeeping();
+        unsigned char pixel[4] = {};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0], 0);
+        EXPECT_EQ(pixel[1], 255);
     }
     EXPECT_EQ(gl::active, &gl::Driver());
     std::vector<std::string> state = ReadState();

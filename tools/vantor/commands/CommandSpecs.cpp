@@ -18,8 +18,8 @@
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const std::vector<const CommandSpec*> kSpecs = [] {
         static const CommandSpec* const kCaptureAndPlay[] = {&kCaptureCommand, &kPlayCommand};
-        static const CommandSpec* const kCompletionAndDisplay[] = {&kCompletionCommand,
-                                                                   &kDisplayCommand};
+        static const CommandSpec* const kCompletionAndDisplay[] = {
+            &kCompletionCommand, &kManualCommand, &kDisplayCommand};
         const std::span<const CommandSpec* const> lists[] = {
             TextureCommandSpecs(), ImageCommandSpecs(), SceneCommandSpecs(),
             kCaptureAndPlay,       BenchCommandSpecs(), kCompletionAndDisplay,
@@ -31,6 +31,16 @@ std::span<const CommandSpec* const> AllCommandSpecs() {
         return specs;
     }();
     return kSpecs;
+}
+
+std::vector<std::string> SubcommandsOf(const std::string& group) {
+    std::vector<const CommandSpec*> specs;
+    for (const CommandSpec* spec : AllCommandSpecs()) {
+        if (CommandGroup(*spec) == group) {
+            specs.push_back(spec);
+        }
+    }
+    return SubcommandNames(specs);
 }
 
 namespace {
@@ -60,7 +70,7 @@ const char* CompgenFor(Completion completion) {
 
 void PrintBashCompletion(std::FILE* out) {
     std::set<std::string> groups;
-    std::string topWords = "--help --version";
+    std::string topWords = "--help --version help";
     for (const CommandSpec* spec : AllCommandSpecs()) {
         const std::string first = CommandGroup(*spec);
         if (groups.insert(first).second) {
@@ -110,7 +120,22 @@ void PrintBashCompletion(std::FILE* out) {
         }
     }
     std::fprintf(out, "            help) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                 Quoted(topWords.substr(std::strlen("--help --version "))).c_str());
+                 Quoted(topWords.substr(std::strlen("--help --version help "))).c_str());
+    // vantor help GROUP SUBCOMMAND: the group's subcommands.
+    std::fputs("            esac\n"
+               "        elif [ \"$COMP_CWORD\" -eq 3 ] && [ \"$first\" = help ]; then\n"
+               "            case \"$second\" in\n",
+               out);
+    for (const std::string& group : groups) {
+        std::string subcommands;
+        for (const std::string& name : SubcommandsOf(group)) {
+            subcommands += (subcommands.empty() ? "" : " ") + name;
+        }
+        if (!subcommands.empty()) {
+            std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
+                         Quoted(group).c_str(), Quoted(subcommands).c_str());
+        }
+    }
     std::fputs("            esac\n        fi\n        return 0\n    fi\n", out);
     std::fputs("    case \"$path\" in\n", out);
     for (const CommandSpec* spec : AllCommandSpecs()) {

@@ -22,11 +22,7 @@ int RunImageCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) {
         return RunImageConvert(argc - 1, argv + 1, console);
     }
-    if (argc >= 2) {
-        std::fprintf(console.err, "vantor image: unknown subcommand '%s'\n", argv[1]);
-    } else {
-        std::fputs("vantor image: say which: dump, convert\n", console.err);
-    }
-    PrintGroupUsage("image", kSpecs, console.err);
-    return 2;
+    return WrongGroupArgument(
+        "image", kSpecs,
+        argc >= 2 ? UnknownSubcommand(kSpecs, argv[1]) : SayWhichSubcommand(kSpecs), console);
 }

@@ -30,11 +30,7 @@ int RunSceneCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    if (argc >= 2) {
-        std::fprintf(console.err, "vantor scene: unknown subcommand '%s'\n", argv[1]);
-    } else {
-        std::fputs("vantor scene: say which: dump, from-obj, render\n", console.err);
-    }
-    PrintGroupUsage("scene", kSpecs, console.err);
-    return 2;
+    return WrongGroupArgument(
+        "scene", kSpecs,
+        argc >= 2 ? UnknownSubcommand(kSpecs, argv[1]) : SayWhichSubcommand(kSpecs), console);
 }

@@ -13,8 +13,8 @@ class GLWindow;
 // The show in a window for the people who make it: the real Demo, parts and
 // timeline, with the show's clock in the player's hands. The clock is the
 // virtual counter. The frames before a moment run one frame apart (at the frame
-// rate, 60 a second when free-running) behind a 1 x 1 scissor box and are not
-// shown, so motion counted per frame arrives exactly as in the show; then frames
+// rate, 60 a second when free-running) on the state keeper, drawing nothing and
+// not shown, so motion counted per frame arrives exactly as in the show; then frames
 // are shown with the counter following real time, or one frame apart paced to
 // real time with a fixed frame rate. A jump back or a reload builds the show
 // anew and runs it again from 0.
@@ -48,9 +48,10 @@ using PlayerWatch = std::function<void(const PlayerState& state)>;
 int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
                      const PlayerWatch& watch = {});
 
-// The window's title for a moment: "vantor play  150.2 s  part 4 (cube)", then
+// The window's title for a moment: "vantor play  150.23 s  part 4 (cube)", then
 // "  paused" and the frame-rate readout "  59 fps" when they apply (fps below 0:
 // not measured yet, "  ... fps").
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps);
-// While the frames before a moment run: "vantor play  seeking 150.0 s  43%".
-std::string SeekingTitle(double target, int percent);
+// While the frames before a moment run: "vantor play  seeking 150.00 s  43%  12 s left"
+// (secondsLeft below 0: not known yet, left out).
+std::string SeekingTitle(double target, int percent, double secondsLeft = -1);
