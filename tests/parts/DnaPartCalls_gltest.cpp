@@ -148,7 +148,8 @@ TEST(DnaPartCalls, SceneDrawnEnvironmentMappedWithTheAngleOfTheFrameBefore) {
         const gl::Block& first = rec.Blocks()[0];
         ASSERT_EQ(first.mode, GLenum(GL_TRIANGLES));
         ASSERT_TRUE(first.state.Enabled(GL_TEXTURE_GEN_S) &&
-                    first.state.Enabled(GL_TEXTURE_GEN_T) && first.state.Enabled(GL_CULL_FACE));
+                    first.state.Enabled(GL_TEXTURE_GEN_T) && first.state.Enabled(GL_CULL_FACE) &&
+                    !first.state.Enabled(GL_BLEND));
         ASSERT_EQ(first.state.texture, f.dna->plasmaTexture->glName);
         // Under the projection the frame before left.
         const double far = n == kFirstFrame ? 900 : 3000;

@@ -189,6 +189,8 @@ TEST(LogoPartCalls, TunnelLayersInsetScrollAndCentreSquare) {
         ASSERT_EQ(square.vertices, corners);
         ASSERT_FALSE(square.state.Enabled(GL_TEXTURE_2D) || square.state.Enabled(GL_FOG));
         ASSERT_TRUE(square.state.Enabled(GL_BLEND));
+        ASSERT_EQ(square.state.blendSrc, GLenum(GL_ONE));
+        ASSERT_EQ(square.state.blendDst, GLenum(GL_ONE_MINUS_SRC_COLOR));
         ASSERT_LT(Distance(square.state.modelview, gl::Translation(0, 0, -30)), 1e-12);
         const auto colours =
             ArgsOf(rec, gl::Fn::glColor3f, square.call, BlockEnd(rec, square.call));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/BitmapFont.h"
 #include "support/PartCalls.h"
 #include "texture/Random.h"
 #include "texture/Texture.h"
@@ -29,6 +30,7 @@ public:
         return t[k]->glName;
     }
     const void* Quadric() const { return quadric; }
+    GLuint FontSkin() const { return font->texture->glName; }
 };
 
 struct Fixture {
@@ -92,6 +94,10 @@ TEST(TitlePartCalls, EveryTextInItsWindowAtItsPlaceSetAndScale) {
             ASSERT_TRUE(st.Enabled(GL_BLEND) && !st.Enabled(GL_FOG)) << "frame " << n;
             ASSERT_EQ(st.blendSrc, GLenum(GL_ONE_MINUS_SRC_ALPHA)) << "frame " << n;
             ASSERT_EQ(st.blendDst, GLenum(GL_ONE)) << "frame " << n;
+            // On the font's 640 x 480 page, without depth testing.
+            ASSERT_LT(Distance(st.projection, gl::OrthoMatrix(0, 640, 0, 480, -100, 100)), 1e-12);
+            ASSERT_FALSE(st.Enabled(GL_DEPTH_TEST));
+            ASSERT_EQ(st.texture, f.title->FontSkin());
         }
     });
 }
