@@ -195,6 +195,7 @@ TEST(CubePartCalls, TextColumnScrollsWithTheFrameBefore) {
         }
     });
     // The special greets' lines and the closing line stay within their widths.
+    ASSERT_EQ(firstWords.size(), column.size());
     for (int k = 36; k < 42; ++k) {
         EXPECT_LE(firstWords[k].size(), 61u) << firstWords[k];
     }

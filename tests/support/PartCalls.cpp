@@ -53,7 +53,9 @@ void RecordedPart::Frame(int n) {
 }
 
 void RecordedPart::Frames(int first, int last, const std::function<void(int)>& fn) {
-    for (int n = first; n <= last; ++n) {
+    // The first frame that fails is the one to read; the frames after it would
+    // only repeat the failure.
+    for (int n = first; n <= last && !testing::Test::HasFailure(); ++n) {
         Frame(n);
         fn(n);
     }

@@ -34,7 +34,8 @@ public:
     void Init(const std::string& dir = "");
     // Draws show frame n; the recorder then holds that frame's calls only.
     void Frame(int n);
-    // Frames first..last in order, fn after each with the frame's index.
+    // Frames first..last in order, fn after each with the frame's index, up to the
+    // first frame at which the test has failed.
     void Frames(int first, int last, const std::function<void(int)>& fn);
 
     gl::Recorder& rec() { return recorder; }
