@@ -1,7 +1,6 @@
 #include "parts/CubePart.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "parts/CubeChoreography.h"
 #include "parts/CubePartText.h"
@@ -62,8 +61,8 @@ void CubePart::Init(int, int) {
         PlaceSceneMesh(scene, kCubeSceneLook);
     }
 
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl::TexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl::TexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
 void CubePart::Start() {
@@ -74,19 +73,19 @@ bool CubePart::Render(int, float) {
     scrollBase = a * kScrollSpeed;
     a = timer->GetSeconds() - kPartStart;
 
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::CullFace(GL_BACK);
+    gl::Enable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 0.1, 300.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(45.0, 4.0 / 3.0, 0.1, 300.0);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
 
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
+    gl::Enable(GL_TEXTURE_GEN_S);
+    gl::Enable(GL_TEXTURE_GEN_T);
     environment->Bind();
 
     if (loaded) {
@@ -96,16 +95,16 @@ bool CubePart::Render(int, float) {
         renderer->Render(list);
     }
 
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
+    gl::Disable(GL_TEXTURE_GEN_S);
+    gl::Disable(GL_TEXTURE_GEN_T);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
 
     // Every line, on screen or not.
     for (const CubeTextLine& line : kCubeText) {
         font->Print(line.x, scrollBase - line.offset, 1.0f, line.text, 0);
     }
 
-    glDisable(GL_BLEND);
+    gl::Disable(GL_BLEND);
     return true;
 }

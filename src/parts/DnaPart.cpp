@@ -1,7 +1,6 @@
 #include "parts/DnaPart.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "parts/SceneLook.h"
 #include "runtime/HiResTimer.h"
@@ -19,20 +18,20 @@ constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 3000.0;
 
 void LoadPerspective(double fov) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fov, kAspect, kNearPlane, kFarPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(fov, kAspect, kNearPlane, kFarPlane);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
 }
 
 void DrawSphere(GLUquadric* quadric, float angle, Texture* skin, double radius) {
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -6.0f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(angle, 0.3f, -0.6f, 0.8f);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, -6.0f);
+    gl::Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    gl::Rotatef(angle, 0.3f, -0.6f, 0.8f);
     skin->Bind();
-    gluSphere(quadric, radius, 32, 32);
+    glu::Sphere(quadric, radius, 32, 32);
 }
 
 } // namespace
@@ -57,7 +56,7 @@ DnaPart::~DnaPart() {
     delete font;
     delete timer;
     if (quadric != nullptr) {
-        gluDeleteQuadric(quadric);
+        glu::DeleteQuadric(quadric);
     }
 }
 
@@ -76,17 +75,17 @@ void DnaPart::Init(int, int) {
     darkPlasmaTexture->Generate();
 
     // The same fog as the title part's; this part never turns it on.
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    glHint(GL_FOG_HINT, GL_NICEST);
-    glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, 5.0f);
+    gl::Fogi(GL_FOG_MODE, GL_EXP2);
+    gl::Hint(GL_FOG_HINT, GL_NICEST);
+    gl::Fogf(GL_FOG_START, 0.0f);
+    gl::Fogf(GL_FOG_END, 5.0f);
 
     font->Build();
 
-    quadric = gluNewQuadric();
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluQuadricTexture(quadric, GL_TRUE);
-    gluQuadricOrientation(quadric, GLU_INSIDE);
+    quadric = glu::NewQuadric();
+    glu::QuadricNormals(quadric, GLU_SMOOTH);
+    glu::QuadricTexture(quadric, GL_TRUE);
+    glu::QuadricOrientation(quadric, GLU_INSIDE);
 
     // The renderer's construction turns lighting on, for this part and the ones after.
     reader = new SceneReader;
@@ -101,8 +100,8 @@ void DnaPart::Init(int, int) {
         PlaceSceneMesh(scene, kDnaSceneLook);
     }
 
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl::TexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    gl::TexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
 void DnaPart::Start() {
@@ -112,11 +111,11 @@ void DnaPart::Start() {
 bool DnaPart::Render(int, float) {
     const float t = timer->GetSeconds();
 
-    glEnable(GL_CULL_FACE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_CULL_FACE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
+    gl::Enable(GL_TEXTURE_GEN_S);
+    gl::Enable(GL_TEXTURE_GEN_T);
     plasmaTexture->Bind();
     if (loaded) {
         // Drawn under the projection the frame before left; the angle set after
@@ -128,22 +127,22 @@ bool DnaPart::Render(int, float) {
     }
 
     // The spheres blend with the factors the frame before left.
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_BLEND);
+    gl::Disable(GL_TEXTURE_GEN_S);
+    gl::Disable(GL_TEXTURE_GEN_T);
+    gl::Enable(GL_BLEND);
     LoadPerspective(135.0);
     DrawSpheres(t);
 
     LoadPerspective(45.0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 0.0f);
     pageTexture->Bind();
     DrawPages();
 
     font->Print(30 * stripOffset - 200, 20, 1.5f, "Our genetics are different...", 1);
 
-    glDisable(GL_BLEND);
+    gl::Disable(GL_BLEND);
     return true;
 }
 
@@ -156,18 +155,18 @@ void DnaPart::DrawSpheres(float t) {
 // after it, so neighbouring pages overlap by that step.
 void DnaPart::DrawPages() {
     for (int i = 0; i < kPageCount; ++i) {
-        glLoadIdentity();
-        glTranslatef(-1.6f, stripOffset - float(i), -3.0f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1.0f, 1.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
+        gl::LoadIdentity();
+        gl::Translatef(-1.6f, stripOffset - float(i), -3.0f);
+        gl::Begin(GL_QUADS);
+        gl::TexCoord2f(0.0f, 0.0f);
+        gl::Vertex2f(0.0f, 0.0f);
+        gl::TexCoord2f(1.0f, 0.0f);
+        gl::Vertex2f(1.0f, 0.0f);
+        gl::TexCoord2f(1.0f, 1.0f);
+        gl::Vertex2f(1.0f, 1.0f);
+        gl::TexCoord2f(0.0f, 1.0f);
+        gl::Vertex2f(0.0f, 1.0f);
+        gl::End();
         stripOffset += kPageStep;
     }
 }

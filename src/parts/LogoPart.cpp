@@ -1,6 +1,6 @@
 #include "parts/LogoPart.h"
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -117,10 +117,10 @@ void LogoPart::Init(int, int) {
         sineTable[n] = float(std::sin(double(float(n) * kTwoPi / float(kSineSteps))));
     }
 
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    glHint(GL_FOG_HINT, GL_NICEST);
-    glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, 5.0f);
+    gl::Fogi(GL_FOG_MODE, GL_EXP2);
+    gl::Hint(GL_FOG_HINT, GL_NICEST);
+    gl::Fogf(GL_FOG_START, 0.0f);
+    gl::Fogf(GL_FOG_END, 5.0f);
 
     for (int m = 0; m < kTunnelSteps; ++m) {
         if (bumpPicture == nullptr) {
@@ -137,7 +137,7 @@ void LogoPart::Start() {
 }
 
 bool LogoPart::Render(int, float) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float a = timer->GetSeconds() - 81.0f;
     const float b = timer->GetSeconds() - 91.0f;
     if (a > 5.0f) {
@@ -160,17 +160,17 @@ void LogoPart::DrawTiles(float a, float b) {
         depth = -300.0f;
     }
 
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glLoadIdentity();
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glTranslatef(0.0f, 172.0f - 5.0f * b, depth);
-    glRotatef(-90.0f - turn, 1.0f, 0.0f, 0.0f);
+    gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    gl::Enable(GL_BLEND);
+    gl::Disable(GL_LIGHTING);
+    gl::LoadIdentity();
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_FRONT);
+    gl::Translatef(0.0f, 172.0f - 5.0f * b, depth);
+    gl::Rotatef(-90.0f - turn, 1.0f, 0.0f, 0.0f);
     logoTexture->Bind();
 
-    glBegin(GL_QUADS);
+    gl::Begin(GL_QUADS);
     for (int i = 0; i < kTiles; ++i) {
         for (int j = 0; j < kTiles; ++j) {
             float& height = tileGrid[i][j].height;
@@ -186,33 +186,33 @@ void LogoPart::DrawTiles(float a, float b) {
             const float s1 = float(i + 1) / kTileSpan;
             const float t0 = float(j) / kTileSpan;
             const float t1 = float(j + 1) / kTileSpan;
-            glTexCoord2f(s0, t0);
-            glVertex3f(x0, y0, z);
-            glTexCoord2f(s1, t0);
-            glVertex3f(x1, y0, z);
-            glTexCoord2f(s1, t1);
-            glVertex3f(x1, y1, z);
-            glTexCoord2f(s0, t1);
-            glVertex3f(x0, y1, z);
+            gl::TexCoord2f(s0, t0);
+            gl::Vertex3f(x0, y0, z);
+            gl::TexCoord2f(s1, t0);
+            gl::Vertex3f(x1, y0, z);
+            gl::TexCoord2f(s1, t1);
+            gl::Vertex3f(x1, y1, z);
+            gl::TexCoord2f(s0, t1);
+            gl::Vertex3f(x0, y1, z);
             if (height > 0.0f) {
                 height -= sinkSpeed;
             }
         }
     }
-    glEnd();
-    glDisable(GL_CULL_FACE);
+    gl::End();
+    gl::Disable(GL_CULL_FACE);
 }
 
 void LogoPart::DrawTunnel() {
     const GLfloat fogColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogf(GL_FOG_DENSITY, 0.05f);
-    glEnable(GL_FOG);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -50.0f);
+    gl::Fogfv(GL_FOG_COLOR, fogColour);
+    gl::Fogf(GL_FOG_DENSITY, 0.05f);
+    gl::Enable(GL_FOG);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, -50.0f);
     tunnelTexture->Bind();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
 
     // One strip for both layers, never ended between rows: each row's end joins the
     // next row's start, and the outer layer's end the inner layer's start, with thin
@@ -224,8 +224,8 @@ void LogoPart::DrawTunnel() {
         float along;  // texture shift along it
     };
     const Layer layers[2] = {{0.0f, -s / 4.0f, s}, {0.2f, s / 4.0f, s / 10.0f}};
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUAD_STRIP);
+    gl::Color3f(1.0f, 1.0f, 1.0f);
+    gl::Begin(GL_QUAD_STRIP);
     for (const Layer& layer : layers) {
         for (int k = 0; k < kTunnelSteps; ++k) {
             const float z0 = 60.0f * float(k) / 32.0f;
@@ -235,30 +235,30 @@ void LogoPart::DrawTunnel() {
                 const float px = r * sineTable[RingSineX(m)];
                 const float py = r * sineTable[RingSineY(m)];
                 const float u = float(m) / 31.0f + layer.around;
-                glTexCoord2f(u, float(k) / 31.0f + layer.along);
-                glVertex3f(px, py, z0);
-                glTexCoord2f(u, float(k + 1) / 31.0f + layer.along);
-                glVertex3f(px, py, z1);
+                gl::TexCoord2f(u, float(k) / 31.0f + layer.along);
+                gl::Vertex3f(px, py, z0);
+                gl::TexCoord2f(u, float(k + 1) / 31.0f + layer.along);
+                gl::Vertex3f(px, py, z1);
             }
         }
     }
-    glEnd();
-    glDisable(GL_FOG);
+    gl::End();
+    gl::Disable(GL_FOG);
 }
 
 void LogoPart::DrawCentreSquare() {
-    glDisable(GL_TEXTURE_2D);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -30.0f);
-    glBegin(GL_QUADS);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glVertex2f(-5.0f, -5.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glVertex2f(5.0f, -5.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glVertex2f(5.0f, 5.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glVertex2f(-5.0f, 5.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gl::Disable(GL_TEXTURE_2D);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, -30.0f);
+    gl::Begin(GL_QUADS);
+    gl::Color3f(1.0f, 1.0f, 1.0f);
+    gl::Vertex2f(-5.0f, -5.0f);
+    gl::Color3f(1.0f, 1.0f, 1.0f);
+    gl::Vertex2f(5.0f, -5.0f);
+    gl::Color3f(1.0f, 1.0f, 1.0f);
+    gl::Vertex2f(5.0f, 5.0f);
+    gl::Color3f(1.0f, 1.0f, 1.0f);
+    gl::Vertex2f(-5.0f, 5.0f);
+    gl::End();
+    gl::Enable(GL_TEXTURE_2D);
 }

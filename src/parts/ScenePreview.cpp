@@ -1,7 +1,6 @@
 #include "parts/ScenePreview.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -56,34 +55,34 @@ SceneView ScenePreview::FirstView() const {
 
 void ScenePreview::Draw(const SceneView& view) {
     // The window's initial state, as the show's window sets it before the parts draw.
-    glShadeModel(GL_SMOOTH);
-    glClearColor(view.clearColour.x, view.clearColour.y, view.clearColour.z, 1);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(view.fov, 4.0 / 3.0, view.nearPlane, view.farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::ShadeModel(GL_SMOOTH);
+    gl::ClearColor(view.clearColour.x, view.clearColour.y, view.clearColour.z, 1);
+    gl::ClearDepth(1.0);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(view.fov, 4.0 / 3.0, view.nearPlane, view.farPlane);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
     if (view.environment != nullptr) {
-        glEnable(GL_TEXTURE_2D);
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
+        gl::Enable(GL_TEXTURE_2D);
+        gl::TexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        gl::TexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        gl::Enable(GL_TEXTURE_GEN_S);
+        gl::Enable(GL_TEXTURE_GEN_T);
         view.environment->Bind();
     } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
+        gl::Disable(GL_TEXTURE_2D);
+        gl::Disable(GL_TEXTURE_GEN_S);
+        gl::Disable(GL_TEXTURE_GEN_T);
     }
-    glColor4f(1, 1, 1, 1);
+    gl::Color4f(1, 1, 1, 1);
     if (view.lit) {
-        glEnable(GL_LIGHTING);
+        gl::Enable(GL_LIGHTING);
     } else {
-        glDisable(GL_LIGHTING);
+        gl::Disable(GL_LIGHTING);
     }
     renderer.Render(&list);
 }

@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include "parts/TitlePart.h"
 #include "texture/Texture.h"
@@ -30,49 +30,49 @@ constexpr float kInnerFrontCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 // normalSign -1 gives the inward normals of a cube's first pass.
 void DrawCube(float halfSize, float normalSign, bool inner) {
-    glBegin(GL_QUADS);
+    gl::Begin(GL_QUADS);
     for (int f = 0; f < 6; ++f) {
         const CubeFace& face = kFaces[f];
-        glNormal3f(face.nx * normalSign, face.ny * normalSign, face.nz * normalSign);
+        gl::Normal3f(face.nx * normalSign, face.ny * normalSign, face.nz * normalSign);
         for (int c = 0; c < 4; ++c) {
             const Corner& corner = face.corners[c];
             if (inner && f == 0) {
-                glTexCoord2f(kInnerFrontCoords[c][0], kInnerFrontCoords[c][1]);
+                gl::TexCoord2f(kInnerFrontCoords[c][0], kInnerFrontCoords[c][1]);
             } else {
-                glTexCoord2f(corner.s, corner.t);
+                gl::TexCoord2f(corner.s, corner.t);
             }
-            glVertex3f(corner.x * halfSize, corner.y * halfSize, corner.z * halfSize);
+            gl::Vertex3f(corner.x * halfSize, corner.y * halfSize, corner.z * halfSize);
         }
     }
-    glEnd();
+    gl::End();
 }
 
 } // namespace
 
 void TitlePart::DrawGlassCubes(double t) {
-    glEnable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -4.0f);
+    gl::Enable(GL_BLEND);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl::BlendFunc(GL_ONE, GL_ONE);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, -4.0f);
     cubeMap->Bind();
-    glRotated(-10.0 * t, -0.5, 1.0, 0.2);
+    gl::Rotated(-10.0 * t, -0.5, 1.0, 0.2);
 
     // Without depth testing, culling orders each cube: its far side, then its near side.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_FRONT);
     DrawCube(0.75f, -1.0f, true);
-    glCullFace(GL_BACK);
+    gl::CullFace(GL_BACK);
     DrawCube(0.75f, 1.0f, true);
-    glDisable(GL_CULL_FACE);
+    gl::Disable(GL_CULL_FACE);
 
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_FRONT);
     DrawCube(1.0f, -1.0f, false);
-    glBlendFunc(GL_SRC_COLOR, GL_ONE);
-    glCullFace(GL_BACK);
+    gl::BlendFunc(GL_SRC_COLOR, GL_ONE);
+    gl::CullFace(GL_BACK);
     DrawCube(1.0f, 1.0f, false);
 
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
 }

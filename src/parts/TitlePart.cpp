@@ -1,7 +1,6 @@
 #include "parts/TitlePart.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,7 +63,7 @@ TitlePart::~TitlePart() {
     // process (the maker's player) does not grow with every round.
     delete font;
     if (quadric != nullptr) {
-        gluDeleteQuadric(quadric);
+        glu::DeleteQuadric(quadric);
     }
 }
 
@@ -79,10 +78,10 @@ void TitlePart::Init(int, int) {
 
     LoadCubeMap();
 
-    quadric = gluNewQuadric();
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluQuadricTexture(quadric, GL_TRUE);
-    gluQuadricOrientation(quadric, GLU_INSIDE);
+    quadric = glu::NewQuadric();
+    glu::QuadricNormals(quadric, GLU_SMOOTH);
+    glu::QuadricTexture(quadric, GL_TRUE);
+    glu::QuadricOrientation(quadric, GLU_INSIDE);
 
     texture1->SetScript(PaleBluePlasmaScript);
     texture1->Generate();
@@ -91,10 +90,10 @@ void TitlePart::Init(int, int) {
     texture3->SetScript(SoftSpotScript);
     texture3->Generate();
 
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    glHint(GL_FOG_HINT, GL_NICEST);
-    glFogf(GL_FOG_START, 0.0f);
-    glFogf(GL_FOG_END, 5.0f);
+    gl::Fogi(GL_FOG_MODE, GL_EXP2);
+    gl::Hint(GL_FOG_HINT, GL_NICEST);
+    gl::Fogf(GL_FOG_START, 0.0f);
+    gl::Fogf(GL_FOG_END, 5.0f);
 
     font->Build();
 
@@ -144,51 +143,51 @@ bool TitlePart::DrawFrame(double t) {
         density = 0.0f;
     }
     const GLfloat fogColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_DENSITY, density);
-    glEnable(GL_FOG);
+    gl::Fogfv(GL_FOG_COLOR, fogColor);
+    gl::Fogf(GL_FOG_DENSITY, density);
+    gl::Enable(GL_FOG);
 
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(155.0, 5.0 / 12.0, 0.1, 900.0);
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(155.0, 5.0 / 12.0, 0.1, 900.0);
 
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -6.0f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(sphereAngle, 0.0f, 0.6f, 1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, -6.0f);
+    gl::Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    gl::Rotatef(sphereAngle, 0.0f, 0.6f, 1.0f);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 0.5f);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
     texture1->Bind();
-    gluSphere(quadric, 150.0, 32, 32);
+    glu::Sphere(quadric, 150.0, 32, 32);
 
-    glLoadIdentity();
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(-sphereAngle, 0.0f, 0.0f, 1.2f);
+    gl::LoadIdentity();
+    gl::Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    gl::Rotatef(-sphereAngle, 0.0f, 0.0f, 1.2f);
     texture2->Bind();
-    gluSphere(quadric, 140.0, 32, 32);
+    glu::Sphere(quadric, 140.0, 32, 32);
 
-    glDisable(GL_FOG);
+    gl::Disable(GL_FOG);
 
     DrawTexts(t);
 
-    glDisable(GL_BLEND);
+    gl::Disable(GL_BLEND);
     sphereAngle += 1.0f;
     nameSlide = (t - 13.0) * 90.0;
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 0.1, 900.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(45.0, 4.0 / 3.0, 0.1, 900.0);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
 
     if (t > 27.3 && t < 27.4) {
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (t > 27.4) {
         DrawParticles();

@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include <cmath>
 
@@ -20,17 +20,17 @@ void StepPool(TitlePart::Particle* pool, float alphaScale, const Vector3& emitte
         const float x = p.position.x;
         const float y = p.position.y;
         const float z = p.position.z + kZoom;
-        glColor4f(p.red, p.green, p.blue, p.life * alphaScale);
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2d(1.0, 1.0);
-        glVertex3f(x + kHalfSide, y + kHalfSide, z);
-        glTexCoord2d(0.0, 1.0);
-        glVertex3f(x - kHalfSide, y + kHalfSide, z);
-        glTexCoord2d(1.0, 0.0);
-        glVertex3f(x + kHalfSide, y - kHalfSide, z);
-        glTexCoord2d(0.0, 0.0);
-        glVertex3f(x - kHalfSide, y - kHalfSide, z);
-        glEnd();
+        gl::Color4f(p.red, p.green, p.blue, p.life * alphaScale);
+        gl::Begin(GL_TRIANGLE_STRIP);
+        gl::TexCoord2d(1.0, 1.0);
+        gl::Vertex3f(x + kHalfSide, y + kHalfSide, z);
+        gl::TexCoord2d(0.0, 1.0);
+        gl::Vertex3f(x - kHalfSide, y + kHalfSide, z);
+        gl::TexCoord2d(1.0, 0.0);
+        gl::Vertex3f(x + kHalfSide, y - kHalfSide, z);
+        gl::TexCoord2d(0.0, 0.0);
+        gl::Vertex3f(x - kHalfSide, y - kHalfSide, z);
+        gl::End();
 
         p.position.x += p.velocity.x / kSlowDown;
         p.position.y += p.velocity.y / kSlowDown;
@@ -55,13 +55,13 @@ void StepPool(TitlePart::Particle* pool, float alphaScale, const Vector3& emitte
 } // namespace
 
 void TitlePart::DrawParticles() {
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, 30.0f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl::LoadIdentity();
+    gl::Translatef(0.0f, 0.0f, 30.0f);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 1.0f);
     texture3->Bind();
 
     // At phase 0 the path is at infinity; no particle can be reborn on that first

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include "platform/Messages.h"
 #include "runtime/DemoPart.h"
@@ -91,7 +91,7 @@ DemoPart* Demo::Part(int number) {
 }
 
 void Demo::Init() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window->SwapBuffers();
     part1->Init(0, 0);
     part2->Init(0, 0);
@@ -183,11 +183,11 @@ void Demo::DrawFrame() {
             continue;
         }
         if (slot.action == TimelineAction::WhiteFlash) {
-            glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            gl::ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             if (slot.clearBlack) {
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             }
             Part(slot.part)->Render(0, t);
         }

@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
+#include "gl/es2/Es2Backend.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Rasterising.h"
 #include "runtime/Show.h"
 
@@ -47,7 +49,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
         frame.height = drive.frame.height;
     } else {
         // Offscreen swaps do not flush; finish the frame so the next one starts clean.
-        glFinish();
+        gl::Finish();
     }
     // Every frame reaches the sink, also those the loop draws after it asked to stop.
     if (!(*drive.sink)(frame) && !drive.stopped) {
@@ -76,7 +78,10 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     platform::Presentation presentation;
     presentation.scale = settings.scale;
     platform::SetPresentation(presentation);
+    ChooseGlBackend(settings.gl);
     const int exitCode = PlayShow(settings.makePart);
+    ChooseGlBackend(GlBackend::Driver);
+    gl::ForgetEs2();
     platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include "platform/Window.h"
 
@@ -24,10 +24,10 @@ void ReadBackFrame(platform::WindowHandle window, ReadArea area, FramePixels* fr
     frame->pixels.resize(count);
     frame->width = width;
     frame->height = height;
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl::ReadBuffer(GL_BACK);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
-    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    gl::ReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
     for (int row = 0; row < height; ++row) {
         std::memcpy(&frame->pixels[static_cast<std::size_t>(row) * width],
                     &rows[static_cast<std::size_t>(height - 1 - row) * width],

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "platform/DisplayErrors.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/GlBackend.h"
 #include "runtime/InputState.h"
 
 using namespace platform;
@@ -120,7 +120,7 @@ bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
     }
     if (ok) {
         hRC = CreateGlContext(hDC);
-        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC)) {
+        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC) || !StartGlBackend()) {
             ok = false;
         }
     }
@@ -163,31 +163,32 @@ void GLWindow::Resize() {
     // frame with bars around it keeps clears and drawing inside itself.
     const platform::FrameBox frame = platform::GetFrameBox(hWnd);
     const double s = frame.scale;
-    glViewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
-               int(std::lround((height - 180) * s)));
+    gl::Viewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
+                 int(std::lround((height - 180) * s)));
     if (!frame.fillsDrawable) {
-        glScissor(frame.x, frame.y, frame.width, frame.height);
-        glEnable(GL_SCISSOR_TEST);
+        gl::Scissor(frame.x, frame.y, frame.width, frame.height);
+        gl::Enable(GL_SCISSOR_TEST);
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f, 3000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
+    glu::Perspective(45.0, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f,
+                     3000.0);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
     if (owner != nullptr) {
         owner->OnResize();
     }
 }
 
 bool GLWindow::InitGL() {
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    gl::Enable(GL_TEXTURE_2D);
+    gl::ShadeModel(GL_SMOOTH);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    gl::ClearDepth(1.0);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl::Color4f(1.0f, 1.0f, 1.0f, 0.5f);
     return true;
 }
 
@@ -224,6 +225,7 @@ void GLWindow::Kill() {
     // Every handle is forgotten once it has been released or has failed to be,
     // so that a second Kill never releases a stale handle.
     if (hRC != nullptr) {
+        StopGlBackend(); // while its context is current
         if (!MakeGlContextCurrent(nullptr, nullptr)) {
             ShowError("when releasing render context");
         } else if (!DeleteGlContext(hRC)) {

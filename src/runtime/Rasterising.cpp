@@ -1,20 +1,20 @@
 #include "runtime/Rasterising.h"
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include "platform/Window.h"
 
 void PrepareRasterising(platform::WindowHandle window, bool rasterise) {
     if (!rasterise) {
-        glScissor(0, 0, 1, 1);
-        glEnable(GL_SCISSOR_TEST);
+        gl::Scissor(0, 0, 1, 1);
+        gl::Enable(GL_SCISSOR_TEST);
         return;
     }
     const platform::FrameBox frame = platform::GetFrameBox(window);
     if (frame.fillsDrawable) {
-        glDisable(GL_SCISSOR_TEST);
+        gl::Disable(GL_SCISSOR_TEST);
     } else {
-        glScissor(frame.x, frame.y, frame.width, frame.height);
-        glEnable(GL_SCISSOR_TEST);
+        gl::Scissor(frame.x, frame.y, frame.width, frame.height);
+        gl::Enable(GL_SCISSOR_TEST);
     }
 }

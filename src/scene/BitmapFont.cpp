@@ -1,6 +1,6 @@
 #include "scene/BitmapFont.h"
 
-#include <GL/gl.h>
+#include "gl/Gl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,7 +61,7 @@ bool BitmapFont::Build(const char* path) {
     texture->SwapRedBlue();
     texture->Upload();
 
-    listBase = glGenLists(kGlyphCount);
+    listBase = gl::GenLists(kGlyphCount);
     if (listBase == 0) {
         return false;
     }
@@ -77,19 +77,19 @@ void BitmapFont::CompileGlyphs() {
         const float t0 = 1.0f - r - kCellSpan;
         const float t1 = 1.0f - r;
         const float s1 = s0 + kCellSpan;
-        glNewList(listBase + u32(g), GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(s0, t0);
-        glVertex2i(0, 0);
-        glTexCoord2f(s1, t0);
-        glVertex2i(kGlyphSize, 0);
-        glTexCoord2f(s1, t1);
-        glVertex2i(kGlyphSize, kGlyphSize);
-        glTexCoord2f(s0, t1);
-        glVertex2i(0, kGlyphSize);
-        glEnd();
-        glTranslated(kAdvance, 0.0, 0.0);
-        glEndList();
+        gl::NewList(listBase + u32(g), GL_COMPILE);
+        gl::Begin(GL_QUADS);
+        gl::TexCoord2f(s0, t0);
+        gl::Vertex2i(0, 0);
+        gl::TexCoord2f(s1, t0);
+        gl::Vertex2i(kGlyphSize, 0);
+        gl::TexCoord2f(s1, t1);
+        gl::Vertex2i(kGlyphSize, kGlyphSize);
+        gl::TexCoord2f(s0, t1);
+        gl::Vertex2i(0, kGlyphSize);
+        gl::End();
+        gl::Translated(kAdvance, 0.0, 0.0);
+        gl::EndList();
     }
 }
 
@@ -99,36 +99,36 @@ void BitmapFont::Print(double x, double y, float scale, const char* text, int se
     }
     if (!Ready() || text == nullptr) {
         // Callers rely on depth testing being on after any print.
-        glEnable(GL_DEPTH_TEST);
+        gl::Enable(GL_DEPTH_TEST);
         return;
     }
     texture->Bind();
-    glDisable(GL_DEPTH_TEST);
+    gl::Disable(GL_DEPTH_TEST);
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 0.0, 480.0, -100.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslated(x, y, 0.0);
-    glScalef(scale, scale, scale);
+    gl::MatrixMode(GL_PROJECTION);
+    gl::PushMatrix();
+    gl::LoadIdentity();
+    gl::Ortho(0.0, 640.0, 0.0, 480.0, -100.0, 100.0);
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::PushMatrix();
+    gl::LoadIdentity();
+    gl::Translated(x, y, 0.0);
+    gl::Scalef(scale, scale, scale);
 
     // Bytes are signed list offsets: codes 32..127 land on the cells of the chosen set.
-    glListBase(GLuint(i64(listBase) - 32 + 128 * i64(set)));
-    glCallLists(GLsizei(std::strlen(text)), GL_BYTE, text);
+    gl::ListBase(GLuint(i64(listBase) - 32 + 128 * i64(set)));
+    gl::CallLists(GLsizei(std::strlen(text)), GL_BYTE, text);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
+    gl::MatrixMode(GL_PROJECTION);
+    gl::PopMatrix();
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::PopMatrix();
+    gl::Enable(GL_DEPTH_TEST);
 }
 
 void BitmapFont::Kill() {
     if (listBase != 0) {
-        glDeleteLists(listBase, kGlyphCount);
+        gl::DeleteLists(listBase, kGlyphCount);
         listBase = 0;
     }
 }

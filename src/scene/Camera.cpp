@@ -1,7 +1,6 @@
 #include "scene/Camera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include "scene/SceneName.h"
 
@@ -40,6 +39,6 @@ void Camera::ApplyView() {
     double eyeX = m[3];
     double eyeY = m[7];
     double eyeZ = m[11];
-    glLoadIdentity();
-    gluLookAt(eyeX, eyeY, eyeZ, eyeX + m[2], eyeY + m[6], eyeZ + m[10], 0.0, 1.0, 0.0);
+    gl::LoadIdentity();
+    glu::LookAt(eyeX, eyeY, eyeZ, eyeX + m[2], eyeY + m[6], eyeZ + m[10], 0.0, 1.0, 0.0);
 }

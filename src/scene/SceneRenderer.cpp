@@ -1,7 +1,6 @@
 #include "scene/SceneRenderer.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include <cstring>
 
@@ -15,15 +14,15 @@ namespace {
 void SetMaterialColors(const Vector3& diffuse, const Vector3& specular, float shininess) {
     const GLfloat diffuseRgba[4] = {diffuse.x, diffuse.y, diffuse.z, 1.0f};
     const GLfloat specularRgba[4] = {specular.x, specular.y, specular.z, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuseRgba);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularRgba);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+    gl::Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuseRgba);
+    gl::Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularRgba);
+    gl::Materialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
 }
 
 void SetAmbientLight(const Vector3& color) {
     const GLfloat rgba[4] = {color.x, color.y, color.z, 1.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, rgba);
-    glEnable(GL_LIGHT0);
+    gl::Lightfv(GL_LIGHT0, GL_AMBIENT, rgba);
+    gl::Enable(GL_LIGHT0);
 }
 
 GLenum LightName(u16 slot) {
@@ -35,10 +34,10 @@ bool FaceInMesh(const Face& face, u32 vertexCount) {
 }
 
 void SendVertex(const Vector3& v) {
-    glVertex3f(v.x, v.y, v.z);
+    gl::Vertex3f(v.x, v.y, v.z);
 }
 void SendNormal(const Vector3& n) {
-    glNormal3f(n.x, n.y, n.z);
+    gl::Normal3f(n.x, n.y, n.z);
 }
 
 // The material state is only touched when a face's material differs from the face
@@ -93,7 +92,7 @@ bool MeshReady(const Mesh& mesh, Variant variant) {
 
 void SendEdges(const Mesh& mesh, const Face& face) {
     const Vector3* v = mesh.vertices;
-    glBegin(GL_LINES);
+    gl::Begin(GL_LINES);
     if (face.edgeAB) {
         SendVertex(v[face.indexA]);
         SendVertex(v[face.indexB]);
@@ -106,7 +105,7 @@ void SendEdges(const Mesh& mesh, const Face& face) {
         SendVertex(v[face.indexA]);
         SendVertex(v[face.indexC]);
     }
-    glEnd();
+    gl::End();
 }
 
 } // namespace
@@ -135,10 +134,10 @@ void SceneRenderer::SetRenderMode(u32 m) {
     }
     if (m == RenderLighting) {
         if ((renderMode & RenderLighting) != 0) {
-            glDisable(GL_LIGHTING);
+            gl::Disable(GL_LIGHTING);
             renderMode &= ~RenderLighting;
         } else {
-            glEnable(GL_LIGHTING);
+            gl::Enable(GL_LIGHTING);
             renderMode |= RenderLighting;
         }
         return;
@@ -147,13 +146,13 @@ void SceneRenderer::SetRenderMode(u32 m) {
     switch (renderMode & RenderModeBits) {
     case RenderLines:
         if ((renderMode & RenderSmoothLines) != 0) {
-            glDisable(GL_LINE_SMOOTH);
-            glDisable(GL_BLEND);
+            gl::Disable(GL_LINE_SMOOTH);
+            gl::Disable(GL_BLEND);
         }
-        glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+        gl::Hint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
         break;
     case RenderTextured:
-        glDisable(GL_TEXTURE_2D);
+        gl::Disable(GL_TEXTURE_2D);
         break;
     default:
         break;
@@ -162,20 +161,20 @@ void SceneRenderer::SetRenderMode(u32 m) {
     switch (m & RenderModeBits) {
     case RenderLines:
         if ((m & RenderSmoothLines) != 0) {
-            glEnable(GL_LINE_SMOOTH);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+            gl::Enable(GL_LINE_SMOOTH);
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::Hint(GL_LINE_SMOOTH_HINT, GL_NICEST);
         } else {
-            glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+            gl::Hint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
         }
         break;
     case RenderShaded:
-        glShadeModel(GL_SMOOTH);
+        gl::ShadeModel(GL_SMOOTH);
         break;
     case RenderTextured:
-        glShadeModel(GL_SMOOTH);
-        glEnable(GL_TEXTURE_2D);
+        gl::ShadeModel(GL_SMOOTH);
+        gl::Enable(GL_TEXTURE_2D);
         break;
     default:
         break;
@@ -189,19 +188,19 @@ void SceneRenderer::Setup(SceneList* list) {
     nextTexture = 0;
     camera = nullptr;
 
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
+    gl::ShadeModel(GL_SMOOTH);
+    gl::ClearDepth(1.0);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl::CullFace(GL_BACK);
+    gl::Enable(GL_CULL_FACE);
 
     if (list != nullptr && list->textureCount != 0) {
         delete[] textureNames;
         textureNameCount = list->textureCount;
         textureNames = new u32[textureNameCount];
-        glGenTextures(GLsizei(textureNameCount), textureNames);
+        gl::GenTextures(GLsizei(textureNameCount), textureNames);
     }
 
     const Vector3* ambient = nullptr;
@@ -229,19 +228,19 @@ void SceneRenderer::Setup(SceneList* list) {
 void SceneRenderer::SetupScene(Scene* scene) {
     if (scene->background != nullptr) {
         const Vector3& c = *scene->background;
-        glClearColor(c.x, c.y, c.z, 0.5f);
+        gl::ClearColor(c.x, c.y, c.z, 0.5f);
     }
     if (scene->ambient != nullptr) {
         SetAmbientLight(*scene->ambient);
     }
     if (scene->lights != nullptr) {
         GLint lights = 0;
-        glGetIntegerv(GL_MAX_LIGHTS, &lights);
+        gl::GetIntegerv(GL_MAX_LIGHTS, &lights);
         maxLights = lights - 1;
         for (Light* light = scene->lights; light != nullptr; light = light->next) {
             light->slot = nextLight++;
         }
-        glEnable(GL_LIGHTING);
+        gl::Enable(GL_LIGHTING);
     }
     if (scene->textureCount != 0) {
         UploadTextures(scene);
@@ -262,11 +261,11 @@ void SceneRenderer::UploadTextures(Scene* scene) {
         if (!BindTexture(nextTexture++)) {
             continue;
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         if (material->pixels != nullptr && material->width != 0 && material->height != 0) {
-            gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, material->width, material->height, GL_RGBA,
-                              GL_UNSIGNED_BYTE, material->pixels);
+            glu::Build2DMipmaps(GL_TEXTURE_2D, GL_RGBA, material->width, material->height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, material->pixels);
         }
     }
 }
@@ -275,7 +274,7 @@ bool SceneRenderer::BindTexture(u16 slot) {
     if (slot >= textureNameCount) {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, textureNames[slot]);
+    gl::BindTexture(GL_TEXTURE_2D, textureNames[slot]);
     return true;
 }
 
@@ -294,7 +293,7 @@ void SceneRenderer::Render(SceneList* list) {
     }
     // Slots that no drawn light used go dark.
     while (nextLight < maxLights) {
-        glDisable(LightName(nextLight++));
+        gl::Disable(LightName(nextLight++));
     }
 }
 
@@ -303,7 +302,7 @@ void SceneRenderer::Render(SceneList* list) {
 void SceneRenderer::SkipLights(Scene* scene) {
     for (Light* light = scene->lights; light != nullptr && nextLight < maxLights;
          light = light->next) {
-        glDisable(LightName(nextLight++));
+        gl::Disable(LightName(nextLight++));
     }
 }
 
@@ -325,18 +324,18 @@ void SceneRenderer::SetLights(Scene* scene) {
             const Vector3& p = *light->position;
             const GLfloat diffuse[4] = {c.x, c.y, c.z, 1.0f};
             const GLfloat position[4] = {p.x, p.y, p.z, 1.0f};
-            glLightfv(name, GL_DIFFUSE, diffuse);
-            glLightfv(name, GL_POSITION, position);
+            gl::Lightfv(name, GL_DIFFUSE, diffuse);
+            gl::Lightfv(name, GL_POSITION, position);
             // The first slot is never given a cone: a spot there shines all round.
             if (light->spot && nextLight != 0 && light->direction != nullptr) {
                 const Vector3& d = *light->direction;
                 const GLfloat direction[3] = {d.x, d.y, d.z};
-                glLightf(name, GL_SPOT_CUTOFF, light->cutoff);
-                glLightfv(name, GL_SPOT_DIRECTION, direction);
+                gl::Lightf(name, GL_SPOT_CUTOFF, light->cutoff);
+                gl::Lightfv(name, GL_SPOT_DIRECTION, direction);
             }
-            glEnable(name);
+            gl::Enable(name);
         } else {
-            glDisable(name);
+            gl::Disable(name);
         }
         ++nextLight;
     }
@@ -352,37 +351,37 @@ void SceneRenderer::DrawMesh(const Mesh& mesh) {
     const Vector3& rotation = *mesh.rotation;
     const bool scaled = mesh.scale != 100.0f && mesh.scale > 0.0f;
 
-    glTranslatef(position.x, position.y, position.z);
+    gl::Translatef(position.x, position.y, position.z);
     if (rotation.x != 0.0f) {
-        glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
+        gl::Rotatef(rotation.x, 1.0f, 0.0f, 0.0f);
     }
     if (rotation.y != 0.0f) {
-        glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
+        gl::Rotatef(rotation.y, 0.0f, 1.0f, 0.0f);
     }
     if (rotation.z != 0.0f) {
-        glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
+        gl::Rotatef(rotation.z, 0.0f, 0.0f, 1.0f);
     }
     if (scaled) {
         const float s = mesh.scale / 100.0f;
-        glScalef(s, s, s);
+        gl::Scalef(s, s, s);
     }
 
     DrawFaces(mesh);
 
     if (scaled) {
         const float s = 100.0f / mesh.scale;
-        glScalef(s, s, s);
+        gl::Scalef(s, s, s);
     }
     if (rotation.z != 0.0f) {
-        glRotatef(-rotation.z, 0.0f, 0.0f, 1.0f);
+        gl::Rotatef(-rotation.z, 0.0f, 0.0f, 1.0f);
     }
     if (rotation.y != 0.0f) {
-        glRotatef(-rotation.y, 0.0f, 1.0f, 0.0f);
+        gl::Rotatef(-rotation.y, 0.0f, 1.0f, 0.0f);
     }
     if (rotation.x != 0.0f) {
-        glRotatef(-rotation.x, 1.0f, 0.0f, 0.0f);
+        gl::Rotatef(-rotation.x, 1.0f, 0.0f, 0.0f);
     }
-    glTranslatef(-position.x, -position.y, -position.z);
+    gl::Translatef(-position.x, -position.y, -position.z);
 }
 
 void SceneRenderer::ApplyMaterial(const Material& material) {
@@ -410,7 +409,7 @@ void SceneRenderer::DrawFaces(const Mesh& mesh) {
     auto apply = [this](const Material& material) { ApplyMaterial(material); };
 
     if (variant == Variant::WhiteEdges) {
-        glColor3f(1.0f, 1.0f, 1.0f);
+        gl::Color3f(1.0f, 1.0f, 1.0f);
     }
     for (u32 i = 0; i < mesh.faceCount; ++i) {
         const Face& face = mesh.faces[i];
@@ -421,21 +420,21 @@ void SceneRenderer::DrawFaces(const Mesh& mesh) {
         switch (variant) {
         case Variant::Smooth:
             filter.Choose(face, *defaultMaterial, apply);
-            glBegin(GL_TRIANGLES);
+            gl::Begin(GL_TRIANGLES);
             for (u32 v : corners) {
                 SendNormal(normals[v]);
                 SendVertex(vertices[v]);
             }
-            glEnd();
+            gl::End();
             break;
         case Variant::Flat:
             filter.Choose(face, *defaultMaterial, apply);
-            glBegin(GL_TRIANGLES);
+            gl::Begin(GL_TRIANGLES);
             SendNormal(mesh.faceNormals[i]);
             for (u32 v : corners) {
                 SendVertex(vertices[v]);
             }
-            glEnd();
+            gl::End();
             break;
         case Variant::Textured: {
             filter.Choose(face, *defaultMaterial, apply);
@@ -443,15 +442,15 @@ void SceneRenderer::DrawFaces(const Mesh& mesh) {
             // A vertex beyond the mesh's mapping pairs gets no texture coordinate.
             const u32 mapped =
                 material.textured && mesh.mappingCoords != nullptr ? mesh.mappingCount : 0;
-            glBegin(GL_TRIANGLES);
+            gl::Begin(GL_TRIANGLES);
             for (u32 v : corners) {
                 SendNormal(normals[v]);
                 if (v < mapped) {
-                    glTexCoord2f(mesh.mappingCoords[v].u, mesh.mappingCoords[v].v);
+                    gl::TexCoord2f(mesh.mappingCoords[v].u, mesh.mappingCoords[v].v);
                 }
                 SendVertex(vertices[v]);
             }
-            glEnd();
+            gl::End();
             break;
         }
         case Variant::Edges:
@@ -466,15 +465,15 @@ void SceneRenderer::DrawFaces(const Mesh& mesh) {
 }
 
 void SceneRenderer::SetProjection(int width, int height) {
-    glViewport(0, 0, width, height);
+    gl::Viewport(0, 0, width, height);
     const double aspect = double(width) / double(height > 0 ? height : 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    gl::MatrixMode(GL_PROJECTION);
+    gl::LoadIdentity();
     if (camera != nullptr) {
-        gluPerspective(camera->fov, aspect, camera->nearPlane, camera->farPlane);
+        glu::Perspective(camera->fov, aspect, camera->nearPlane, camera->farPlane);
     } else {
-        gluPerspective(45.0, aspect, 50.0, 1000.0);
+        glu::Perspective(45.0, aspect, 50.0, 1000.0);
     }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
 }

@@ -1,7 +1,6 @@
 #include "texture/Texture.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl/Gl.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +84,7 @@ void TextureGenerator::Run() {
 }
 
 Texture::Texture() {
-    glGenTextures(1, &glName);
+    gl::GenTextures(1, &glName);
 }
 
 Texture::~Texture() = default;
@@ -124,25 +123,25 @@ void Texture::Upload() {
     if (width <= 0 || height <= 0 || count > TextureLayer::kStorePixels) {
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, glName);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10497.0f);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10497.0f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::BindTexture(GL_TEXTURE_2D, glName);
+    gl::TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10497.0f);
+    gl::TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10497.0f);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     if (mipmaps == 1) {
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                          output[0]);
+        glu::Build2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            output[0]);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     output[0]);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       output[0]);
     }
 }
 
 void Texture::Bind() {
-    glBindTexture(GL_TEXTURE_2D, glName);
+    gl::BindTexture(GL_TEXTURE_2D, glName);
 }
 
 void Texture::DeleteName() {
-    glDeleteTextures(1, &glName);
+    gl::DeleteTextures(1, &glName);
     glName = 0;
 }

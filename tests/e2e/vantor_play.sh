@@ -3,7 +3,7 @@
 # saves the frame on screen; pausing silences the song; --fullscreen fills the
 # desktop with the frame centred; --scale draws a larger window; closing it ends
 # the player. The frames
-# themselves are checked against capture in tests/vantor/ShowPlayer_gltest.cpp.
+# themselves are checked against capture in tests/vantor/show/ShowPlayer_gltest.cpp.
 source "$(dirname "$0")/common.bash"
 
 work=$(mktemp -d)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vantor scene as a user runs it: an OBJ converted with a camera and lights, dumped
 # back as JSON and read by a script; damaged and missing files. The exit codes of
-# wrong arguments are checked in the test process (tests/vantor/SceneCommand_test.cpp).
+# wrong arguments are checked in the test process (tests/vantor/scene/SceneCommand_test.cpp).
 set -euo pipefail
 vantor=${VANTOR:?the vantor program to run, as CTest gives it}
 work=$(mktemp -d)

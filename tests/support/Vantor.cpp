@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "vantor/Vantor.h"
+#include "vantor/commands/Vantor.h"
 
 extern char** environ;
 

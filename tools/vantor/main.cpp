@@ -1,5 +1,5 @@
 #include "base/OutOfMemory.h"
-#include "vantor/Vantor.h"
+#include "vantor/commands/Vantor.h"
 
 int main(int argc, char** argv) {
     ExitOnOutOfMemory("vantor");

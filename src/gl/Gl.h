@@ -1,0 +1,84 @@
+#pragma once
+
+// The show's one way to OpenGL and GLU. Code that draws calls gl::Enable(...),
+// glu::Perspective(...) and so on; each goes through the table of the backend
+// in use (the driver unless a test, seek or capture chose another), so the same
+// code runs drawn, recorded or only kept. The GL headers stay the source of
+// every type, constant and signature.
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "gl/GlTable.h"
+
+namespace gl {
+
+enum class Kind { Draw, State, Attrib, Object, Keep };
+
+// One number per row of the table, in its order.
+enum class Fn : unsigned short {
+#define BREVANTI_GL_ROW(name, kind) gl##name,
+#define BREVANTI_GLU_ROW(name, kind) glu##name,
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+        Count
+};
+inline constexpr int kFunctionCount = static_cast<int>(Fn::Count);
+
+// The function's C name ("glEnable", "gluSphere") and its kind.
+const char* Name(Fn fn);
+Kind KindOf(Fn fn);
+
+// A backend: one pointer per row, typed as the GL header declares the function.
+struct Calls {
+#define BREVANTI_GL_ROW(name, kind) decltype(&::gl##name) gl##name;
+#define BREVANTI_GLU_ROW(name, kind) decltype(&::glu##name) glu##name;
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+};
+
+// The table in use; the driver's until another is chosen.
+extern const Calls* active;
+// libGL and libGLU themselves.
+const Calls& Driver();
+// Chooses the table the show's calls go to (nullptr: the driver).
+void Use(const Calls* calls);
+
+// What Fn names: the member of Calls and the function's type.
+template <Fn id> struct Row;
+#define BREVANTI_GL_ROW(name, kind)                                                                \
+    template <> struct Row<Fn::gl##name> {                                                         \
+        using Pointer = decltype(&::gl##name);                                                     \
+        static constexpr Pointer Calls::*member = &Calls::gl##name;                                \
+    };
+#define BREVANTI_GLU_ROW(name, kind)                                                               \
+    template <> struct Row<Fn::glu##name> {                                                        \
+        using Pointer = decltype(&::glu##name);                                                    \
+        static constexpr Pointer Calls::*member = &Calls::glu##name;                               \
+    };
+BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+
+// The wrappers the show calls: gl::Enable(cap) is active->glEnable(cap).
+#define BREVANTI_GL_ROW(name, kind)                                                                \
+    template <class... Args> inline auto name(Args... args) {                                      \
+        return active->gl##name(args...);                                                          \
+    }
+#define BREVANTI_GL_SKIP(name, kind)
+BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_SKIP)
+#undef BREVANTI_GL_ROW
+
+} // namespace gl
+
+namespace glu {
+#define BREVANTI_GLU_ROW(name, kind)                                                               \
+    template <class... Args> inline auto name(Args... args) {                                      \
+        return gl::active->glu##name(args...);                                                     \
+    }
+BREVANTI_GL_TABLE(BREVANTI_GL_SKIP, BREVANTI_GLU_ROW)
+#undef BREVANTI_GLU_ROW
+#undef BREVANTI_GL_SKIP
+} // namespace glu

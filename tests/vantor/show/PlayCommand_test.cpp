@@ -1,0 +1,72 @@
+// vantor play's command line and its window title. The player itself runs in
+// tests/vantor/show/ShowPlayer_gltest.cpp and tests/e2e/vantor_play.sh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Vantor.h"
+#include "vantor/show/ShowPlayer.h"
+
+namespace {
+
+// Wrong arguments are refused before any window is made, so they run here.
+TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
+    const std::string usage = "usage: vantor play [--seek T] [--fps N] [--scale N | --fullscreen] "
+                              "[--paused] [--loop] [--shots DIR]\n";
+    const struct {
+        std::vector<std::string> arguments; // after "play"
+        const char* says;
+    } cases[] = {
+        {{"--seek", "1:10"}, "--seek wants a time in seconds such as 150 or 27.35, not '1:10'"},
+        {{"--seek", "161.001"}, "--seek 161.001 lies past the end of the show at 161 s"},
+        {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
+        {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
+        {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
+        {{"--scale", "2", "--fullscreen"}, "--fullscreen chooses its own scale; leave out --scale"},
+        {{"--paused", "--paused"}, "--paused is given more than once"},
+        {{"now"}, "unexpected 'now'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"play"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const VantorRun run = RunVantor(arguments);
+        EXPECT_EQ(run.exit, 2) << c.says;
+        EXPECT_EQ(run.out, "") << c.says;
+        const std::string starts = std::string("vantor play: ") + c.says + "\n" + usage;
+        EXPECT_EQ(run.err.substr(0, starts.size()), starts);
+    }
+}
+
+TEST(VantorPlay, AFolderForTheFramesThatCannotBeWrittenIsRefusedAtOnce) {
+    const VantorRun run = RunVantor({"play", "--shots", "/nonexistent/frames"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "vantor play: cannot save frames into '/nonexistent/frames': No such file "
+                       "or directory\n");
+}
+
+// The title names the moment as the show's timeline sees the single-precision
+// show time: the tenths cut, not rounded, the flashes and the gap at 99.0 s.
+TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
+    const struct {
+        float time;
+        bool paused;
+        bool readout;
+        int fps;
+        const char* title;
+    } cases[] = {
+        {0.0f, false, false, 0, "vantor play  0.0 s  part 1 (title)"},
+        {70.1f, false, false, 0, "vantor play  70.1 s  part 2 (DNA)"}, // 70.0999985
+        {65.35f, true, false, 0, "vantor play  65.3 s  white flash  paused"},
+        {99.0f, false, false, 0, "vantor play  99.0 s  between parts"},
+        {85.0f, false, true, -1, "vantor play  85.0 s  part 3 (logo)  ... fps"},
+        {150.29f, true, true, 59, "vantor play  150.2 s  part 4 (cube)  paused  59 fps"},
+        {161.1f, false, false, 0, "vantor play  161.1 s  part 4 (cube)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerTitle(c.time, c.paused, c.readout, c.fps), c.title);
+    }
+    EXPECT_EQ(SeekingTitle(150.0f, 43), "vantor play  seeking 150.0 s  43%");
+}
+
+} // namespace

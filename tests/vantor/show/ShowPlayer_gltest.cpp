@@ -1,0 +1,326 @@
+// The player runs the real show in this process on SDL's offscreen driver: keys
+// are posted to its window from the watch, frames are saved with its S key and
+// held against what capture draws when it plays every frame from the start.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "parts/ShowParts.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+#include "platform/Window.h"
+#include "runtime/GLWindow.h"
+#include "support/Png.h"
+#include "support/PngRead.h"
+#include "support/Vantor.h"
+#include "vantor/show/ShowPlayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+struct Picture {
+    std::vector<u32> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+Picture Read(const fs::path& path) {
+    Picture picture;
+    EXPECT_TRUE(ReadPng(path.string(), &picture.pixels, &picture.width, &picture.height)) << path;
+    return picture;
+}
+
+int DifferentPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return -1;
+    }
+    int different = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        different += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    return different;
+}
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir = fs::path(TestOutputPath("player")) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The frame capture saves at show time 70 s at 30 frames a second, every frame
+// before it drawn in full; made once per data folder.
+Picture CapturedAt70(const std::string& name) {
+    const fs::path dir = FreshFolder("capture_" + name);
+    const VantorRun run =
+        RunVantorProgram({"capture", "--fps", "30", "--at", "70", "--frames", dir.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    return Read(dir / "frame_002100.png");
+}
+
+struct Press {
+    u32 key;
+    bool shift = false;
+};
+
+// Keys pressed once the frame is on screen, paused, in the show's nth build.
+struct Step {
+    int builds;
+    i64 frame;
+    std::vector<Press> keys;
+};
+
+void PressKeys(const PlayerState& state, const std::vector<Press>& keys) {
+    const WindowHandle window = state.window->GetHandle();
+    for (const Press& press : keys) {
+        if (press.shift) {
+            PostMessage(window, WM_KEYDOWN, VK_SHIFT, 0);
+        }
+        PostMessage(window, WM_KEYDOWN, press.key, 0);
+        PostMessage(window, WM_KEYUP, press.key, 0);
+        if (press.shift) {
+            PostMessage(window, WM_KEYUP, VK_SHIFT, 0);
+        }
+    }
+}
+
+class PlayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ClearMessageQueue();
+    }
+    void TearDown() override {
+        ClearMessageQueue();
+        QuitPlatform();
+    }
+
+    // Plays through the steps, then saves the frame on screen with S and quits.
+    // The picture saved; empty when the player never got there.
+    static Picture PlayAndSave(PlayerSettings settings, const std::vector<Step>& steps,
+                               const std::string& name, int exitCode = 0) {
+        settings.shotsDir = FreshFolder(name).string();
+        settings.paused = true;
+        if (settings.makePart == MakePlainPart) {
+            settings.makePart = MakeShowPart;
+        }
+        std::size_t done = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the player did not reach step " << done;
+                PressKeys(state, {{VK_ESCAPE}});
+                return;
+            }
+            if (done >= steps.size() || state.seeking || !state.paused || state.framesShown == 0 ||
+                state.builds != steps[done].builds || state.frame != steps[done].frame) {
+                return;
+            }
+            PressKeys(state, steps[done].keys);
+            ++done;
+        });
+        EXPECT_EQ(exit, exitCode);
+        EXPECT_EQ(done, steps.size());
+        std::vector<fs::path> saved;
+        for (const fs::directory_entry& entry : fs::directory_iterator(settings.shotsDir)) {
+            saved.push_back(entry.path());
+        }
+        if (saved.size() != 1) {
+            ADD_FAILURE() << saved.size() << " frames saved";
+            return {};
+        }
+        return Read(saved[0]);
+    }
+};
+
+const Press kSaveAndQuit[] = {{'S'}, {VK_ESCAPE}};
+
+std::vector<Press> Then(std::vector<Press> keys) {
+    keys.insert(keys.end(), std::begin(kSaveAndQuit), std::end(kSaveAndQuit));
+    return keys;
+}
+
+struct ReachCase {
+    const char* name;
+    Decimal seek;
+    std::vector<Step> steps; // the last one saves the frame
+};
+
+// Every way to the moment 70 s gives the frame the whole show draws there: a
+// seek, a jump back (built anew, run from 0), a jump forward, single steps, a
+// reload. At 30 frames a second 70 s is frame 2100.
+TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
+    const Picture captured = CapturedAt70("build_data");
+    ASSERT_EQ(captured.width, 640);
+    const ReachCase cases[] = {
+        {"seek", {70, 1}, {{1, 2100, Then({})}}},
+        {"jump_back", {75, 1}, {{1, 2250, {{VK_LEFT, true}}}, {2, 2100, Then({})}}},
+        {"jump_forward", {65, 1}, {{1, 1950, {{VK_RIGHT, true}}}, {1, 2100, Then({})}}},
+        {"steps",
+         {6990, 100},
+         {{1, 2097, {{VK_RIGHT}}},
+          {1, 2098, {{VK_RIGHT}}},
+          {1, 2099, {{VK_RIGHT}}},
+          {1, 2100, Then({})}}},
+        {"reload", {70, 1}, {{1, 2100, {{'R'}}}, {2, 2100, Then({})}}},
+    };
+    for (const ReachCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerSettings settings;
+        settings.fps = 30;
+        settings.seek = c.seek;
+        const Picture played = PlayAndSave(settings, c.steps, c.name);
+        EXPECT_EQ(DifferentPixels(played, captured), 0);
+    }
+}
+
+// R rebuilds the show from the data as it is now: a scene file changed while
+// the player is paused at 70 s shows at once, at the same moment, as capture
+// draws it from the changed data.
+TEST_F(PlayerTest, ReloadShowsAChangedDataFileAtTheSameMoment) {
+    const fs::path home = fs::current_path();
+    const fs::path show = FreshFolder("changed_data");
+    fs::copy(home / "data", show / "data", fs::copy_options::recursive);
+    fs::current_path(show);
+
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {70, 1};
+    const fs::path shots = FreshFolder("reload_shots");
+    settings.shotsDir = shots.string();
+    settings.paused = true;
+    settings.makePart = MakeShowPart;
+    int step = 0;
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (state.seeking || !state.paused || state.framesShown == 0 || state.frame != 2100) {
+            return;
+        }
+        if (step == 0 && state.builds == 1) {
+            PressKeys(state, {{'S'}});
+            ++step;
+        } else if (step == 1 && state.builds == 1) {
+            // The helix becomes the cube part's object.
+            fs::copy_file(show / "data/cubo.svx", show / "data/dna.svx",
+                          fs::copy_options::overwrite_existing);
+            PressKeys(state, {{'R'}});
+            ++step;
+        } else if (step == 2 && state.builds == 2) {
+            PressKeys(state, {{'S'}, {VK_ESCAPE}});
+            ++step;
+        }
+    });
+    EXPECT_EQ(exit, 0);
+    ASSERT_EQ(step, 3);
+    const Picture before = Read(shots / "frame_at_70.000.png");
+    const Picture after = Read(shots / "frame_at_70.000_2.png");
+    const Picture captured = CapturedAt70("changed_data");
+    fs::current_path(home);
+
+    EXPECT_GT(DifferentPixels(before, after), 640 * 480 / 50);
+    EXPECT_EQ(DifferentPixels(after, captured), 0);
+}
+
+// Space stops the show time and the song and starts both again, the song at the
+// show time; the song starts at the moment sought.
+TEST_F(PlayerTest, PausingStopsTheShowTimeAndTheMusic) {
+    PlayerSettings settings;
+    settings.seek = {10, 1};
+    settings.makePart = MakeShowPart;
+    enum { Starting, Pausing, Paused, Resumed, Over } phase = Starting;
+    double startSong = -1.0;
+    double pausedTime = 0.0;
+    double pausedSong = 0.0;
+    double resumedTime = 0.0;
+    int idlePasses = 0;
+    std::chrono::steady_clock::time_point pausedAt;
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (state.seeking || state.framesShown == 0) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        switch (phase) {
+        case Starting:
+            startSong = SoundPosition();
+            PressKeys(state, {{VK_SPACE}});
+            phase = Pausing;
+            break;
+        case Pausing:
+            if (state.paused) {
+                pausedTime = state.showTime;
+                pausedSong = SoundPosition();
+                pausedAt = now;
+                phase = Paused;
+            }
+            break;
+        case Paused:
+            ++idlePasses;
+            EXPECT_EQ(state.showTime, pausedTime);
+            EXPECT_EQ(SoundPosition(), pausedSong);
+            if (now - pausedAt > std::chrono::milliseconds(600)) {
+                PressKeys(state, {{VK_SPACE}});
+                phase = Resumed;
+            }
+            break;
+        case Resumed:
+            if (!state.paused && resumedTime == 0.0) {
+                resumedTime = state.showTime;
+            }
+            if (SoundPosition() > pausedSong + 0.2 && state.showTime > pausedTime + 0.2) {
+                PressKeys(state, {{VK_ESCAPE}});
+                phase = Over;
+            }
+            break;
+        case Over:
+            break;
+        }
+    });
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(phase, Over);
+    EXPECT_GE(startSong, 10.0);
+    EXPECT_LT(startSong, 10.5);
+    EXPECT_GT(idlePasses, 5);
+    // The song goes on from the frame on screen, not from where it would have been.
+    EXPECT_LT(resumedTime - pausedTime, 0.1);
+    EXPECT_FALSE(SoundIsHeld());
+}
+
+// At the end the player stops as the show does, or with --loop starts again.
+TEST_F(PlayerTest, TheEndStopsThePlayerOrStartsTheShowAgain) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "once");
+        PlayerSettings settings;
+        settings.fps = 10;
+        settings.seek = {1609, 10};
+        settings.loop = loop;
+        settings.makePart = MakeShowPart;
+        double latest = 0.0;
+        bool startedAgain = false;
+        const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+            if (state.builds == 1 && state.framesShown > 0) {
+                latest = std::max(latest, state.showTime);
+            }
+            if (state.seeking || state.framesShown == 0) {
+                return;
+            }
+            if (state.builds > 1 && state.frame == 0) {
+                startedAgain = true;
+                PressKeys(state, {{VK_ESCAPE}});
+            }
+        });
+        EXPECT_EQ(exit, 0);
+        EXPECT_GT(latest, 161.0);
+        EXPECT_EQ(startedAgain, loop);
+    }
+}
+
+} // namespace

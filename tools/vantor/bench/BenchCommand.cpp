@@ -1,0 +1,306 @@
+// vantor bench: the figures the show is held to. `textures` times the stored
+// texture scripts, `show` the parts' Init and frames on the frame driver, `capture`
+// a whole capture run as a child process; `all` (or plain `vantor bench`) takes
+// every figure and holds them against the goals. A table on standard output, or
+// with --json one JSON object.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BenchCapture.h"
+#include "BenchReport.h"
+#include "BenchShow.h"
+#include "BenchTextures.h"
+#include "runtime/DataFolder.h"
+#include "vantor/cli/Commands.h"
+
+namespace {
+
+const OptionSpec kRepeatOption = {
+    "--repeat", "N", "runs of each script after one warm-up, 1 to 100000 (default 20)"};
+const OptionSpec kJsonOption = {"--json", nullptr, "one JSON object instead of the table"};
+const OptionSpec kFpsOption = {"--fps", "N",
+                               "frames a second of the virtual clock, 1 to 1000 (default 60)"};
+const OptionSpec kFramesOption = {
+    "--frames", "N",
+    "frames measured in the middle of each part's slot, 1 to 100000 (default 300)"};
+
+const OptionSpec kTexturesOptions[] = {kRepeatOption, kJsonOption};
+const OptionSpec kShowOptions[] = {
+    {"--scale", "N", "draw the 640 x 480 frame with N x N pixels per unit, 1 to 4 (default 1)"},
+    kFpsOption,
+    kFramesOption,
+    kJsonOption,
+};
+const OptionSpec kCaptureOptions[] = {kFpsOption, kJsonOption};
+const OptionSpec kAllOptions[] = {kRepeatOption, kFpsOption, kFramesOption, kJsonOption};
+
+} // namespace
+
+const CommandSpec kBenchTexturesCommand = {
+    "bench textures",
+    "[--repeat N] [--json]",
+    "time each stored texture script and all ten together (generation only, no GL)",
+    kTexturesOptions,
+    {},
+};
+
+const CommandSpec kBenchShowCommand = {
+    "bench show",
+    "[--scale N] [--fps N] [--frames N] [--json]",
+    "time the parts' Init (the precalc) and each part's frames offscreen; peak memory",
+    kShowOptions,
+    {},
+    "The show plays from its start on a virtual clock; N frames in the middle of each\n"
+    "part's slot are drawn and finished (glFinish) one by one and timed; the frames\n"
+    "before and between them run behind a 1 x 1 scissor box. fps is the span's frames\n"
+    "over their wall time, draw ms the share inside the part's Render, worst ms the\n"
+    "longest frame, run ms the mean of the part's frames that only ran. Set\n"
+    "LP_NUM_THREADS (and taskset) for the figures on fewer cores.\n",
+};
+
+const CommandSpec kBenchCaptureCommand = {
+    "bench capture",
+    "[--fps N] [--json]",
+    "time a whole capture of the show (vantor capture as a child) and its peak memory",
+    kCaptureOptions,
+    {},
+    "Runs 'vantor capture --fps N --video TMP/show.mp4' (the frames and the song, in the\n"
+    "jobs capture chooses) into a scratch folder that is removed afterwards. The peak\n"
+    "memory is that of the capture's largest process.\n",
+};
+
+const CommandSpec kBenchAllCommand = {
+    "bench all",
+    "[--repeat N] [--fps N] [--frames N] [--json]",
+    "every figure (textures, the show at scale 1 and 2, a capture) and the goals; also plain "
+    "'vantor bench'",
+    kAllOptions,
+    {},
+};
+
+namespace {
+
+bool ReadCount(const Arguments& arguments, const char* name, long low, long high, int* value,
+               std::string* problem) {
+    if (!arguments.Has(name)) {
+        return true;
+    }
+    const std::string text = arguments.Value(name);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < low || number > high) {
+        *problem = std::string(name) + " wants a whole number from " + std::to_string(low) +
+                   " to " + std::to_string(high) + ", not '" + text + "'";
+        return false;
+    }
+    *value = int(number);
+    return true;
+}
+
+struct Options {
+    int repeat = 20;
+    ShowBenchSettings show;
+    bool json = false;
+};
+
+// Parses a bench command's line; returns -1 to run, otherwise the exit code.
+int ReadOptions(const CommandSpec& spec, int argc, char** argv, const Console& console,
+                Options* options) {
+    Arguments arguments;
+    const int early = ReadCommandLine(spec, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    std::string problem;
+    if (!ReadCount(arguments, "--repeat", 1, 100000, &options->repeat, &problem) ||
+        !ReadCount(arguments, "--scale", 1, 4, &options->show.scale, &problem) ||
+        !ReadCount(arguments, "--fps", 1, 1000, &options->show.fps, &problem) ||
+        !ReadCount(arguments, "--frames", 1, 100000, &options->show.frames, &problem)) {
+        return WrongArgument(spec, console, problem);
+    }
+    options->json = arguments.Has("--json");
+    return -1;
+}
+
+// The show's figures are only the show's with its data.
+bool FindShowData(const Console& console) {
+    std::string folder;
+    if (UseShowDataFolder(&folder) != DataFolder::Missing) {
+        return true;
+    }
+    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files here, beside "
+                              "the program or in PREFIX/share/brevanti\n");
+    return false;
+}
+
+void Announce(const Console& console, const Options& options, const char* what) {
+    if (!options.json) {
+        std::fprintf(console.err, "vantor bench: %s...\n", what);
+    }
+}
+
+class Report {
+public:
+    Report(const Console& console, bool json) : console(console), json(json) {
+        if (json) {
+            line.BeginObject();
+            line.Key("machine");
+            WriteMachine(line, machine);
+        }
+    }
+    template <typename Figures>
+    void Add(const char* key, const Figures& figures, void (*print)(std::FILE*, const Figures&),
+             void (*write)(JsonLine&, const Figures&)) {
+        if (json) {
+            line.Key(key);
+            write(line, figures);
+        } else {
+            print(console.out, figures);
+            std::fputc('\n', console.out);
+            std::fflush(console.out);
+        }
+    }
+    void Heading() {
+        if (!json) {
+            PrintMachine(console.out, machine);
+            std::fputc('\n', console.out);
+        }
+    }
+    void Goals(const GoalFigures& figures) {
+        if (json) {
+            line.Key("goals");
+            WriteGoals(line, machine, figures);
+        } else {
+            PrintGoals(console.out, machine, figures);
+        }
+    }
+    void Finish() {
+        if (json) {
+            line.EndObject();
+            std::fprintf(console.out, "%s\n", line.Text().c_str());
+        }
+    }
+
+private:
+    const Console& console;
+    bool json;
+    Machine machine = Machine::ThisOne();
+    JsonLine line;
+};
+
+int BenchTexturesCommand(int argc, char** argv, const Console& console) {
+    Options options;
+    const int early = ReadOptions(kBenchTexturesCommand, argc, argv, console, &options);
+    if (early >= 0) {
+        return early;
+    }
+    Report report(console, options.json);
+    const TextureFigures figures = BenchTextures(options.repeat);
+    if (options.json) {
+        report.Add("textures", figures, PrintTextures, WriteTextures);
+    } else {
+        PrintTextures(console.out, figures); // the table alone, as it always was
+    }
+    report.Finish();
+    return 0;
+}
+
+int BenchShowCommand(int argc, char** argv, const Console& console) {
+    Options options;
+    const int early = ReadOptions(kBenchShowCommand, argc, argv, console, &options);
+    if (early >= 0) {
+        return early;
+    }
+    if (!FindShowData(console)) {
+        return 1;
+    }
+    Report report(console, options.json);
+    report.Heading();
+    const ShowFigures show = BenchShow(options.show);
+    report.Add("show", show, PrintShow, WriteShow);
+    report.Finish();
+    return show.exitCode == 0 ? 0 : 1;
+}
+
+int BenchCaptureCommand(int argc, char** argv, const Console& console) {
+    Options options;
+    const int early = ReadOptions(kBenchCaptureCommand, argc, argv, console, &options);
+    if (early >= 0) {
+        return early;
+    }
+    Report report(console, options.json);
+    report.Heading();
+    const CaptureFigures capture = BenchCapture(options.show.fps, console);
+    report.Add("capture", capture, PrintCapture, WriteCapture);
+    report.Finish();
+    return capture.exitCode == 0 ? 0 : 1;
+}
+
+int BenchAllCommand(int argc, char** argv, const Console& console) {
+    Options options;
+    const int early = ReadOptions(kBenchAllCommand, argc, argv, console, &options);
+    if (early >= 0) {
+        return early;
+    }
+    if (!FindShowData(console)) {
+        return 1;
+    }
+    Report report(console, options.json);
+    report.Heading();
+    Announce(console, options, "the texture scripts");
+    const TextureFigures textures = BenchTextures(options.repeat);
+    report.Add("textures", textures, PrintTextures, WriteTextures);
+
+    // The capture goes first, while this process is small (BenchCapture.h).
+    Announce(console, options, "a whole capture");
+    const CaptureFigures capture = BenchCapture(options.show.fps, console);
+    report.Add("capture", capture, PrintCapture, WriteCapture);
+
+    Announce(console, options, "the show at 640 x 480");
+    const ShowFigures show = BenchShow(options.show);
+    report.Add("show", show, PrintShow, WriteShow);
+
+    Announce(console, options, "the show at scale 2");
+    ShowBenchSettings scaled = options.show;
+    scaled.scale = 2;
+    const ShowFigures showScaled = BenchShow(scaled);
+    report.Add("showScale2", showScaled, PrintShow, WriteShow);
+
+    report.Goals({&show, &capture});
+    report.Finish();
+    const bool ran = show.exitCode == 0 && showScaled.exitCode == 0 && capture.exitCode == 0;
+    return ran ? 0 : 1;
+}
+
+} // namespace
+
+int RunBenchCommand(int argc, char** argv, const Console& console) {
+    // Plain `vantor bench`, with or without options, takes every figure.
+    if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
+                     std::strcmp(argv[1], "-h") != 0)) {
+        return BenchAllCommand(argc, argv, console);
+    }
+    const std::string subcommand = argv[1];
+    if (subcommand == "--help" || subcommand == "-h") {
+        PrintGroupUsage("bench", console.out);
+        return 0;
+    }
+    if (subcommand == "textures") {
+        return BenchTexturesCommand(argc - 1, argv + 1, console);
+    }
+    if (subcommand == "show") {
+        return BenchShowCommand(argc - 1, argv + 1, console);
+    }
+    if (subcommand == "capture") {
+        return BenchCaptureCommand(argc - 1, argv + 1, console);
+    }
+    if (subcommand == "all") {
+        return BenchAllCommand(argc - 1, argv + 1, console);
+    }
+    std::fprintf(console.err, "vantor bench: no subcommand '%s'\n", subcommand.c_str());
+    PrintGroupUsage("bench", console.err);
+    return 2;
+}

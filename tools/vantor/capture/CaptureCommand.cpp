@@ -1,0 +1,434 @@
+// vantor capture: plays the real show offscreen on a virtual clock at an exact
+// frame rate, every frame from the start (so motion counted per frame is exact),
+// and saves the chosen frames as PNG pictures, the song as a WAV file and both
+// as an MP4 video.
+//
+//   vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N]
+//                  [--gl driver|es2] [--jobs N] [--frames DIR] [--audio FILE.wav]
+//                  [--video FILE.mp4]
+//
+// The parent process plans the segments, starts one job per segment (see
+// CaptureJobs.h), renders the song while they run and joins their video.
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CaptureJobs.h"
+#include "CaptureSchedule.h"
+#include "CaptureSegments.h"
+#include "Ffmpeg.h"
+#include "SegmentCapture.h"
+#include "ShowCosts.h"
+#include "SoundTrack.h"
+#include "runtime/DataFolder.h"
+#include "runtime/GlBackend.h"
+#include "runtime/Show.h"
+#include "vantor/cli/ChildProcess.h"
+#include "vantor/cli/Commands.h"
+#include "vantor/cli/ProgressBar.h"
+#include "vantor/cli/ScratchFolder.h"
+
+namespace {
+
+std::string GlBackendWords() {
+    return "driver es2";
+}
+
+const OptionSpec kCaptureOptions[] = {
+    {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
+    {"--from", "T", "capture from show time T on (seconds, e.g. 27.35)"},
+    {"--to", "T", "capture up to show time T"},
+    {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
+     Completion::None, nullptr, true},
+    {"--scale", "N", "draw N times larger, 1 to 4 (2 gives 1280 x 960); default 1"},
+    {"--gl", "NAME",
+     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
+     Completion::Words, GlBackendWords},
+    {"--jobs", "N", "capture with N processes at once (default: one per core)"},
+    {"--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
+     Completion::Directory},
+    {"--audio", "FILE.wav", "the song over the span, 48 kHz 16-bit stereo", Completion::File},
+    {"--video", "FILE.mp4", "the frames and the song over the span, H.264 and AAC",
+     Completion::File},
+};
+
+struct Options {
+    long fps = 60;
+    bool hasFrom = false;
+    bool hasTo = false;
+    Decimal from;
+    Decimal to;
+    std::vector<Decimal> at;
+    long scale = 1;
+    GlBackend gl = GlBackend::Driver;
+    long jobs = 0; // 0: one per core
+    std::string framesDir;
+    std::string audioFile;
+    std::string videoFile;
+};
+
+bool ReadWhole(const Arguments& arguments, const char* name, long low, long high, long* value) {
+    if (!arguments.Has(name)) {
+        return true;
+    }
+    const std::string text = arguments.Value(name);
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0 && *value >= low && *value <= high;
+}
+
+bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
+    if (!ReadWhole(arguments, "--fps", 1, 1000, &options.fps)) {
+        problem = "--fps wants a whole number of frames per second from 1 to 1000";
+        return false;
+    }
+    if (!ReadWhole(arguments, "--scale", 1, 4, &options.scale)) {
+        problem = "--scale wants a whole number from 1 to 4";
+        return false;
+    }
+    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
+        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+        return false;
+    }
+    if (!ReadWhole(arguments, "--jobs", 1, 256, &options.jobs)) {
+        problem = "--jobs wants a whole number of processes from 1 to 256";
+        return false;
+    }
+    for (const char* name : {"--from", "--to"}) {
+        if (!arguments.Has(name)) {
+            continue;
+        }
+        const std::string value = arguments.Value(name);
+        const bool from = std::strcmp(name, "--from") == 0;
+        if (!ParseDecimal(value, from ? options.from : options.to)) {
+            problem = std::string(name) + " wants a time in seconds such as 70 or 27.35, not '" +
+                      value + "'";
+            return false;
+        }
+        (from ? options.hasFrom : options.hasTo) = true;
+    }
+    for (const std::string& value : arguments.Values("--at")) {
+        if (!ParseDecimalList(value, options.at)) {
+            problem = "--at wants times in seconds separated by commas, not '" + value + "'";
+            return false;
+        }
+    }
+    options.framesDir = arguments.Value("--frames");
+    options.audioFile = arguments.Value("--audio");
+    options.videoFile = arguments.Value("--video");
+    if (options.framesDir.empty() && options.audioFile.empty() && options.videoFile.empty()) {
+        problem = "say what to capture: --frames DIR, --audio FILE.wav or --video FILE.mp4";
+        return false;
+    }
+    if (!options.at.empty() && (!options.audioFile.empty() || !options.videoFile.empty())) {
+        problem = "--at picks single frames; --audio and --video take the span from --from to --to";
+        return false;
+    }
+    if (!options.audioFile.empty() && options.audioFile == options.videoFile) {
+        problem = "--audio and --video name the same file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const CommandSpec kCaptureCommand = {
+    "capture",
+    "[--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--gl driver|es2] [--jobs N] "
+    "[--frames DIR] [--audio FILE.wav] [--video FILE.mp4]",
+    "play the show offscreen on a virtual clock and save its frames, its song and a video",
+    kCaptureOptions,
+    {},
+    "Frame k is drawn at show time k / N, every frame from 0 (so motion counted per frame\n"
+    "is exact); frames not captured still run. With neither --from, --to nor --at the whole\n"
+    "show is captured. Sample k of the sound belongs to show time k / 48000, the song\n"
+    "starting where the show starts it. Each job plays the show from 0 and draws only its\n"
+    "own part of the span; the video's segments are joined without encoding them again.\n"
+    "--video needs ffmpeg with libx264 and aac. Files are made under hidden names beside\n"
+    "their own and renamed once complete, so an interrupted capture leaves none behind.\n"
+    "Exit 0 on success, 1 when the show cannot run or an output cannot be written, 2 on\n"
+    "wrong arguments, 130 when interrupted.\n",
+};
+
+namespace {
+
+void Fail(const Console& console, const std::string& problem) {
+    std::fprintf(console.err, "vantor capture: %s\n", problem.c_str());
+}
+
+// Makes DIR (and its parents) when missing and checks that a file can be made in
+// it, so that a capture that cannot save fails before it plays the show.
+bool PrepareFolder(const Console& console, const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string prefix = dir.substr(0, slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            Fail(console, "cannot make '" + prefix + "': " + std::strerror(errno));
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        Fail(console, "cannot write into '" + dir + "': " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The show may move to the folder that holds its data; the outputs stay where
+// they were asked for.
+std::string Absolute(const std::string& path) {
+    char absolute[PATH_MAX];
+    return realpath(path.c_str(), absolute) != nullptr ? std::string(absolute) : path;
+}
+
+// An output file's folder made and writable; path made absolute.
+bool PrepareFile(const Console& console, std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        Fail(console, "'" + path + "' is a folder");
+        return false;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!PrepareFolder(console, dir)) {
+        return false;
+    }
+    const std::string absoluteDir = Absolute(dir);
+    path = (absoluteDir == "/" ? "" : absoluteDir) + "/" + name;
+    return true;
+}
+
+int CoresHere() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+std::string SegmentName(std::size_t index) {
+    char name[48];
+    std::snprintf(name, sizeof name, "segment_%03zu.mp4", index);
+    return name;
+}
+
+bool WriteSegmentList(const std::string& path, std::size_t count) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::fprintf(file, "file '%s'\n", SegmentName(i).c_str());
+    }
+    return std::fclose(file) == 0;
+}
+
+// The segments one after the other and the sound beside them, copied as they
+// are into one file.
+bool JoinVideo(const Console& console, const ScratchFolder& scratch, std::size_t segments,
+               const VideoFormat& format) {
+    const std::string list = scratch.Path("segments.txt");
+    if (!WriteSegmentList(list, segments)) {
+        Fail(console, "cannot write '" + list + "': " + std::strerror(errno));
+        return false;
+    }
+    ChildProcess join;
+    std::string problem;
+    if (!join.Start(JoinCommand(format, list, scratch.Path("sound.m4a"), scratch.Path("video.mp4")),
+                    ChildProcess::Input::Null, ChildProcess::Output::Inherit, &problem)) {
+        Fail(console, "cannot start ffmpeg: " + problem);
+        return false;
+    }
+    const int code = join.Wait();
+    if (code != 0) {
+        Fail(console,
+             "ffmpeg failed joining the segments (exit code " + std::to_string(code) + ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunCaptureCommand(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early = ReadCommandLine(kCaptureCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    Options options;
+    std::string problem;
+    if (!ReadOptions(arguments, options, problem)) {
+        return WrongArgument(kCaptureCommand, console, problem);
+    }
+    CaptureSchedule schedule(options.fps);
+    if (options.hasFrom || options.hasTo || options.at.empty()) {
+        schedule.AddRange(options.hasFrom ? options.from : Decimal{},
+                          options.hasTo ? options.to : Decimal::Infinite());
+    }
+    for (const Decimal& time : options.at) {
+        schedule.AddFirstFrameAtOrAfter(time);
+    }
+    if (!schedule.Check(problem)) {
+        return WrongArgument(kCaptureCommand, console, problem);
+    }
+    const bool video = !options.videoFile.empty();
+    const bool audio = !options.audioFile.empty();
+    if (video && !CheckFfmpegForVideo(&problem)) {
+        Fail(console, problem);
+        return 1;
+    }
+    if (!options.framesDir.empty()) {
+        if (!PrepareFolder(console, options.framesDir)) {
+            return 1;
+        }
+        options.framesDir = Absolute(options.framesDir);
+    }
+    if ((audio && !PrepareFile(console, options.audioFile)) ||
+        (video && !PrepareFile(console, options.videoFile))) {
+        return 1;
+    }
+
+    std::vector<int> frames;
+    for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
+        if (schedule.Saves(index)) {
+            frames.push_back(index);
+        }
+    }
+    // Sound alone needs no frame drawn.
+    const bool drawing = video || !options.framesDir.empty();
+    const int cores = CoresHere();
+    const int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    const std::vector<Segment> segments =
+        drawing ? PlanSegments(frames, jobsAsked, ShowJobCosts(options.fps, int(options.scale)))
+                : std::vector<Segment>();
+    const int jobs = int(segments.size());
+    const int threadsPerJob = std::max(1, cores / std::max(jobs, 1));
+
+    ScratchFolder videoScratch;
+    ScratchFolder audioScratch;
+    if ((video && !videoScratch.Make(options.videoFile, &problem)) ||
+        (audio && !audioScratch.Make(options.audioFile, &problem))) {
+        Fail(console, problem);
+        return 1;
+    }
+    std::string dataFolder;
+    if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
+        Fail(console, "no data/ folder with the show's files here, beside the program or in "
+                      "PREFIX/share/brevanti; the show runs without them");
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    JobSet jobSet;
+    const auto job = [&](int index, std::atomic<int>* progress) {
+        const Segment& segment = segments[std::size_t(index)];
+        SegmentWork work;
+        work.fps = options.fps;
+        work.scale = int(options.scale);
+        work.gl = options.gl;
+        work.first = frames[segment.begin];
+        work.last = frames[segment.end - 1];
+        work.schedule = &schedule;
+        work.framesDir = options.framesDir;
+        work.videoOut = video ? videoScratch.Path(SegmentName(std::size_t(index))) : std::string();
+        work.encoderThreads = threadsPerJob;
+        work.rasterThreads = threadsPerJob;
+        return CaptureSegment(work, progress, console);
+    };
+    // The jobs are made first, while this process has no helper whose pipe they
+    // could hold open.
+    if (jobs > 0 && !jobSet.Start(jobs, job, &problem)) {
+        Fail(console, problem);
+        return 1;
+    }
+    SoundTrack sound;
+    bool ok = true;
+    if (audio || video) {
+        ok = sound.Start(console, options.fps, frames.front(), frames.back(),
+                         audio ? audioScratch.Path("sound.wav") : std::string(),
+                         video ? videoScratch.Path("sound.m4a") : std::string());
+    }
+    ProgressBar progress(console.err, int(frames.size()), options.fps, jobs > 0);
+    bool running = jobs > 0;
+    while (ok && !JobSet::StopRequested() && (running || !sound.Done())) {
+        if (!sound.Done()) {
+            ok = sound.Step();
+        } else {
+            poll(nullptr, 0, 50);
+        }
+        progress.Update(jobSet.Done());
+        running = jobSet.Poll();
+        ok = ok && jobSet.FailedJob() < 0;
+    }
+    if (!ok || JobSet::StopRequested()) {
+        jobSet.StopAll();
+        jobSet.WaitAll();
+        sound.Abandon();
+        progress.Finish();
+        const int failed = jobSet.FailedJob();
+        if (JobSet::StopRequested()) {
+            Fail(console, "interrupted; no unfinished file is left behind");
+            return 130;
+        }
+        if (failed >= 0 && jobSet.FailedCode() > 128) {
+            const Segment& segment = segments[std::size_t(failed)];
+            Fail(console, "the job capturing frames " + std::to_string(frames[segment.begin]) +
+                              " to " + std::to_string(frames[segment.end - 1]) +
+                              " ended by signal " + std::to_string(jobSet.FailedCode() - 128));
+        }
+        return 1;
+    }
+    progress.Update(jobSet.Done());
+    progress.Finish();
+    if ((audio || video) && !sound.Finish()) {
+        return 1;
+    }
+    const VideoFormat format{kShowWidth * int(options.scale), kShowHeight * int(options.scale),
+                             options.fps};
+    if (video && !JoinVideo(console, videoScratch, segments.size(), format)) {
+        return 1;
+    }
+    if (JobSet::StopRequested()) {
+        Fail(console, "interrupted; no unfinished file is left behind");
+        return 130;
+    }
+    if ((video && !videoScratch.Finish("video.mp4", &problem)) ||
+        (audio && !audioScratch.Finish("sound.wav", &problem))) {
+        Fail(console, problem);
+        return 1;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double span = double(frames.back() - frames.front() + 1) / double(options.fps);
+    const double speed =
+        wall > 0 ? (drawing ? double(frames.size()) / double(options.fps) : span) / wall : 0.0;
+    if (drawing) {
+        std::fprintf(
+            console.err,
+            "vantor capture: %zu frames (%.2f s of the show) in %.1f s, %.2f x real time\n",
+            frames.size(), double(frames.size()) / double(options.fps), wall, speed);
+    } else {
+        std::fprintf(console.err, "vantor capture: %.2f s of sound in %.1f s, %.2f x real time\n",
+                     span, wall, speed);
+    }
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "Vantor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "image/Tga.h"
+#include "vantor/cli/Commands.h"
+#include "vantor/cli/WatchedOutput.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(int argc, char** argv, const Console& console);
+};
+
+const Command kCommands[] = {
+    {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
+     RunTextureCommand},
+    {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
+    {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
+     RunSceneCommand},
+    {"capture",
+     "capture [--fps N] ... --video F.mp4  play the show offscreen: frames, sound, video",
+     RunCaptureCommand},
+    {"play", "play [--seek T] [--fps N] ...  the show in a window: seek, pause, step, reload",
+     RunPlayCommand},
+    {"display", "display                        whether the show has a display here",
+     RunDisplayCommand},
+    {"bench", "bench [all|textures|show|capture]  time the textures, the show, a capture",
+     RunBenchCommand},
+    {"completion", "completion bash                the bash completion script",
+     RunCompletionCommand},
+};
+
+void PrintHelp(FILE* out) {
+    std::fprintf(out, "usage: vantor COMMAND [ARGS...]\n\n"
+                      "The maker's tool for the Brevanti show.\n\ncommands:\n");
+    for (const Command& command : kCommands) {
+        std::fprintf(out, "  %s\n", command.usage);
+    }
+    std::fprintf(out, "\n  help COMMAND [SUBCOMMAND]   the usage of a command (also COMMAND "
+                      "--help)\n  --help       this text\n  --version    the tool's version\n");
+}
+
+// vantor help [COMMAND [SUBCOMMAND]]
+int Help(int argc, char** argv, const Console& console) {
+    if (argc == 0) {
+        PrintHelp(console.out);
+        return 0;
+    }
+    const std::string path = argc == 1 ? argv[0] : std::string(argv[0]) + " " + argv[1];
+    if (argc <= 2) {
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                PrintUsage(*spec, console.out);
+                return 0;
+            }
+        }
+        if (argc == 1 && PrintGroupUsage(path, console.out)) {
+            return 0;
+        }
+    }
+    std::fprintf(console.err, "vantor help: no command '%s' (try vantor --help)\n", path.c_str());
+    return 2;
+}
+
+// The words that name the command a line runs, for its messages: "image dump" where
+// the group has that subcommand, else the group alone.
+std::string CommandPath(int argc, char** argv) {
+    const std::string group = argv[1];
+    if (group.empty() || group[0] == '-') {
+        return {};
+    }
+    if (argc >= 3) {
+        const std::string path = group + " " + argv[2];
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                return path;
+            }
+        }
+    }
+    return group;
+}
+
+int Dispatch(int argc, char** argv, const Console& console) {
+    if (argc < 2) {
+        PrintHelp(console.err);
+        return 2;
+    }
+    const char* name = argv[1];
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+        PrintHelp(console.out);
+        return 0;
+    }
+    if (std::strcmp(name, "help") == 0) {
+        return Help(argc - 2, argv + 2, console);
+    }
+    if (std::strcmp(name, "--version") == 0) {
+        std::fprintf(console.out, "vantor %s\n", BREVANTI_VERSION);
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(name, command.name) == 0) {
+            return command.run(argc - 1, argv + 1, console);
+        }
+    }
+    std::fprintf(console.err, "vantor: unknown command '%s' (try vantor --help)\n", name);
+    return 2;
+}
+
+} // namespace
+
+// What a command printed is only out once the stream has taken it: a full disk, a
+// closed pipe or /dev/full shows as a failed write, perhaps only at the last flush.
+int RunVantor(int argc, char** argv, const Console& console) {
+    WatchedOutput out(console.out);
+    const Console watched{out.Stream(), console.err};
+    // The TGA reader's messages would otherwise land in the middle of what a command
+    // prints on standard output.
+    TgaSetMessageStream(console.err);
+    int exitCode = Dispatch(argc, argv, watched);
+    TgaSetMessageStream(nullptr);
+    if (const int failure = out.Finish()) {
+        const std::string path = argc >= 2 ? CommandPath(argc, argv) : std::string();
+        std::fprintf(console.err, "vantor%s%s: cannot write standard output: %s\n",
+                     path.empty() ? "" : " ", path.c_str(), std::strerror(failure));
+        exitCode = 1;
+    }
+    return exitCode;
+}

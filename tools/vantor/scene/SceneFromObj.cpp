@@ -1,0 +1,193 @@
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "SceneOptions.h"
+#include "SceneSubcommands.h"
+#include "atomic_file/AtomicFile.h"
+#include "platform/MessageBox.h"
+#include "scene/ObjImport.h"
+#include "scene/SceneReader.h"
+#include "scene/SceneWriter.h"
+#include "vantor/cli/Commands.h"
+#include "vantor/cli/FileNames.h"
+#include "vantor/cli/FileProblems.h"
+#include "vantor/cli/OutputChecks.h"
+
+namespace {
+
+const char* const kCommand = "vantor scene from-obj";
+
+const OptionSpec kFromObjOptions[] = {
+    {"--camera", "CAMERA", "a camera (see below); the last one given is the one the show uses",
+     Completion::None, nullptr, true},
+    {"--light", "LIGHT", "an omni or spot light (see below); may be given more than once",
+     Completion::None, nullptr, true},
+    {"--ambient", "R,G,B", "the ambient light colour, each part 0 to 1"},
+    {"--background", "R,G,B", "the colour the frame is cleared to, each part 0 to 1"},
+    {"--quiet", nullptr, "print no summary and no notes"},
+};
+const OperandSpec kFromObjOperands[] = {{"IN.obj"}, {"OUT.svx"}};
+
+std::string Stem(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = base.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+void ReportReadBack(const char* text, const char* caption, void* err) {
+    std::fprintf(static_cast<std::FILE*>(err), "%s: written file does not read back: %s: %s\n",
+                 kCommand, caption, text);
+}
+
+} // namespace
+
+const CommandSpec kSceneFromObjCommand = {
+    "scene from-obj",
+    "IN.obj OUT.svx [--camera CAMERA]... [--light LIGHT]... [--ambient R,G,B] "
+    "[--background R,G,B] [--quiet]",
+    "convert a Wavefront OBJ into a scene file the show sees in the OBJ's own coordinates",
+    kFromObjOptions,
+    kFromObjOperands,
+    VANTOR_CAMERA_FORM VANTOR_LIGHT_FORM
+    "\nReads v, vt, f and o/g (each starting a mesh); every position is in the OBJ's\n"
+    "coordinates. Any ambient colour switches on the renderer's light 0, a white light from\n"
+    "the viewer. The written file is read back before the summary line is printed. Exit 0\n"
+    "on success, 1 when the OBJ cannot be read or converted or OUT not written, 2 on wrong\n"
+    "arguments.\n",
+};
+
+int RunSceneFromObj(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early =
+        ReadCommandLine(kSceneFromObjCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    const std::string& in = arguments.Operands()[0];
+    const std::string& out = arguments.Operands()[1];
+    const bool quiet = arguments.Has("--quiet");
+    if (!HasExtension(out, ".svx")) {
+        return WrongArgument(kSceneFromObjCommand, console,
+                             "OUT must end in .svx, not '" + out + "'");
+    }
+    Scene scene;
+    std::string problem;
+    int cameras = 0;
+    for (const std::string& value : arguments.Values("--camera")) {
+        CameraOption camera;
+        if (!ParseCameraOption(value, ++cameras, &camera, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        if (camera.vertical && !quiet) {
+            std::fprintf(console.err,
+                         "%s: note: --camera '%s' looks straight up or down; the show views "
+                         "with world up (0, 1, 0), so it sees nothing from there\n",
+                         kCommand, value.c_str());
+        }
+        scene.AddCamera(camera.camera.release());
+    }
+    int lights = 0;
+    for (const std::string& value : arguments.Values("--light")) {
+        std::unique_ptr<Light> light;
+        if (!ParseLightOption(value, ++lights, &light, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        scene.AddLight(light.release());
+    }
+    for (const char* option : {"--ambient", "--background"}) {
+        if (!arguments.Has(option)) {
+            continue;
+        }
+        Vector3 colour;
+        if (!ParseColourOption(option, arguments.Value(option), &colour, &problem)) {
+            return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        Vector3*& slot = std::string(option) == "--ambient" ? scene.ambient : scene.background;
+        delete slot;
+        slot = new Vector3(colour);
+    }
+
+    if (RefusesToOverwriteInput(console, kCommand, in, out)) {
+        return 1;
+    }
+    std::string text;
+    ObjImportError error;
+    if (!ReadObjFile(in.c_str(), text, error)) {
+        // The system's words where it gave some; else what the reader found, as "it is
+        // 70 MiB, larger than ...".
+        const std::string problem = ReadProblem(in);
+        std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, in.c_str(),
+                     problem.empty() ? ("it " + error.message).c_str() : problem.c_str());
+        return 1;
+    }
+    const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
+    std::string().swap(text); // the meshes are made: the text's room goes to what follows
+    if (!imported) {
+        if (error.line > 0) {
+            std::fprintf(console.err, "%s: %s:%d: %s\n", kCommand, in.c_str(), error.line,
+                         error.message.c_str());
+        } else {
+            std::fprintf(console.err, "%s: %s: %s\n", kCommand, in.c_str(), error.message.c_str());
+        }
+        return 1;
+    }
+    if (scene.meshes == nullptr) {
+        std::fprintf(console.err, "%s: %s: no faces, nothing to convert\n", kCommand, in.c_str());
+        return 1;
+    }
+
+    // Written beside OUT and read back there, so that a file the show could not
+    // read never replaces the one at OUT.
+    AtomicFile file(out);
+    errno = 0;
+    const bool written = file.Open() && WriteScene(file.Stream(), scene) && file.Flush();
+    const int reason = errno;
+    // The meshes are in the file: reading it back below takes their room.
+    while (scene.meshes != nullptr) {
+        Mesh* mesh = scene.meshes;
+        scene.meshes = mesh->next;
+        delete mesh;
+    }
+    if (!written) {
+        const std::string problem = !file.Problem().empty() ? file.Problem()
+                                    : reason != 0
+                                        ? std::string("writing failed: ") + std::strerror(reason)
+                                        : std::string("writing failed");
+        std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
+                     problem.c_str());
+        return 1;
+    }
+
+    // What the show will do with it: read it back.
+    SetMessageBoxSink(ReportReadBack, console.err);
+    Scene* check = new Scene();
+    SceneReader reader;
+    bool readable = reader.Load(file.TemporaryPath().c_str(), &check);
+    SetMessageBoxSink(nullptr, nullptr);
+    int meshes = 0;
+    u32 triangles = 0;
+    for (const Mesh* mesh = check->meshes; mesh != nullptr; mesh = mesh->next) {
+        ++meshes;
+        triangles += mesh->faceCount;
+    }
+    delete check;
+    if (!readable) {
+        std::fprintf(console.err, "%s: '%s' does not read back as a scene\n", kCommand,
+                     out.c_str());
+        return 1;
+    }
+    if (!file.Commit()) {
+        std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
+                     file.Problem().c_str());
+        return 1;
+    }
+    if (!quiet) {
+        std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n",
+                     out.c_str(), meshes, triangles, lights, cameras);
+    }
+    return 0;
+}

@@ -1,0 +1,213 @@
+// vantor scene render FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--quiet]:
+// one picture of a scene file drawn headless by the show's renderer, as its part
+// shows it, for a look at a scene without starting the show.
+
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "SceneOptions.h"
+#include "SceneSubcommands.h"
+#include "parts/SceneLook.h"
+#include "parts/ScenePreview.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+#include "scene/SceneReader.h"
+#include "vantor/cli/Commands.h"
+#include "vantor/cli/FileNames.h"
+#include "vantor/cli/FileProblems.h"
+#include "vantor/cli/OutputChecks.h"
+#include "vantor/cli/PngOutput.h"
+#include "vantor/show/OffscreenGl.h"
+
+namespace {
+
+const char* const kCommand = "vantor scene render";
+// The show's frame, and the band its parts draw into: 100 pixels above its bottom
+// and 80 below its top.
+constexpr int kFrameWidth = 640, kFrameHeight = 480;
+constexpr int kBandBottom = 100, kBandHeight = 300;
+constexpr int kLargestSide = 4096;
+
+const OptionSpec kRenderOptions[] = {
+    {"-o", "OUT.png", "the picture to write (- writes it to standard output)", Completion::File},
+    {"--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"},
+    {"--camera", "CAMERA", "draw from this camera (see below) instead of the scene's own"},
+    {"--quiet", nullptr, "print no notes"},
+};
+const OperandSpec kRenderOperands[] = {{"FILE.svx"}};
+
+struct Options {
+    std::string out;
+    int width = kFrameWidth;
+    int height = kFrameHeight;
+    CameraOption camera;
+    bool quiet = false;
+};
+
+bool ParseSide(const std::string& text, int* side) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos) {
+        return false;
+    }
+    *side = std::atoi(text.c_str());
+    return *side >= 1 && *side <= kLargestSide;
+}
+
+bool ReadOptions(const Arguments& arguments, Options* options, std::string* problem) {
+    options->out = arguments.Value("-o");
+    if (options->out.empty()) {
+        *problem = "say where the picture goes with -o OUT.png (or -o - for standard output)";
+        return false;
+    }
+    if (options->out != "-" && !HasExtension(options->out, ".png")) {
+        *problem = "OUT must end in .png (or be -), not '" + options->out + "'";
+        return false;
+    }
+    if (arguments.Has("--size")) {
+        const std::string size = arguments.Value("--size");
+        const std::size_t x = size.find_first_of("xX");
+        if (x == std::string::npos || !ParseSide(size.substr(0, x), &options->width) ||
+            !ParseSide(size.substr(x + 1), &options->height)) {
+            *problem = "--size '" + size + "': write WxH, each from 1 to " +
+                       std::to_string(kLargestSide) + " pixels";
+            return false;
+        }
+    }
+    if (arguments.Has("--camera") &&
+        !ParseCameraOption(arguments.Value("--camera"), 1, &options->camera, problem)) {
+        return false;
+    }
+    options->quiet = arguments.Has("--quiet");
+    return true;
+}
+
+void ShowReaderMessage(const char* text, const char* caption, void* err) {
+    std::fprintf(static_cast<std::FILE*>(err), "%s: %s\n", caption, text);
+}
+
+// The scene as the show's reader loads it; null (with the reason printed) when it
+// does not.
+Scene* LoadScene(const std::string& path, const Console& console) {
+    const std::string problem = ReadProblem(path);
+    if (!problem.empty()) {
+        std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, path.c_str(),
+                     problem.c_str());
+        return nullptr;
+    }
+    Scene* scene = new Scene;
+    SetMessageBoxSink(ShowReaderMessage, console.err);
+    SceneReader reader;
+    const bool loaded = reader.Load(path.c_str(), &scene);
+    SetMessageBoxSink(nullptr, nullptr);
+    if (!loaded) {
+        std::fprintf(console.err, "%s: '%s' is not a scene file the show can load\n", kCommand,
+                     path.c_str());
+        delete scene;
+        return nullptr;
+    }
+    return scene;
+}
+
+// Column 2 of the frame is the viewing direction; the show views with world up.
+bool LooksStraightUpOrDown(const Camera& camera) {
+    const float* m = camera.frame->m;
+    return m[2] * m[2] + m[10] * m[10] < 1e-8f * (m[6] * m[6]);
+}
+
+} // namespace
+
+const CommandSpec kSceneRenderCommand = {
+    "scene render",
+    "FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--quiet]",
+    "draw a scene file headless with the show's renderer, as the show shows it",
+    kRenderOptions,
+    kRenderOperands,
+    VANTOR_CAMERA_FORM
+    "\nThe picture is a frame of the show: the scene drawn in the band 100 pixels above\n"
+    "the bottom and 80 below the top of a 640 x 480 frame (at that share of the frame for\n"
+    "other sizes), under a 4:3 projection that the band stretches, as every part does.\n"
+    "The show's own scenes (dna.svx, cubo.svx, by name) are drawn as their parts draw\n"
+    "them on their first frame: the first mesh placed as the part places it, before the\n"
+    "part's motion, with its sphere-mapped environment texture, lit (the DNA scene) or\n"
+    "unlit (the cube scene), under the part's 45 degree projection, on black. Any other\n"
+    "scene is drawn lit and untextured under its camera's projection, on its background\n"
+    "colour; a CAMERA with FOV brings its own projection. Exit 0 when written, 1 when\n"
+    "FILE cannot be loaded, no OpenGL context comes up or OUT cannot be written, 2 on\n"
+    "wrong arguments.\n",
+};
+
+int RunSceneRender(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early = ReadCommandLine(kSceneRenderCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    Options options;
+    std::string problem;
+    if (!ReadOptions(arguments, &options, &problem)) {
+        return WrongArgument(kSceneRenderCommand, console, problem);
+    }
+    const std::string& path = arguments.Operands()[0];
+    if (RefusesToOverwriteInput(console, kCommand, path, options.out)) {
+        return 1;
+    }
+    Scene* scene = LoadScene(path, console);
+    if (scene == nullptr) {
+        return 1;
+    }
+    OffscreenGl gl(options.width, options.height);
+    if (!gl.ok()) {
+        std::fprintf(console.err, "%s: no offscreen OpenGL context: %s\n", kCommand,
+                     gl.Failure().c_str());
+        delete scene;
+        return 1;
+    }
+    std::vector<u32> pixels;
+    {
+        ScenePreview preview(scene, FindSceneLook(path.c_str()));
+        if (options.camera.camera != nullptr) {
+            preview.renderer.camera = options.camera.camera.get();
+        }
+        if (!options.quiet && preview.renderer.camera == preview.renderer.freeCamera) {
+            std::fprintf(console.err,
+                         "%s: note: '%s' has no camera; drawn from the origin looking along -Z\n",
+                         kCommand, path.c_str());
+        }
+        if (!options.quiet && LooksStraightUpOrDown(*preview.renderer.camera)) {
+            std::fprintf(console.err,
+                         "%s: note: the camera looks straight up or down; the show views with "
+                         "world up (0, 1, 0), so it sees nothing from there\n",
+                         kCommand);
+        }
+        SceneView view = preview.FirstView();
+        if (options.camera.projectionGiven) {
+            view.fov = options.camera.camera->fov;
+            view.nearPlane = options.camera.camera->nearPlane;
+            view.farPlane = options.camera.camera->farPlane;
+        }
+        // The band, at the share of the frame it has in the show's.
+        const double scale = double(options.height) / kFrameHeight;
+        glViewport(0, int(std::lround(kBandBottom * scale)), options.width,
+                   int(std::lround(kBandHeight * scale)));
+        preview.Draw(view);
+        pixels = gl.ReadPixels();
+    }
+    errno = 0;
+    std::string reason;
+    if (!WritePngOutput(options.out, {pixels.data(), options.width, options.height}, console.out,
+                        &reason)) {
+        if (reason.empty() && errno != 0) {
+            reason = std::strerror(errno);
+        }
+        std::fprintf(console.err, "%s: cannot write '%s'%s%s\n", kCommand, options.out.c_str(),
+                     reason.empty() ? "" : ": ", reason.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,170 @@
+// vantor play: the show in a window for the people who make it, with the clock
+// in their hands: start at any moment, pause, step, jump, reload the data.
+//
+//   vantor play [--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop]
+//               [--gl driver|es2] [--shots DIR]
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ShowPlayer.h"
+#include "parts/ShowParts.h"
+#include "platform/Window.h"
+#include "runtime/DataFolder.h"
+#include "runtime/GlBackend.h"
+#include "runtime/Timeline.h"
+#include "vantor/cli/Commands.h"
+
+namespace {
+
+std::string GlBackendWords() {
+    return "driver es2";
+}
+
+const OptionSpec kPlayOptions[] = {
+    {"--seek", "T",
+     "start at show time T in seconds (e.g. 150 or 27.35); the frames before run "
+     "unseen"},
+    {"--fps", "N", "fix the frame rate of the motion, 1 to 1000 (default: free-running)"},
+    {"--scale", "N", "draw the 640 x 480 frame natively N times larger, 1 to 8"},
+    {"--fullscreen", nullptr, "fill the desktop at its own resolution, the frame centred"},
+    {"--paused", nullptr, "start paused on the first frame"},
+    {"--loop", nullptr, "start again at the end of the show"},
+    {"--gl", "NAME",
+     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
+     Completion::Words, GlBackendWords},
+    {"--shots", "DIR", "the folder S saves frames into (default: where vantor was started)",
+     Completion::Directory},
+};
+
+struct Options {
+    PlayerSettings player;
+    GlBackend gl = GlBackend::Driver;
+};
+
+bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
+                     long* value) {
+    if (!arguments.Has(name)) {
+        return true;
+    }
+    const std::string text = arguments.Value(name);
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
+    PlayerSettings& player = options.player;
+    if (arguments.Has("--seek")) {
+        const std::string value = arguments.Value("--seek");
+        if (!ParseDecimal(value, player.seek)) {
+            problem = "--seek wants a time in seconds such as 150 or 27.35, not '" + value + "'";
+            return false;
+        }
+        if (player.seek.units > static_cast<i64>(kShowEnd) * player.seek.scale) {
+            problem = "--seek " + value + " lies past the end of the show at 161 s";
+            return false;
+        }
+    }
+    if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &player.fps)) {
+        problem = "--fps wants a whole number of frames per second from 1 to 1000";
+        return false;
+    }
+    long scale = 1;
+    if (!ReadWholeNumber(arguments, "--scale", 1, 8, &scale)) {
+        problem = "--scale wants a whole number from 1 to 8";
+        return false;
+    }
+    player.scale = static_cast<int>(scale);
+    player.fullscreen = arguments.Has("--fullscreen");
+    if (player.fullscreen && arguments.Has("--scale")) {
+        problem = "--fullscreen chooses its own scale; leave out --scale";
+        return false;
+    }
+    player.paused = arguments.Has("--paused");
+    player.loop = arguments.Has("--loop");
+    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
+        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+        return false;
+    }
+    player.shotsDir = arguments.Value("--shots", ".");
+    if (player.shotsDir.empty()) {
+        problem = "--shots wants a folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const CommandSpec kPlayCommand = {
+    "play",
+    "[--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop] [--gl driver|es2] "
+    "[--shots DIR]",
+    "play the show in a window: seek, pause, step, jump and reload the data",
+    kPlayOptions,
+    {},
+    "Keys: Space pauses and resumes (the music too); Right steps one frame while paused;\n"
+    "Shift+Left and Shift+Right jump 5 s back and forward; Home starts again; R rebuilds\n"
+    "the show from the data files as they are now and returns to the same moment; S saves\n"
+    "the frame on screen as DIR/frame_at_T.png; F12 toggles the frame-rate readout; Esc\n"
+    "quits. The title shows the show time, the part and whether it is paused.\n"
+    "The frames before a moment run on a virtual clock without being drawn (at N frames a\n"
+    "second, or 60 when free-running), so what the parts count per frame arrives as in the\n"
+    "show; a jump back runs the show again from 0. Exit 0 at the end, on Esc or when the\n"
+    "window is closed, 1 with no display or no window, 2 on wrong arguments.\n",
+};
+
+int RunPlayCommand(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early = ReadCommandLine(kPlayCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    Options options;
+    std::string problem;
+    if (!ReadOptions(arguments, options, problem)) {
+        return WrongArgument(kPlayCommand, console, problem);
+    }
+    // Frames are saved where they were asked for, wherever the show's data is.
+    char absolute[PATH_MAX];
+    if (realpath(options.player.shotsDir.c_str(), absolute) == nullptr ||
+        access(absolute, W_OK | X_OK) != 0) {
+        std::fprintf(console.err, "vantor play: cannot save frames into '%s': %s\n",
+                     options.player.shotsDir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    options.player.shotsDir = absolute;
+    if (!platform::HasDisplay()) {
+        std::fprintf(
+            console.err,
+            "vantor play: no display to show on (is DISPLAY set to a running X server?)\n");
+        return 1;
+    }
+    std::string dataFolder;
+    if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
+        std::fprintf(console.err,
+                     "vantor play: no data/ folder with the show's files here, beside the "
+                     "program or in PREFIX/share/brevanti; the show runs without them\n");
+    }
+    options.player.makePart = MakeShowPart;
+    ChooseGlBackend(options.gl);
+    const int exitCode = PlayShowInWindow(options.player, console);
+    ChooseGlBackend(GlBackend::Driver);
+    if (exitCode != 0 && platform::LastFailure()[0] != '\0') {
+        std::fprintf(console.err, "vantor play: %s\n", platform::LastFailure());
+    }
+    platform::QuitPlatform();
+    return exitCode;
+}

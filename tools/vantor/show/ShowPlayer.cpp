@@ -1,0 +1,565 @@
+#include "ShowPlayer.h"
+
+#include <sys/stat.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "gl/es2/Es2Backend.h"
+#include "gl/es2/Es2Pipeline.h"
+#include "pictures_io/PictureFiles.h"
+#include "platform/Counter.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+#include "platform/Window.h"
+#include "runtime/Demo.h"
+#include "runtime/FrameReadback.h"
+#include "runtime/GLWindow.h"
+#include "runtime/Rasterising.h"
+#include "runtime/Show.h"
+#include "runtime/Timeline.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One frame of the motion in counter ticks. The counter runs at the frame rate
+// times this, so frame k reads k / rate seconds, rounded as k / rate is: the
+// same show time as capture gives it.
+constexpr i64 kTicksPerFrame = 1000000;
+constexpr long kFreeRunningRate = 60; // of the frames run while seeking or stepping
+constexpr i64 kJumpSeconds = 5;
+constexpr auto kSeekSlice = std::chrono::milliseconds(40); // between looks at the keys
+constexpr auto kTitleEvery = std::chrono::milliseconds(250);
+constexpr auto kIdleWait = std::chrono::milliseconds(10);
+constexpr auto kFallenBehind = std::chrono::milliseconds(250);
+
+const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+class Player {
+public:
+    Player(const PlayerSettings& settings, const Console& console, const PlayerWatch& watch)
+        : settings(settings), console(console), watch(watch),
+          rate(settings.fps > 0 ? settings.fps : kFreeRunningRate),
+          frequency(rate * kTicksPerFrame), paused(settings.paused) {}
+
+    int Run();
+
+private:
+    static void OnPresent(platform::WindowHandle window, void* context);
+
+    double ShowTime(i64 ticks) const {
+        return static_cast<float>(static_cast<double>(ticks) / static_cast<double>(frequency));
+    }
+    i64 FirstFrameAtOrAfter(const Decimal& time) const {
+        const i64 frames = (time.units * rate + time.scale - 1) / time.scale;
+        return frames * kTicksPerFrame;
+    }
+    i64 RealTimeTicks() const;
+    // The time the maker is looking at: the frame on screen, or the one sought.
+    i64 Now() const { return seeking || shown < 0 ? target : shown; }
+
+    bool Build();
+    void TearDown();
+    void HandleMessages();
+    void OnKey(u32 key, bool repeat);
+    void JumpTo(i64 ticks);
+    void RequestRebuild(i64 ticks);
+    void SetPaused(bool on);
+    void Resume();
+    void StartSeek(i64 ticks);
+    void RunSeekSlice();
+    void FinishSeek();
+    void ShowFrame(i64 ticks);
+    void PaceTo(i64 ticks);
+    void EndOfShow();
+    void ShowBlank();
+    void SaveFrame();
+    void UpdateTitle();
+    void Watch();
+
+    const PlayerSettings& settings;
+    const Console& console;
+    const PlayerWatch& watch;
+    const i64 rate;
+    const i64 frequency;
+
+    Demo* demo = nullptr;
+    int builds = 0;
+    i64 next = 0;   // the counter of the next frame run or drawn one frame on
+    i64 shown = -1; // the counter of the frame on screen
+    i64 target = 0; // while seeking: the first frame to show is the first at or after it
+    i64 seekFrom = 0;
+    bool seeking = false;
+    bool paused;
+    bool frameWanted = false; // draw one frame while paused
+    bool rebuildPending = false;
+    i64 rebuildAt = 0;
+    bool quit = false;
+    int exitCode = 0;
+    bool shift = false;
+
+    bool readBack = false;
+    FramePixels frame;       // of the frame on screen, when it was read back
+    bool frameKept = false;  // frame holds the frame on screen
+    bool saveWanted = false; // save the next frame drawn
+
+    Clock::time_point baseReal; // free-running: the counter was baseTicks then
+    i64 baseTicks = 0;
+    int framesShown = 0;
+
+    bool showFps = false;
+    Clock::time_point fpsSince;
+    int fpsFrames = 0;
+    int fps = -1;
+    Clock::time_point titleAt;
+    bool titleDirty = true;
+    std::string title;
+};
+
+void Player::OnPresent(platform::WindowHandle window, void* context) {
+    Player& player = *static_cast<Player*>(context);
+    if (player.readBack) {
+        ReadBackFrame(window, ReadArea::FrameBox, &player.frame);
+    }
+}
+
+i64 Player::RealTimeTicks() const {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - baseReal).count();
+    return baseTicks + static_cast<i64>(static_cast<__int128>(elapsed) * frequency / 1000000000);
+}
+
+int Player::Run() {
+    platform::Presentation presentation;
+    presentation.scale = settings.fullscreen ? 1 : settings.scale;
+    presentation.fillDesktop = settings.fullscreen;
+    presentation.keepDisplayMode = true;
+    presentation.keepWindow = true;
+    platform::SetPresentation(presentation);
+    platform::SetPresentHook(OnPresent, this);
+    SoundHold(true);
+    RequestRebuild(FirstFrameAtOrAfter(settings.seek));
+    fpsSince = Clock::now();
+
+    while (!quit) {
+        if (rebuildPending) {
+            rebuildPending = false;
+            TearDown();
+            if (!Build()) {
+                exitCode = 1;
+                break;
+            }
+            StartSeek(rebuildAt);
+        }
+        HandleMessages();
+        if (quit || rebuildPending) {
+            continue;
+        }
+        if (seeking) {
+            RunSeekSlice();
+        } else if (!paused) {
+            if (settings.fps > 0) {
+                PaceTo(next);
+                ShowFrame(next);
+            } else {
+                ShowFrame(RealTimeTicks());
+            }
+        } else if (frameWanted) {
+            frameWanted = false;
+            ShowFrame(next);
+        } else {
+            std::this_thread::sleep_for(kIdleWait);
+        }
+        UpdateTitle();
+        Watch();
+    }
+
+    TearDown();
+    platform::SetPresenting(true);
+    platform::SetPresentHook(nullptr, nullptr);
+    platform::SetPresentation(platform::Presentation{});
+    SoundHold(false);
+    platform::UseRealCounter();
+    return exitCode;
+}
+
+bool Player::Build() {
+    // Nothing of the building and the frames run before the moment is shown: the
+    // window keeps the picture it has.
+    platform::SetPresenting(false);
+    platform::UseVirtualCounter(frequency);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen,
+                    settings.makePart);
+    if (!demo->HasWindow()) {
+        delete demo;
+        demo = nullptr;
+        return false;
+    }
+    // The title says what is sought while the show is built.
+    seeking = true;
+    target = rebuildAt;
+    seekFrom = 0;
+    next = 0;
+    titleDirty = true;
+    title.clear();
+    UpdateTitle();
+    demo->Init();
+    if (!demo->Begin()) {
+        demo->Shutdown();
+        delete demo;
+        demo = nullptr;
+        return false;
+    }
+    if (builds == 0) {
+        ShowBlank();
+    }
+    ++builds;
+    next = 0;
+    shown = -1;
+    framesShown = 0;
+    frameKept = false;
+    return true;
+}
+
+void Player::TearDown() {
+    if (demo == nullptr) {
+        return;
+    }
+    demo->End();
+    demo->Shutdown();
+    delete demo;
+    demo = nullptr;
+}
+
+// A window just shown holds no picture yet; black until the first frame.
+// Everything it changes is put back, so the show's frames stay as they are.
+void Player::ShowBlank() {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    // A GLES 2 context has no attribute stack: the pipeline sets its state again.
+    if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
+        pipeline->ForgetAppliedState();
+    }
+    platform::SetPresenting(true);
+    demo->GetWindow()->SwapBuffers();
+    platform::SetPresenting(false);
+}
+
+void Player::HandleMessages() {
+    platform::Message message;
+    while (!quit && platform::PeekAndRemoveMessage(&message)) {
+        switch (message.message) {
+        case platform::WM_QUIT:
+        case platform::WM_CLOSE:
+            // Not for the window procedure, which would end the process there and
+            // then: the player takes the show down itself.
+            quit = true;
+            return;
+        case platform::WM_KEYDOWN:
+        case platform::WM_KEYUP: {
+            const bool down = message.message == platform::WM_KEYDOWN;
+            if (message.wParam == platform::VK_SHIFT) {
+                shift = down;
+            } else if (down) {
+                OnKey(static_cast<u32>(message.wParam), (message.lParam & (i64{1} << 30)) != 0);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        platform::TranslateMessage(&message);
+        platform::DispatchMessage(&message);
+        if (rebuildPending) {
+            return; // the rest belongs to the show built next
+        }
+    }
+}
+
+void Player::OnKey(u32 key, bool repeat) {
+    const i64 jump = kJumpSeconds * frequency;
+    if (key == platform::VK_RIGHT && shift) {
+        JumpTo(Now() + jump);
+    } else if (key == platform::VK_LEFT && shift) {
+        JumpTo(Now() > jump ? Now() - jump : 0);
+    } else if (key == platform::VK_RIGHT) {
+        if (paused && !seeking && shown >= 0) {
+            next = shown + kTicksPerFrame;
+            frameWanted = true;
+        }
+    } else if (repeat) {
+        return; // held keys repeat only the steps and jumps
+    } else if (key == platform::VK_ESCAPE) {
+        quit = true;
+    } else if (key == platform::VK_SPACE) {
+        SetPaused(!paused);
+    } else if (key == platform::VK_HOME) {
+        RequestRebuild(0);
+    } else if (key == 'R') {
+        RequestRebuild(Now());
+    } else if (key == 'S') {
+        if (!seeking && frameKept) {
+            SaveFrame();
+        } else {
+            saveWanted = true;
+        }
+    } else if (key == platform::VK_F12) {
+        showFps = !showFps;
+        titleDirty = true;
+    }
+}
+
+// Forward runs on from the frame reached; back builds the show anew and runs it
+// from 0, since what the parts count per frame cannot be wound back.
+void Player::JumpTo(i64 ticks) {
+    const i64 last = static_cast<i64>(kShowEnd) * frequency;
+    ticks = ticks < last ? ticks : last;
+    if (seeking && ticks >= next) {
+        target = ticks;
+        titleDirty = true;
+    } else if (!seeking && shown < 0 && ticks >= next) {
+        StartSeek(ticks); // nothing on screen yet: on from the first frame to be shown
+    } else if (!seeking && shown >= 0 && ticks > shown) {
+        next = shown + kTicksPerFrame;
+        StartSeek(ticks);
+    } else {
+        RequestRebuild(ticks);
+    }
+}
+
+void Player::RequestRebuild(i64 ticks) {
+    rebuildPending = true;
+    rebuildAt = ticks;
+    seeking = false;
+    frameWanted = false;
+    saveWanted = false;
+    SoundHold(true);
+}
+
+void Player::SetPaused(bool on) {
+    paused = on;
+    titleDirty = true;
+    if (seeking) {
+        return; // the end of the seek starts or holds the show
+    }
+    if (paused) {
+        SoundHold(true);
+        // The frame drawn now is the one that stays, read back for S.
+        if (settings.fps == 0) {
+            next = RealTimeTicks();
+        }
+        frameWanted = true;
+    } else {
+        frameWanted = false;
+        Resume();
+    }
+}
+
+// The show goes on from the frame on screen, and the song from its time.
+void Player::Resume() {
+    baseTicks = settings.fps > 0 || shown < 0 ? next : shown;
+    baseReal = Clock::now();
+    SoundSeek(ShowTime(baseTicks));
+    SoundHold(false);
+}
+
+void Player::StartSeek(i64 ticks) {
+    target = ticks;
+    seekFrom = next;
+    seeking = true;
+    frameKept = false;
+    titleDirty = true;
+    SoundHold(true);
+    if (next >= target) {
+        FinishSeek();
+    }
+}
+
+void Player::RunSeekSlice() {
+    const platform::WindowHandle window = demo->GetWindow()->GetHandle();
+    platform::SetPresenting(false);
+    const Clock::time_point until = Clock::now() + kSeekSlice;
+    while (next < target) {
+        platform::SetVirtualCounter(next);
+        PrepareRasterising(window, false);
+        demo->DrawFrame();
+        next += kTicksPerFrame;
+        if (demo->IsDone()) {
+            EndOfShow();
+            return;
+        }
+        if (Clock::now() >= until) {
+            return;
+        }
+    }
+    FinishSeek();
+}
+
+void Player::FinishSeek() {
+    seeking = false;
+    titleDirty = true;
+    if (paused) {
+        frameWanted = true;
+        return;
+    }
+    baseTicks = next;
+    baseReal = Clock::now();
+    SoundSeek(ShowTime(next));
+    SoundHold(false);
+}
+
+// With a fixed frame rate each frame waits for its moment in real time; a
+// machine too slow for the rate is not made to catch up.
+void Player::PaceTo(i64 ticks) {
+    const auto due =
+        baseReal + std::chrono::nanoseconds(static_cast<i64>(
+                       static_cast<__int128>(ticks - baseTicks) * 1000000000 / frequency));
+    const Clock::time_point now = Clock::now();
+    if (now < due) {
+        std::this_thread::sleep_until(due);
+    } else if (now - due > kFallenBehind) {
+        baseTicks = ticks;
+        baseReal = now;
+    }
+}
+
+void Player::ShowFrame(i64 ticks) {
+    platform::SetVirtualCounter(ticks);
+    PrepareRasterising(demo->GetWindow()->GetHandle(), true);
+    platform::SetPresenting(true);
+    readBack = paused || saveWanted;
+    demo->DrawFrame();
+    frameKept = readBack;
+    readBack = false;
+    shown = ticks;
+    next = ticks + kTicksPerFrame;
+    ++framesShown;
+    ++fpsFrames;
+    if (paused) {
+        titleDirty = true;
+    }
+    if (saveWanted) {
+        saveWanted = false;
+        SaveFrame();
+    }
+    if (demo->IsDone()) {
+        EndOfShow();
+    }
+}
+
+void Player::EndOfShow() {
+    if (settings.loop) {
+        RequestRebuild(0);
+    } else {
+        quit = true;
+    }
+}
+
+void Player::SaveFrame() {
+    char name[64];
+    std::snprintf(name, sizeof name, "frame_at_%.3f", ShowTime(shown));
+    std::string path = settings.shotsDir + "/" + name + ".png";
+    for (int copy = 2; FileExists(path); ++copy) {
+        path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
+    }
+    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height})) {
+        std::fprintf(console.out, "vantor play: saved %s\n", path.c_str());
+        std::fflush(console.out);
+    } else {
+        std::fprintf(console.err, "vantor play: cannot write '%s'\n", path.c_str());
+    }
+}
+
+void Player::UpdateTitle() {
+    const Clock::time_point now = Clock::now();
+    if (now - fpsSince >= std::chrono::seconds(1)) {
+        const double seconds = std::chrono::duration<double>(now - fpsSince).count();
+        fps = static_cast<int>(std::lround(fpsFrames / seconds));
+        fpsFrames = 0;
+        fpsSince = now;
+    }
+    if (!titleDirty && now - titleAt < kTitleEvery) {
+        return;
+    }
+    std::string text;
+    if (seeking) {
+        const i64 span = target - seekFrom;
+        const int percent = span > 0 ? static_cast<int>((next - seekFrom) * 100 / span) : 100;
+        text = SeekingTitle(ShowTime(target), percent);
+    } else {
+        text = PlayerTitle(ShowTime(shown < 0 ? target : shown), paused, showFps, fps);
+    }
+    titleDirty = false;
+    titleAt = now;
+    if (text != title && demo != nullptr) {
+        title = text;
+        demo->GetWindow()->SetTitle(title.c_str());
+    }
+}
+
+void Player::Watch() {
+    if (!watch || demo == nullptr) {
+        return;
+    }
+    PlayerState state;
+    state.window = demo->GetWindow();
+    state.showTime = shown >= 0 ? ShowTime(shown) : 0.0;
+    state.frame = shown >= 0 ? shown / kTicksPerFrame : -1;
+    state.paused = paused;
+    state.seeking = seeking || rebuildPending;
+    state.framesShown = framesShown;
+    state.builds = builds;
+    state.title = title;
+    watch(state);
+}
+
+} // namespace
+
+int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
+                     const PlayerWatch& watch) {
+    Player player(settings, console, watch);
+    return player.Run();
+}
+
+std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
+    // Tenths as a clock shows them, cut rather than rounded, with room for the
+    // float just under a tenth (70.1f is 70.0999985).
+    const long tenths = static_cast<long>(std::floor(showTime * 10.0 + 1e-3));
+    std::string part = "between parts";
+    for (const TimelineSlot& slot : kTimeline) {
+        if (SlotHolds(slot, showTime)) {
+            part = slot.action == TimelineAction::WhiteFlash
+                       ? std::string("white flash")
+                       : "part " + std::to_string(slot.part) + " (" + kPartNames[slot.part] + ")";
+        }
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "vantor play  %ld.%ld s  %s%s", tenths / 10, tenths % 10,
+                  part.c_str(), paused ? "  paused" : "");
+    std::string title = text;
+    if (readout) {
+        title += "  " + (fps >= 0 ? std::to_string(fps) : std::string("...")) + " fps";
+    }
+    return title;
+}
+
+std::string SeekingTitle(double target, int percent) {
+    const long tenths = static_cast<long>(std::floor(target * 10.0 + 1e-3));
+    char text[96];
+    std::snprintf(text, sizeof text, "vantor play  seeking %ld.%ld s  %d%%", tenths / 10,
+                  tenths % 10, percent);
+    return text;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/IntTypes.h"
+#include "runtime/DemoPart.h"
+#include "vantor/capture/CaptureSchedule.h"
+#include "vantor/cli/Console.h"
+
+class GLWindow;
+
+// The show in a window for the people who make it: the real Demo, parts and
+// timeline, with the show's clock in the player's hands. The clock is the
+// virtual counter. The frames before a moment run one frame apart (at the frame
+// rate, 60 a second when free-running) behind a 1 x 1 scissor box and are not
+// shown, so motion counted per frame arrives exactly as in the show; then frames
+// are shown with the counter following real time, or one frame apart paced to
+// real time with a fixed frame rate. A jump back or a reload builds the show
+// anew and runs it again from 0.
+struct PlayerSettings {
+    long fps = 0; // frames per second of the motion; 0 runs free, as the show
+    Decimal seek; // the show time of the first frame shown
+    bool paused = false;
+    bool loop = false;
+    int scale = 1;
+    bool fullscreen = false;
+    std::string shotsDir = "."; // where S saves the frame on screen
+    PartMaker makePart = MakePlainPart;
+};
+
+// What the player is doing, for a watch: tests post keys from it.
+struct PlayerState {
+    GLWindow* window = nullptr;
+    double showTime = 0.0; // of the frame on screen
+    i64 frame = -1;        // its number at the frame rate; -1 before the first
+    bool paused = false;
+    bool seeking = false;
+    int framesShown = 0; // since the show was last built
+    int builds = 0;      // how often the show has been built: 1 at first, more after a reload
+    std::string title;
+};
+using PlayerWatch = std::function<void(const PlayerState& state)>;
+
+// Plays until Esc, the window is closed, or the show ends (unless it loops).
+// The exit code: 0, or 1 when the show's window cannot be made or shown. The
+// watch, if any, sees every pass of the loop.
+int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
+                     const PlayerWatch& watch = {});
+
+// The window's title for a moment: "vantor play  150.2 s  part 4 (cube)", then
+// "  paused" and the frame-rate readout "  59 fps" when they apply (fps below 0:
+// not measured yet, "  ... fps").
+std::string PlayerTitle(double showTime, bool paused, bool readout, int fps);
+// While the frames before a moment run: "vantor play  seeking 150.0 s  43%".
+std::string SeekingTitle(double target, int percent);

@@ -1,0 +1,161 @@
+// vantor texture: runs, reads and writes texture scripts without any GL. The
+// subcommands are in Texture*.cpp; their tables are listed in CommandSpecs.cpp.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "TextureCommands.h"
+#include "texture/ScriptReview.h"
+#include "vantor/cli/Commands.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv, const Console& console);
+};
+
+const Subcommand kSubcommands[] = {
+    {"render", RunTextureRender}, {"watch", RunTextureWatch},   {"list", RunTextureList},
+    {"ops", RunTextureOps},       {"disasm", RunTextureDisasm}, {"asm", RunTextureAsm},
+    {"export", RunTextureExport},
+};
+
+} // namespace
+
+std::string LayerWords() {
+    return "0 1 2 3 4 5";
+}
+
+int RunTextureCommand(int argc, char** argv, const Console& console) {
+    if (argc < 2) {
+        PrintGroupUsage("texture", console.err);
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintGroupUsage("texture", console.out);
+        return 0;
+    }
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (name == subcommand.name) {
+            return subcommand.run(argc - 1, argv + 1, console);
+        }
+    }
+    std::fprintf(console.err, "vantor texture: unknown subcommand '%s'\n", name.c_str());
+    PrintGroupUsage("texture", console.err);
+    return 2;
+}
+
+int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {
+    std::fprintf(console.err, "vantor %s: %s\n", spec.path, message.c_str());
+    return 1;
+}
+
+void Warn(const CommandSpec& spec, const Console& console, bool quiet, const std::string& message) {
+    if (!quiet) {
+        std::fprintf(console.err, "vantor %s: warning: %s\n", spec.path, message.c_str());
+    }
+}
+
+bool ReadLayer(const Arguments& arguments, int& layer, std::string& problem) {
+    layer = 0;
+    if (!arguments.Has("--layer")) {
+        return true;
+    }
+    const std::string value = arguments.Value("--layer");
+    if (value.size() != 1 || value[0] < '0' || value[0] > '0' + kMaxLayerIndex) {
+        problem = "--layer '" + value + "' is not one of 0.." + std::to_string(kMaxLayerIndex);
+        return false;
+    }
+    layer = value[0] - '0';
+    return true;
+}
+
+bool ReadOutputFormat(const Arguments& arguments, const std::string& out, OutputFormat& format,
+                      std::string& problem) {
+    const OutputFormat ending = OutputFormatOf(out);
+    if (arguments.Has("--format")) {
+        const std::string name = arguments.Value("--format");
+        format = OutputFormatNamed(name);
+        if (format == OutputFormat::Unknown) {
+            problem = "--format '" + name + "' is not png, tga or raw";
+            return false;
+        }
+        if (ending != OutputFormat::Unknown && ending != format) {
+            problem = "--format " + name + " does not agree with the ending of '" + out + "'";
+            return false;
+        }
+        return true;
+    }
+    format = IsStandardOutput(out) ? OutputFormat::Png : ending;
+    if (format == OutputFormat::Unknown) {
+        problem = "'" + out + "' must end in .png, .tga or .raw (or give --format)";
+        return false;
+    }
+    return true;
+}
+
+bool RefuseTerminal(const std::string& out, const Console& console, std::string& problem) {
+    if (IsStandardOutput(out) && isatty(fileno(console.out))) {
+        problem = "-o - would write bytes to the terminal; send standard output elsewhere or "
+                  "name a file";
+        return true;
+    }
+    return false;
+}
+
+int LoadNamedScript(const CommandSpec& spec, const Arguments& arguments, const Console& console,
+                    bool hexNamesAFile, bool quiet, std::vector<u8>& bytes) {
+    ScriptSource source;
+    std::string problem;
+    if (!ReadScriptSource(spec, arguments, hexNamesAFile, source, problem)) {
+        return WrongArgument(spec, console, problem);
+    }
+    switch (LoadScript(source, bytes, problem)) {
+    case Loaded::Yes:
+        break;
+    case Loaded::WrongArgument:
+        return WrongArgument(spec, console, problem);
+    case Loaded::Failed:
+        return Fail(spec, console, problem);
+    }
+    if (const std::size_t trailing = TrailingBytes(bytes)) {
+        Warn(spec, console, quiet,
+             std::to_string(trailing) + " byte" + (trailing == 1 ? "" : "s") + " after byte " +
+                 std::to_string(ScriptLength(bytes.data()) + 4) +
+                 ", where the length word ends the script, are not part of it");
+    }
+    return -1;
+}
+
+double BudgetOf(const Arguments& arguments) {
+    return arguments.Has("--no-budget") ? std::numeric_limits<double>::infinity() : WorkBudget();
+}
+
+std::string ScriptProblem(const ScriptError& error, bool overBudget) {
+    return "byte " + std::to_string(error.offset) + ": " + error.message +
+           (overBudget ? "; --no-budget runs it anyway" : "");
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x80) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}

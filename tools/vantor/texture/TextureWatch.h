@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "vantor/cli/Console.h"
+
+// The loop of `vantor texture watch`, for working on a texture script with a
+// picture viewer open beside the editor.
+
+struct WatchSettings {
+    enum class Form {
+        Bytes, // script bytes, length word first
+        Asm,   // the text disasm prints
+        Hex,   // hex pairs, as render's --hex takes them
+    };
+    Form form = Form::Bytes;
+    std::string script; // the file watched
+    int layer = 0;
+    std::string out; // .png, .tga or .raw
+    bool quiet = false;
+    double budget = 0; // estimated nanoseconds of work a script may take
+};
+
+// Renders the script into the picture once, then again whenever the file is
+// written, or replaced by a rename as many editors save (the folder is watched,
+// not the file), until the descriptor stop becomes readable. A script that cannot
+// be read or run gets its one line on console.err and the picture stays as it
+// was; each picture written gets a line on console.out unless quiet. handled,
+// when given, is called after each attempt with whether a picture was written.
+// Returns the exit code: 0 once stopped, 1 when the folder cannot be watched or
+// goes away.
+int WatchTexture(const WatchSettings& settings, const Console& console, int stop,
+                 const std::function<void(bool written)>& handled = {});
