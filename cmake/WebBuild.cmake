@@ -35,12 +35,12 @@ add_custom_command(
 add_custom_target(textpage_bits DEPENDS ${TEXTPAGE_BITS})
 
 include(BrevantiLibrary)
-foreach(folder base platform_web gl/es2 texture image scene runtime parts)
+foreach(folder base platform_web gl gl/es2 texture image scene runtime parts)
     add_subdirectory(src/${folder} src/${folder})
 endforeach()
-# The show's OpenGL 1.x and GLU calls are renamed to the web program's entry
-# points over the GLES 2 pipeline (web/ShowGlNames.h).
-foreach(library brevanti_texture brevanti_image brevanti_scene brevanti_runtime brevanti_parts)
-    target_compile_options(${library} PRIVATE -include ${PROJECT_SOURCE_DIR}/web/ShowGlNames.h)
-endforeach()
+# The seam's driver is libGL's table; here the web program gives the seam its
+# default table instead (web/WebGlDriver.cpp: the GLES 2 pipeline).
+get_target_property(GL_SEAM_SOURCES brevanti_gl SOURCES)
+list(FILTER GL_SEAM_SOURCES EXCLUDE REGEX "/Driver\\.cpp$")
+set_property(TARGET brevanti_gl PROPERTY SOURCES ${GL_SEAM_SOURCES})
 add_subdirectory(web)

@@ -11,16 +11,16 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "ShowGl.h"
 #include "WebMoment.h"
 #include "base/OutOfMemory.h"
+#include "gl/Gl.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/WebClock.h"
 #include "platform/WebPage.h"
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
-#include "runtime/Rasterising.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 
 namespace {
@@ -32,7 +32,6 @@ void EndShow() {
     demo->Shutdown();
     delete demo;
     demo = nullptr;
-    DropShowGl();
     platform::PageShowEnded(exitCode);
 }
 
@@ -47,15 +46,20 @@ EM_BOOL OnAnimationFrame(double, void*) {
     return EM_TRUE;
 }
 
-// Frames 0 to frame - 1 run on the standing clock without reaching the screen,
-// so every per-frame counter and random draw is as in the show; then frame is
-// drawn. False when the show ended on the way.
+// Frames 0 to frame - 1 run on the standing clock behind a 1 x 1 scissor box, so
+// every per-frame counter and random draw is as in the show but nearly nothing
+// reaches the canvas; then frame is drawn whole. False when the show ended on
+// the way. (The parts never touch the scissor test; the canvas is the frame.)
 bool ReachFrame(int frame) {
-    platform::WindowHandle window = demo->GetWindow()->GetHandle();
+    gl::Scissor(0, 0, 1, 1);
+    gl::Enable(GL_SCISSOR_TEST);
     for (int index = 0; index <= frame; ++index) {
         platform::StepClockTo(static_cast<i64>(index) * platform::kWebTicksPerFrame);
-        PrepareRasterising(window, index == frame);
+        if (index == frame) {
+            gl::Disable(GL_SCISSOR_TEST);
+        }
         if (!demo->Step()) {
+            gl::Disable(GL_SCISSOR_TEST);
             return false;
         }
     }
@@ -75,11 +79,11 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     }
     platform::ClearMessageQueue();
     platform::StepClockTo(0);
+    ChooseGlBackend(GlBackend::Es2);
     demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
     if (!demo->HasWindow()) {
         delete demo;
         demo = nullptr;
-        DropShowGl();
         platform::PageShowEnded(1);
         return 0;
     }

@@ -337,3 +337,20 @@ void SetDisplayErrorReport(DisplayErrorReport) {}
 void InstallDisplayErrorHandlers() {}
 
 } // namespace platform
+
+namespace platform {
+
+namespace {
+GlApi glApi = GlApi::Es2;
+} // namespace
+
+// A page's WebGL 1 context is always the GLES 2 kind; the choice is only kept.
+void SetGlApi(GlApi api) {
+    glApi = api;
+}
+
+GlApi GetGlApi() {
+    return glApi;
+}
+
+} // namespace platform
