@@ -208,10 +208,14 @@ class Browser:
                 raise AssertionError("the title is still %r after %d s" % (title, timeout))
             self.pump(0.1)
 
-    def press(self, key, code, key_code):
+    def press(self, key, code, key_code, hold=0.25):
+        """A key pressed as a person presses it: held for a few frames, since the
+        show reads the keys that are down when its loop looks."""
         for kind in ("rawKeyDown", "keyUp"):
             self.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+            if kind == "rawKeyDown":
+                self.pump(hold)
 
     def click(self, x, y, count=1):
         for kind in ("mousePressed", "mouseReleased"):
