@@ -173,8 +173,16 @@ class Browser:
         finally:
             self.socket.settimeout(120)
 
-    def navigate(self, url):
+    def navigate(self, url, timeout=60):
+        """Opens the address and returns once its page has loaded, so that what
+        is asked next is asked of the new page."""
+        seen = len(self.events)
         self.send("Page.navigate", url=url)
+        deadline = time.monotonic() + timeout
+        while not any(e["method"] == "Page.loadEventFired" for e in self.events[seen:]):
+            if time.monotonic() > deadline:
+                raise AssertionError("%s did not load in %d s" % (url, timeout))
+            self.pump(0.05)
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
