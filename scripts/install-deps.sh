@@ -24,7 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
-  python3
+  python3 man-db
 )
 
 packages=()
@@ -52,7 +52,11 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all ${#packages[@]} packages present"
+  if [ ${#packages[@]} -eq 1 ]; then
+    echo "install-deps: the 1 package is present"
+  else
+    echo "install-deps: all ${#packages[@]} packages are present"
+  fi
   exit 0
 fi
 

@@ -29,8 +29,9 @@ void UseTestClockIfAsked() {
     double breakSeconds = 0.0;
     double fast = 1.0;
     double slow = 1.0;
-    if (std::sscanf(setting, "%lf:%lf:%lf", &breakSeconds, &fast, &slow) != 3 ||
-        !(breakSeconds >= 0.0) || !(fast > 0.0) || !(slow > 0.0)) {
+    int used = 0; // characters read: the three numbers must be all there is
+    if (std::sscanf(setting, "%lf:%lf:%lf%n", &breakSeconds, &fast, &slow, &used) != 3 ||
+        setting[used] != '\0' || !(breakSeconds >= 0.0) || !(fast > 0.0) || !(slow > 0.0)) {
         std::fprintf(stderr, "brevanti: BREVANTI_TEST_CLOCK wants BREAK:FAST:SLOW, ignored\n");
         return;
     }

@@ -22,8 +22,7 @@ int main() {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        std::fprintf(stderr, "brevanti: no data/ folder with the show's files here, beside the "
-                             "program or in PREFIX/share/brevanti; the show runs without them\n");
+        std::fprintf(stderr, "brevanti: %s\n", MissingDataMessage().c_str());
     }
     const int exitCode = PlayShow(MakeShowPart);
     if (exitCode != 0 && platform::LastFailure()[0] != '\0') {

@@ -55,25 +55,26 @@ inline constexpr CubeTextLine kCubeText[] = {
     {770, 10, "Special greets to"},
 
     {810, 10, "The Hobbledune Collective"},
-    {830, 10, "Yarrowick, Plenthe, Gudmoss and Tibbersnook"},
-    {850, 10, "Wuvvle, Zelminta, Krubbin and Fessaly"},
-    {870, 10, "Dorrimack, Snevvle, Pontiflux and Arbadee"},
-    {890, 10, "Mirelquin, Tofflebar, Ghastrum and Ivvorin"},
-    {910, 10, "Bexenwald, Quimbelo, Rattlecorn and Juniprax"},
-    {930, 10, "Nobblegast, Sorrowin, Pelliwig and the whole Hobbledune crew"},
+    {830, 10, "Yarrowick, Plenthe, Gudmoss, Tibbersnook"},
+    {850, 10, "Wuvvle, Zelminta, Krubbin, Fessaly"},
+    {870, 10, "Dorrimack, Snevvle, Pontiflux, Arbadee"},
+    {890, 10, "Mirelquin, Tofflebar, Ghastrum, Ivvorin"},
+    {910, 10, "Bexenwald, Quimbelo, Rattlecorn, Juniprax"},
+    {930, 10, "Nobblegast, Pelliwig, the Hobbledune crew"},
 
     {970, 240, "Music: Kanu"},
     {990, 240, "GFX 3D: Brem"},
     {1010, 240, "Logo: Sibra"},
     {1030, 200, "Code & GFX 2D: Tovrel"},
 
-    {1050, 50, "Brevanti - Selvane 2026 - released at Vindrupp Meet"},
+    {1050, 50, "Brevanti - Selvane 2026 - Vindrupp Meet"},
 };
 
 inline constexpr int kCubeTextLines = int(sizeof kCubeText / sizeof kCubeText[0]);
 
-// Where each block of the column starts, and how long a line of it may be: wider
-// lines would run off the right edge of the 640-unit frame.
+// Where each block of the column starts, and how long a line of it may be: the
+// entries of the lists keep left of the cube at the right of the picture, and the
+// closing line inside the 640-unit frame.
 namespace cubetext {
 
 inline constexpr int kGreetings = 1, kGreetingCount = 27;
@@ -85,12 +86,15 @@ inline constexpr int kSpecialPersons = kSpecialGroup + 1, kSpecialPersonLines = 
 inline constexpr int kCredits = kSpecialPersons + kSpecialPersonLines, kCreditCount = 4;
 inline constexpr int kClosing = kCredits + kCreditCount;
 
-inline constexpr std::size_t kSpecialPersonsWidth = 61;
+inline constexpr std::size_t kEntryWidth = 42;
 inline constexpr std::size_t kClosingWidth = 52;
 
-constexpr bool PersonLinesFit() {
-    for (int i = kSpecialPersons; i < kCredits; ++i) {
-        if (std::string_view(kCubeText[i].text).size() > kSpecialPersonsWidth) {
+// Every entry of the greetings, the thanks and the special greets; the headings and
+// the credits are not entries.
+constexpr bool EntriesFit() {
+    for (int i = kGreetings; i < kCredits; ++i) {
+        if (i != kThanksHeading && i != kSpecialHeading &&
+            std::string_view(kCubeText[i].text).size() > kEntryWidth) {
             return false;
         }
     }
@@ -101,7 +105,7 @@ constexpr bool PersonLinesFit() {
 
 static_assert(kCubeTextLines == cubetext::kClosing + 1, "47 lines: 1 + 27 + 1 + 5 + 1 + 7 + 4 + 1");
 static_assert(kCubeTextLines == 47);
-static_assert(cubetext::PersonLinesFit(), "a special-greets line is wider than 61 characters");
+static_assert(cubetext::EntriesFit(), "an entry of the lists is wider than 42 characters");
 static_assert(std::string_view(kCubeText[cubetext::kClosing].text).size() <=
                   cubetext::kClosingWidth,
               "the closing line is wider than 52 characters");

@@ -17,8 +17,9 @@ namespace {
 constexpr const char* kLogoFile = "data/logo.tga";
 constexpr const char* kBumpFile = "data/bump.tga";
 
-// The profile is read from rows 1 to 32 of a picture taken as rows of this many
-// pixels, so a bump picture must be exactly this wide and at least 33 rows high.
+// The profile is read from pixels 1 + 256 * (m + 1), m = 0 .. 31, of the picture
+// taken as rows of this many pixels: a bump picture must hold at least 33 such
+// rows, in rows at least this wide.
 constexpr int kBumpRowPixels = 256;
 constexpr int kBumpMinRows = LogoPart::kTunnelSteps + 1;
 
@@ -26,29 +27,38 @@ constexpr float kTwoPi = 6.2831855f; // 2 pi rounded to single precision
 constexpr float kTileSpan = 32.0f;   // texture coordinates step in 32nds over 31 tiles
 constexpr float kSinkPerFrame = 0.05f;
 
-// The logo is copied whole into a texture store.
-bool FitsTextureStore(const TgaImage& picture) {
-    const long pixels = long(picture.image.width) * long(picture.image.height);
-    return picture.image.pixels != nullptr && pixels > 0 && pixels <= TextureLayer::kStorePixels;
+// The logo is copied whole into a texture store. Empty when it fits.
+const char* LogoProblem(const ImageBuffer& picture) {
+    return TextureLayer::StoreProblem(picture.width, picture.height);
 }
 
-// Step 8 of Init reads pixel 1 + 256 * 32 of the store.
-bool HoldsTunnelProfile(const TgaImage& picture) {
-    return picture.image.pixels != nullptr && picture.image.width == kBumpRowPixels &&
-           picture.image.height >= kBumpMinRows;
+// Init reads the radii up to pixel 1 + 256 * 32 of the store.
+const char* TunnelProfileProblem(const ImageBuffer& picture) {
+    if (picture.width == 0 || picture.height == 0) {
+        return "an empty picture";
+    }
+    if (picture.width < kBumpRowPixels) {
+        return "narrower than 256 pixels";
+    }
+    if (long(picture.width) * picture.height < long(kBumpRowPixels) * kBumpMinRows) {
+        return "fewer pixels than 33 rows of 256";
+    }
+    return nullptr;
 }
 
-// Loads a picture into its record; a record that fails to load or to pass usable is
-// released, deleted and cleared, so nothing can read or free it again.
-void LoadOrDrop(const char* path, TgaImage*& picture, bool (*usable)(const TgaImage&),
-                const char* unusable) {
+// Loads a picture into its record; a record that fails to load or that its check
+// finds a problem with is released, deleted and cleared, so nothing can read or
+// free it again.
+void LoadOrDrop(const char* path, TgaImage*& picture,
+                const char* (*problemWith)(const ImageBuffer&)) {
     const bool loaded = TgaLoad(path, picture);
-    if (loaded && usable(*picture)) {
+    const char* problem = loaded ? problemWith(picture->image) : nullptr;
+    if (loaded && problem == nullptr && picture->image.pixels != nullptr) {
         return;
     }
-    if (loaded) {
+    if (problem != nullptr) {
         std::fprintf(stderr, "Logo part: %s is %u x %u pixels, %s\n", path,
-                     unsigned(picture->image.width), unsigned(picture->image.height), unusable);
+                     unsigned(picture->image.width), unsigned(picture->image.height), problem);
     }
     TgaFree(picture);
     delete picture;
@@ -84,8 +94,8 @@ void LogoPart::Init(int, int) {
     TgaInit(logoPicture);
     TgaInit(bumpPicture);
 
-    LoadOrDrop(kLogoFile, logoPicture, FitsTextureStore, "more than a texture holds");
-    LoadOrDrop(kBumpFile, bumpPicture, HoldsTunnelProfile, "not 256 wide and 33 rows high");
+    LoadOrDrop(kLogoFile, logoPicture, LogoProblem);
+    LoadOrDrop(kBumpFile, bumpPicture, TunnelProfileProblem);
 
     // Without a logo the zeroed store goes up: black, which the tiles' blending adds
     // nothing with.
@@ -94,13 +104,13 @@ void LogoPart::Init(int, int) {
         std::memcpy(logoTexture->output[0], picture.pixels,
                     std::size_t(picture.width) * picture.height * sizeof(u32));
     }
-    // The swap runs over the texture's own 256 x 256 before it takes the picture's
-    // size: a larger logo keeps blue and red exchanged beyond its first 65536 pixels.
-    logoTexture->SwapRedBlue();
+    // The size goes in before the swap, so that every pixel of a logo larger than
+    // 256 x 256 reaches OpenGL in the same byte order, as the font's do.
     if (logoPicture != nullptr) {
         logoTexture->width = logoPicture->image.width;
         logoTexture->height = logoPicture->image.height;
     }
+    logoTexture->SwapRedBlue();
     logoTexture->Upload();
 
     tunnelTexture->SetScript(BlueWhitePlasmaScript);

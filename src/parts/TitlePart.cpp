@@ -105,9 +105,10 @@ void TitlePart::LoadCubeMap() {
     TgaInit(cubePicture);
     const bool loaded = TgaLoad(kCubeMapFile, cubePicture);
     if (loaded && !FitsTextureStore(cubePicture->image)) {
-        std::fprintf(stderr, "Title: %s is %u x %u pixels, more than a texture holds\n",
-                     kCubeMapFile, unsigned(cubePicture->image.width),
-                     unsigned(cubePicture->image.height));
+        const ImageBuffer& picture = cubePicture->image;
+        std::fprintf(stderr, "Title: %s is %u x %u pixels, %s\n", kCubeMapFile,
+                     unsigned(picture.width), unsigned(picture.height),
+                     TextureLayer::StoreProblem(picture.width, picture.height));
     }
     if (!loaded || !FitsTextureStore(cubePicture->image)) {
         TgaFree(cubePicture);

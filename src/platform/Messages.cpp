@@ -51,9 +51,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        // The size in the units the window was asked for: the frame's place and
-        // scale in the drawable (HiDPI screens, scaled or desktop-filling
-        // presentations) are the frame box's.
+        // The client area's size, in the units of the window's frame: a window
+        // that keeps its asked-for frame (scaled or desktop-filling presentations)
+        // goes on reporting that size, the frame's place and scale in the drawable
+        // being the frame box's.
         PlaceFrame(window);
         const FrameBox& frame = window->frame;
         const int width = int(std::lround(frame.width / frame.scale));

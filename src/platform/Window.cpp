@@ -193,10 +193,18 @@ void PlaceFrame(Window* window) {
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(window->sdl, &drawableWidth, &drawableHeight);
     FrameBox& frame = window->frame;
-    if (window->width <= 0 || window->height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
-        frame = FrameBox{0, 0, window->width, window->height, 1.0, true};
+    if (!window->keepsFrame) {
+        // The frame is the client area, at the size the window now has.
+        frame = drawableWidth > 0 && drawableHeight > 0
+                    ? FrameBox{0, 0, drawableWidth, drawableHeight, 1.0, true, false}
+                    : FrameBox{0, 0, window->width, window->height, 1.0, true, false};
         return;
     }
+    if (window->width <= 0 || window->height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        frame = FrameBox{0, 0, window->width, window->height, 1.0, true, true};
+        return;
+    }
+    frame.kept = true;
     // The largest scale at which the frame fits the drawable, whole pixels across.
     frame.scale =
         std::min(double(drawableWidth) / window->width, double(drawableHeight) / window->height);
@@ -342,6 +350,7 @@ WindowHandle CreateWindow(u32 exStyle, const char* className, const char* text, 
     window->y = y;
     window->width = width;
     window->height = height;
+    window->keepsFrame = presentation.scale > 1 || presentation.fillDesktop;
     window->dc.window = window;
     LiveWindows().push_back(window);
     return window;
@@ -601,9 +610,13 @@ void SetPresenting(bool on) {
 FrameBox GetFrameBox(WindowHandle handle) {
     Window* window = Live(handle);
     if (window == nullptr || window->sdl == nullptr) {
-        return FrameBox{
-            0,   0,   window != nullptr ? window->width : 0, window != nullptr ? window->height : 0,
-            1.0, true};
+        return FrameBox{0,
+                        0,
+                        window != nullptr ? window->width : 0,
+                        window != nullptr ? window->height : 0,
+                        1.0,
+                        true,
+                        window != nullptr && window->keepsFrame};
     }
     return window->frame;
 }

@@ -153,8 +153,10 @@ namespace platform {
 void QuitPlatform();
 
 // How windows made from now on present the frame they were asked for. The show's
-// own window is its asked-for size in pixels; the maker's tool asks for the same
-// frame drawn natively with more pixels, or filling the desktop.
+// own window is its asked-for size in pixels at first, and its frame is the whole
+// client area at whatever size the window is given later. The maker's tool asks
+// for the asked-for frame drawn natively with more pixels, or filling the desktop:
+// such a window keeps that frame, scaled to fit and centred, whatever its size.
 struct Presentation {
     int scale = 1;                // pixels per unit of the asked-for size
     bool fillDesktop = false;     // a desktop-sized window, the frame centred in it at
@@ -175,8 +177,9 @@ void SetGlApi(GlApi api);
 GlApi GetGlApi();
 
 // Where a window's frame lies in its drawable, in pixels from the bottom left, and
-// how many pixels one unit of the asked-for size covers. A window not yet shown,
-// or a handle that is not a window, has the unscaled frame at the origin.
+// how many pixels one unit of the frame covers. A window not yet shown, or a handle
+// that is not a window, has the unscaled asked-for frame at the origin. A window
+// made without a scale or desktop filling has the whole drawable as its frame.
 struct FrameBox {
     int x = 0;
     int y = 0;
@@ -184,6 +187,7 @@ struct FrameBox {
     int height = 0;
     double scale = 1.0;
     bool fillsDrawable = true; // false when the frame leaves bars around it
+    bool kept = false;         // the asked-for frame, kept whatever the window's size
 };
 FrameBox GetFrameBox(WindowHandle window);
 

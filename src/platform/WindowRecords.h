@@ -30,6 +30,7 @@ struct Window {
     bool visible = false;
     bool fullscreen = false;
     bool formatSet = false;
+    bool keepsFrame = false; // made with a scale or filling the desktop
     SDL_Window* sdl = nullptr;
     FrameBox frame; // in the drawable, once realised
     DeviceContextRecord dc;

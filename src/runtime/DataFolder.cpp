@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -42,29 +45,60 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string() : folder.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string WorkingDirectory() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
+}
+
+struct Candidate {
+    std::string folder;
+    DataFolder kind;
+};
+
+// The folders after the working directory, in the order they are tried.
+std::vector<Candidate> ProgramCandidates() {
+    const std::string program = ProgramFolder();
+    if (program.empty()) {
+        return {};
+    }
+    return {
+        {program, DataFolder::BesideProgram},
+        {std::filesystem::path(program + "/../share/brevanti").lexically_normal().string(),
+         DataFolder::Installed},
+    };
+}
+
 } // namespace
+
+std::string DataFoldersLookedIn() {
+    std::vector<std::string> folders{WorkingDirectory()};
+    for (const Candidate& candidate : ProgramCandidates()) {
+        if (std::find(folders.begin(), folders.end(), candidate.folder) == folders.end()) {
+            folders.push_back(candidate.folder);
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == folders.size() ? " or " : ", ";
+        }
+        text += folders[i];
+    }
+    return text;
+}
+
+std::string MissingDataMessage() {
+    return "no data/ folder with the show's files in " + DataFoldersLookedIn() +
+           "; the show runs without them";
+}
 
 DataFolder UseShowDataFolder(std::string* where) {
     where->clear();
     if (IsFolder("data")) {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd) != nullptr) {
-            *where = cwd;
-        }
+        *where = WorkingDirectory();
         return DataFolder::WorkingDirectory;
     }
-    const std::string program = ProgramFolder();
-    if (program.empty()) {
-        return DataFolder::Missing;
-    }
-    const struct {
-        std::string folder;
-        DataFolder kind;
-    } candidates[] = {
-        {program, DataFolder::BesideProgram},
-        {program + "/../share/brevanti", DataFolder::Installed},
-    };
-    for (const auto& candidate : candidates) {
+    for (const Candidate& candidate : ProgramCandidates()) {
         if (HoldsShowFiles(candidate.folder) && chdir(candidate.folder.c_str()) == 0) {
             char cwd[PATH_MAX];
             *where = getcwd(cwd, sizeof cwd) != nullptr ? cwd : candidate.folder;

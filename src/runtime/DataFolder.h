@@ -18,3 +18,10 @@ enum class DataFolder {
 // Moves the working directory as above. where receives the folder that holds
 // data/ (empty when Missing).
 DataFolder UseShowDataFolder(std::string* where);
+
+// The folders UseShowDataFolder looks in, as "A, B or C": the working directory
+// as it is, the program's folder, the installed one.
+std::string DataFoldersLookedIn();
+// What to tell the user when UseShowDataFolder found nothing: "no data/ folder
+// with the show's files in A, B or C; the show runs without them".
+std::string MissingDataMessage();

@@ -7,6 +7,7 @@
 #include "gl/Gl.h"
 
 #include "platform/Messages.h"
+#include "platform/Signals.h"
 #include "runtime/DemoPart.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
@@ -52,7 +53,7 @@ Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscre
         delete window; // it has told the user and released what it made
         window = nullptr;
     }
-    if (music->Init(kMixRate) == 0) {
+    if (music->Init(kMixRate) == 0 && reportMissingSound) {
         std::fprintf(stderr,
                      "brevanti: no audio device could be opened, the show plays silently\n");
     }
@@ -100,7 +101,9 @@ void Demo::Init() {
 }
 
 bool Demo::Begin() {
-    if (!window->Show()) {
+    // A signal to end that came while the show was being prepared ends it before
+    // its window is seen, or before its song is heard.
+    if (QuitSignal() != 0 || !window->Show()) {
         return false;
     }
     timer->Start();
@@ -108,6 +111,9 @@ bool Demo::Begin() {
     part2->Start();
     part3->Start();
     part4->Start();
+    if (QuitSignal() != 0) {
+        return false;
+    }
     music->Play(musicFile);
     // Nothing in the start-up after Show touches the title.
     FormatTitle(baseTitle, "%s", window->GetTitle());
@@ -124,7 +130,8 @@ void Demo::End() {
 
 int Demo::Run() {
     if (!Begin()) {
-        return 1;
+        const int signal = QuitSignal();
+        return signal != 0 ? 128 + signal : 1;
     }
     while (Step()) {
     }
@@ -145,11 +152,12 @@ bool Demo::Step() {
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
-    } else if (input->IsKeyDown(VK_ESCAPE)) {
-        // The flag stays set: a quit is posted on every idle pass until one is taken.
+    } else if (input->TakeKeyPress(VK_ESCAPE)) {
+        // A held key stays set: a quit is posted on every idle pass until one is
+        // taken. A tap released before this pass looked still counts.
         PostQuitMessage(0);
-    } else if (input->IsKeyDown(VK_F12)) {
-        input->SetKey(VK_F12, false);
+    } else if (input->TakeKeyPress(VK_F12)) {
+        input->SetKey(VK_F12, false); // once per press; auto-repeats press again
         showFps = !showFps;
         if (showFps) {
             FormatTitle(text, "! %s %s", baseTitle, kFpsPending);

@@ -26,7 +26,8 @@ public:
 
     // Run in pieces, for a player that keeps the show's clock itself: Begin is
     // Run's start-up (window shown, stopwatches started, song started; false when
-    // the window cannot be shown), DrawFrame the loop's frame step at the show
+    // the window cannot be shown, or when a signal has asked the program to end,
+    // which Run then returns as 128 plus its number), DrawFrame the loop's frame step at the show
     // time the stopwatch reads now, End what follows the loop (the music closed).
     bool Begin();
     void DrawFrame();
@@ -46,6 +47,10 @@ public:
     GLWindow* GetWindow() { return window; }
 
     static constexpr int kMixRate = 44000;
+
+    // Whether a show that finds no audio device says so on standard error. The
+    // show does; a player that builds the show anew at every reload says it once.
+    static inline bool reportMissingSound = true;
 
 private:
     void MakeParts(PartMaker makePart);

@@ -18,6 +18,8 @@ GLWindow* GLWindow::instance = nullptr;
 
 namespace {
 
+constexpr const char* kCreateFailed = "when init'ing display area";
+
 // One request for every window of the process, filled by the first Create.
 PixelFormatRequest pixelFormat;
 bool pixelFormatFilled = false;
@@ -37,7 +39,7 @@ void FillPixelFormat(int bits) {
 } // namespace
 
 GLWindow::GLWindow(Demo* owner)
-    : active(false), fullscreen(false), hWnd(nullptr), hDC(nullptr), hRC(nullptr),
+    : active(false), fullscreen(false), creating(false), hWnd(nullptr), hDC(nullptr), hRC(nullptr),
       hInstance(nullptr), title{}, input(new InputState), width(0), height(0), bits(0),
       owner(owner) {
     instance = this;
@@ -56,6 +58,13 @@ GLWindow* GLWindow::GetInstance() {
 }
 
 bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
+    creating = true;
+    const bool made = Make(titleText, w, h, b, fs);
+    creating = false;
+    return made;
+}
+
+bool GLWindow::Make(const char* titleText, int w, int h, int b, bool fs) {
     bool ok = true;
     width = w;
     height = h;
@@ -127,7 +136,7 @@ bool GLWindow::Create(const char* titleText, int w, int h, int b, bool fs) {
 
     if (!ok) {
         Kill();
-        ShowError("when init'ing display area");
+        ShowError(kCreateFailed);
         return false;
     }
     std::snprintf(title, sizeof title, "%s", titleText);
@@ -157,17 +166,23 @@ void GLWindow::Resize() {
     }
     // The parts draw into a band 100 pixels above the bottom and 80 below the
     // top; clears still cover the whole client area. A height below 180 asks
-    // for a negative band, which GL refuses, keeping the last good one. Where the
-    // frame is drawn with more pixels than it has units (a HiDPI screen, the
-    // maker's scaled or desktop-filling views) the band scales with it, and a
-    // frame with bars around it keeps clears and drawing inside itself.
+    // for a negative band, which GL refuses, keeping the last good one.
     const platform::FrameBox frame = platform::GetFrameBox(hWnd);
-    const double s = frame.scale;
-    gl::Viewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
-                 int(std::lround((height - 180) * s)));
-    if (!frame.fillsDrawable) {
-        gl::Scissor(frame.x, frame.y, frame.width, frame.height);
-        gl::Enable(GL_SCISSOR_TEST);
+    if (!frame.kept) {
+        gl::Viewport(0, 100, width, height - 180);
+    } else {
+        // The maker's scaled or desktop-filling view: the band scales with the
+        // frame, and a frame with bars around it keeps clears and drawing inside
+        // itself. A frame that fills the window again leaves no box behind.
+        const double s = frame.scale;
+        gl::Viewport(frame.x, frame.y + int(std::lround(100 * s)), int(std::lround(width * s)),
+                     int(std::lround((height - 180) * s)));
+        if (frame.fillsDrawable) {
+            gl::Disable(GL_SCISSOR_TEST);
+        } else {
+            gl::Scissor(frame.x, frame.y, frame.width, frame.height);
+            gl::Enable(GL_SCISSOR_TEST);
+        }
     }
     gl::MatrixMode(GL_PROJECTION);
     gl::LoadIdentity();
@@ -213,6 +228,11 @@ void GLWindow::ReportFatalError(const char* text, bool displayLost) {
     if (instance != nullptr && instance->fullscreen) {
         RestoreDisplayMode();
         ShowMouseCursor(true);
+    }
+    if (instance != nullptr && instance->creating) {
+        ShowMessageBox(kCreateFailed, kErrorCaption);
+        std::fprintf(stderr, "%s: %s\n", kErrorCaption, text);
+        return;
     }
     ShowMessageBox(text, kErrorCaption);
 }

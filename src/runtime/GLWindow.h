@@ -47,7 +47,9 @@ public:
     // For errors that end the show from wherever they happen (the display refusing
     // a request of a broken GL driver, memory running out): the desktop's display
     // mode comes back, then the user is told in the show's message box, or on
-    // standard error when the display itself is gone. The caller ends the process.
+    // standard error when the display itself is gone. While Create is making the
+    // window the box says what Create says when it fails, and the error's own
+    // words follow on standard error. The caller ends the process.
     static void ReportFatalError(const char* text, bool displayLost = false);
 
     static GLWindow* GetInstance();
@@ -58,8 +60,12 @@ public:
     static constexpr const char* kErrorCaption = "svxVantor Error";
 
 private:
+    // The steps of Create.
+    bool Make(const char* title, int width, int height, int bits, bool fullscreen);
+
     bool active;
     bool fullscreen;
+    bool creating;
     platform::WindowHandle hWnd;
     platform::DeviceContext hDC;
     platform::GlContext hRC;

@@ -18,6 +18,10 @@ public:
     // Codes outside 0 .. 255 come only from posted messages; they are ignored.
     void SetKey(unsigned long long code, bool down);
     bool IsKeyDown(unsigned long long code) const;
+    // True when the key is down, or went down since the last look at it even if it
+    // is up again: a tap whose press and release were both handled between two
+    // looks (a script's key, a slow frame) still counts, once.
+    bool TakeKeyPress(unsigned long long code);
 
     int GetMouseX() const { return mouseX; }
     int GetMouseY() const { return mouseY; }
@@ -30,4 +34,5 @@ private:
     bool leftButton;
     bool rightButton;
     bool* keys;
+    bool* pressed; // went down since the last TakeKeyPress of the key
 };

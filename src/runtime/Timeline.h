@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IntTypes.h"
+
 // The show's timeline in seconds of show time: which part draws, and the white
 // flashes between parts. Every bound is a strict test made in double precision
 // on the single-precision show time, so 65.3f (just above 65.3) is a flash
@@ -31,4 +33,20 @@ inline constexpr double kShowEnd = 161.0;
 
 inline bool SlotHolds(const TimelineSlot& slot, double t) {
     return slot.after < t && t < slot.before;
+}
+
+// The show time of frame index at fps frames a second, as the show's stopwatch
+// reads it: the quotient in double precision, rounded to single.
+inline double FrameShowTime(i64 index, long fps) {
+    return static_cast<float>(static_cast<double>(index) / static_cast<double>(fps));
+}
+
+// The show's last frame at fps frames a second: the first whose show time is
+// past kShowEnd.
+inline int LastShowFrame(long fps) {
+    i64 index = static_cast<i64>(kShowEnd) * fps;
+    while (!(FrameShowTime(index, fps) > kShowEnd)) {
+        ++index;
+    }
+    return static_cast<int>(index);
 }

@@ -37,8 +37,9 @@ bool BitmapFont::Build(const char* path) {
     const bool loaded = TgaLoad(path, image);
     if (!loaded || !FitsTextureStore(image->image)) {
         if (loaded) {
-            std::fprintf(stderr, "Font: %s is %u x %u pixels, more than a texture holds\n", path,
-                         unsigned(image->image.width), unsigned(image->image.height));
+            std::fprintf(stderr, "Font: %s is %u x %u pixels, %s\n", path,
+                         unsigned(image->image.width), unsigned(image->image.height),
+                         TextureLayer::StoreProblem(image->image.width, image->image.height));
         }
         TgaFree(image);
         delete image;

@@ -145,8 +145,8 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
     {8, "Shift", {{K::Word, "code"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Shift(t, o.word); }, nullptr,
      [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.2; },
-     "scrolls with wrap-around: code bits 14-15 the direction (0 up, 1 down, 2 left, 3 right), "
-     "bits 0-13 the distance"},
+     "scrolls with wrap-around: code = direction x 16384 + distance in pixels (direction 0 up, "
+     "1 down, 2 left, 3 right; distance 0..16383), so 49160 scrolls 8 pixels right"},
     {9, "Pixelate", {{K::Bytes, "exponent", 1, 0, 9}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Pixelate(t, o.bytes[0]); }, CheckPixelateBlock,
      [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.0; },
@@ -159,13 +159,17 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
     {11, "Rotate90", {{K::Bytes, "turns - 1"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Rotate90(t, o.bytes[0]); }, nullptr,
      [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.2 * ((o.bytes[0] + 1) % 4); },
-     "(turns - 1) + 1 quarter turns counter-clockwise, the right column becoming the top row",
+     "turns counter-clockwise by (turns - 1) + 1 quarter turns, whole turns dropped: 0 turns it "
+     "90 degrees, 1 180 degrees, 2 270 degrees, 3 not at all; the right column becomes the top "
+     "row",
      Resize::QuarterTurns},
     {12, "Twirl", {{K::Word, "strength"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Twirl(t, o.word); }, nullptr,
      [](const Op& o, const LayerSizes& s) { return Target(o, s) * 35.0; },
-     "turns the picture about its centre by (strength - 128) / 2 pi radians at the middle, "
-     "less further out and none from radius 128; 128 turns nothing"},
+     "turns the picture about its centre by (strength - 128) x 9.12 degrees (1 / 2 pi of a "
+     "radian each) at the middle, less further out, none at radius 128 (beyond it, on layers "
+     "wider than 256, the other way) and none outside the circle the layer holds: 128 turns "
+     "nothing, 148 turns the middle 182 degrees"},
     {13, "Brightness", {{K::Bytes, "level"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Brightness(t, o.bytes[0]); }, nullptr,
      [](const Op& o, const LayerSizes& s) { return Target(o, s) * 2.5; },

@@ -7,6 +7,14 @@
 struct TextureLayer {
     static constexpr int kStorePixels = 262144;
 
+    // Why a picture of width x height pixels cannot be copied whole into a store;
+    // empty when it can.
+    static constexpr const char* StoreProblem(long width, long height) {
+        return width <= 0 || height <= 0       ? "an empty picture"
+               : width * height > kStorePixels ? "more than a texture holds"
+                                               : nullptr;
+    }
+
     u32* pixels;
     i32 width = 0;
     i32 height = 0;

@@ -5,11 +5,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ShowView.h"
 #include "parts/CubeChoreography.h"
+#include "parts/CubePartText.h"
 #include "parts/SceneLook.h"
 #include "scene/Mesh.h"
 #include "support/HeadlessGl.h"
@@ -19,6 +23,29 @@ namespace {
 using namespace showview;
 
 constexpr int kMostOfACube = 5000;
+constexpr float kScrollSpeed = 26.0f; // text units per second, as the part scrolls
+
+// Lit pixels of the band (bottom row first) inside the ink of a column line on screen at
+// part time a. The long special-thanks heading spans the picture and may cross the object.
+int LitUnderTheColumn(float a) {
+    std::vector<u32> frame = ReadFramebufferRgba(kFrameWidth, kFrameHeight);
+    int under = 0;
+    for (int i = 0; i < kCubeTextLines; ++i) {
+        if (i == cubetext::kThanksHeading)
+            continue;
+        const CubeTextLine& line = kCubeText[i];
+        // The part prints in 640 x 480 units squeezed into the band; a glyph's ink keeps to
+        // columns 1 to 10 and rows 1 to 14 of its 16-unit cell, the pen moving 10 units.
+        float y = a * kScrollSpeed - float(line.offset);
+        int bottom = int((y + 1) * kBandHeight / 480), top = int((y + 15) * kBandHeight / 480);
+        int left = line.x + 1, right = line.x + 10 * int(std::strlen(line.text)) + 1;
+        for (int by = std::max(bottom, 0); by <= std::min(top, kBandHeight - 1); ++by)
+            for (int bx = std::max(left, 0); bx <= std::min(right, kBandWidth - 1); ++bx)
+                if ((frame[size_t(by + kBandY) * kFrameWidth + bx + kBandX] & 0xFFFFFF) != 0)
+                    ++under;
+    }
+    return under;
+}
 
 TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
     HeadlessGl gl(kFrameWidth, kFrameHeight);
@@ -30,10 +57,10 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
 
     // Frames to look at, in seconds since 99 s: the start (the first frame, before any
     // move, as `vantor scene render` draws it), the sinking, its lowest point, the turning
-    // rise, its top, after the drop and the end of the show.
-    const float looks[] = {0, 8, 16, 24, 30, 33.05f, 37, 44, 50, 53.05f, 53.25f, 58, 61.9f};
+    // rise, its top, back in from the right after the jump and drop, and the end of the show.
+    const float looks[] = {0, 8, 16, 24, 30, 33.05f, 37, 44, 50, 53.05f, 54.8f, 58, 61.9f};
     size_t next = 0;
-    int frames = 0, framesWithTooLittle = 0;
+    int frames = 0, framesWithTooLittle = 0, framesOverText = 0;
     for (int frame = 0;; ++frame) {
         float a = float(99.1 + frame / 60.0) - 99.0f;
         if (a >= 62.0f)
@@ -47,9 +74,15 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
             std::snprintf(name, sizeof name, "cubo_a%04.1f.png", a);
             Coverage seen = FinishFrame(look ? name : "");
             ++frames;
-            // A good part of one of the cubes: the smallest fills about 15000 pixels.
-            if (seen.lit < kMostOfACube)
+            // A good part of one of the cubes: one fills about 13000 pixels. The jump right
+            // at 53 s takes the object out at the right edge for a second and a half: it
+            // stays right of the credits until then, and drifts back in.
+            bool jumpedOut = a > 53.1f && a < 54.6f;
+            if (seen.lit < kMostOfACube && !jumpedOut)
                 ++framesWithTooLittle;
+            // From 101 s the object keeps clear of the greetings and credits beside it.
+            if (a >= 2 && LitUnderTheColumn(a) > 0)
+                ++framesOverText;
             if (look) {
                 SCOPED_TRACE(name);
                 EXPECT_GT(seen.lit, kMostOfACube);
@@ -59,6 +92,7 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
         StepCubeChoreography(cube, a);
     }
     EXPECT_EQ(framesWithTooLittle, 0) << "of " << frames << " frames checked";
+    EXPECT_EQ(framesOverText, 0) << "of " << frames << " frames checked";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using namespace showview;
 
-TEST(DnaScene, TheFileCameraFramesTheMovedHelixInTheRightOfTheBand) {
+TEST(DnaScene, TheFileCameraFramesTheMovedHelixRightOfTheColumnNearTheMiddle) {
     HeadlessGl gl(kFrameWidth, kFrameHeight);
     ASSERT_TRUE(gl.ok());
     std::unique_ptr<ScenePreview> dna = LoadShowScene(kDnaSceneLook);
@@ -43,10 +43,11 @@ TEST(DnaScene, TheFileCameraFramesTheMovedHelixInTheRightOfTheBand) {
         // A helix that fills a good part of the band, not a speck and not a wall...
         EXPECT_GT(seen.Share(), 0.08);
         EXPECT_LT(seen.Share(), 0.45);
-        // ...standing right of the page column (the left third), running off the top
-        // and bottom of the band like a strand too long to see whole.
-        EXPECT_GT(seen.left, kBandWidth / 3);
-        EXPECT_LT(seen.right, kBandWidth - 20);
+        // ...standing clear of the page column (the left third) and near the middle, where
+        // it stays once the column has gone, running off the top and bottom of the band
+        // like a strand too long to see whole.
+        EXPECT_GT(seen.left, kBandWidth / 3 + 20) << seen.left;
+        EXPECT_LT(seen.right, kBandWidth * 13 / 16) << seen.right;
         EXPECT_EQ(seen.bottom, 0);
         EXPECT_EQ(seen.top, kBandHeight - 1);
     }

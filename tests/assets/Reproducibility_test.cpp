@@ -101,8 +101,8 @@ TEST(Reproducibility, SceneFilesKeepTheirBytes) {
         std::size_t size;
         unsigned long long digest;
     } goldens[] = {
-        {"dna.svx", 109286, 0x5afcdfcbefa6df6full},
-        {"cubo.svx", 119663, 0x8fac769ba069dad2ull},
+        {"dna.svx", 128110, 0x2e86e5647ee064e8ull},
+        {"cubo.svx", 119663, 0x6b0982b4c884540eull},
     };
     for (const Golden& golden : goldens) {
         SCOPED_TRACE(golden.output);
@@ -154,6 +154,17 @@ TEST(Reproducibility, ASourceWithAMistakeStopsTheGeneratorAtItsLine) {
         {"brevanti_pictures", "font", "cells ink=10 pen=0 baseline=12\n", ": no 'set' line"},
         {"brevanti_scenes", "dna", "scene ambient=#000000 background=#000000\n",
          ": no 'helix' line"},
+        // A value out of its range is named as the source wrote it.
+        {"brevanti_scenes", "cubo",
+         "scene ambient=#000000 background=#000000\nplace shown=0,0,0 moved=0,0,0\n"
+         "cube name=C size=45 rounding=0.9 panel=0.56 panelHeight=0.07 panelBevel=0.1 inset=0.3 "
+         "insetDepth=0.05 grid=4 roundingRows=3\n",
+         ":3: cube rounding=0.9: rounding lies between 0 and 0.5"},
+        {"brevanti_scenes", "cubo",
+         "scene ambient=#000000 background=#000000\nplace shown=0,0,0 moved=0,0,0\n"
+         "cube name=C size=45 rounding=0.22 panel=0.3 panelHeight=0.07 panelBevel=0.1 "
+         "inset=0.3 insetDepth=0.05 grid=4 roundingRows=3\n",
+         ":3: cube inset=0.3 panelBevel=0.1 panel=0.3: the inset sits inside the panel"},
         {"brevanti_pictures", "font", "cells ink=10 pen=0 baseline=12\ncells ink=9\n",
          ":2: a second 'cells' line (the first is at "},
         // The logo: text must fit the square the part shows, in glyphs its font has.

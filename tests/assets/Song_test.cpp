@@ -1,8 +1,14 @@
 #include "platform/Sound.h"
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "runtime/Timeline.h"
 
 namespace {
 
@@ -20,6 +26,22 @@ TEST(Song, LoadsAndPlaysThroughTheSoundLayerByTheShowsPath) {
     EXPECT_EQ(FMUSIC_FreeSong(song), 1);
     EXPECT_EQ(SoundLoadedSongCount(), 0);
     FSOUND_Close();
+}
+
+// The show stops the music when it ends: the song must end first, in its own fade, and
+// not long before (the song check measures how quietly).
+TEST(Song, EndsInTheLastSecondOfTheShow) {
+    std::ifstream in(kSongPath, std::ios::binary);
+    ASSERT_TRUE(in) << kSongPath << " was not built";
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(module, nullptr);
+    const double seconds = openmpt_module_get_duration_seconds(module);
+    openmpt_module_destroy(module);
+    EXPECT_GE(seconds, kShowEnd - 1.0);
+    EXPECT_LE(seconds, kShowEnd);
 }
 
 } // namespace

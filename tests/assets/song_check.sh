@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The show's song, measured as a listener would hear it and as two players read it:
 #   song_check.sh SONGMAKER SONGPROBE SONG.it FIXTURE_DIR SCORE...
-# - libopenmpt and libxmp both load it and agree on its length (within 1 s),
-#   which outlasts the show's 161 s and ends by 170 s, and both play it at the
-#   same level (within 2 dB), so neither misreads its samples or patterns;
+# - libopenmpt and libxmp both load it and agree on its length (within 1 s):
+#   it ends with the show, between 160 and 161 s, and both play it at the same
+#   level (within 2 dB), so neither misreads its samples or patterns;
 # - the libopenmpt rendering peaks below -0.3 dBFS and its integrated loudness
 #   (ffmpeg's ebur128) lies between -16 and -10 LUFS;
-# - the drop stands out from the intro and the breakdown, and the end fades out
-#   over seconds rather than stopping;
-# - a section of the score begins within 0.15 s of each of the show's part
-#   boundaries (65.4, 81.4 and 99.1 s);
+# - the drop stands out from the intro and the breakdown, the lift on the first
+#   flash (27.3 s) from the bars before it, and the last chord fades out over
+#   seconds: the last quarter second of both renderings peaks below -40 dBFS;
+# - a pattern begins on the first flash (between 27.25 and 27.30 s) and a
+#   section within 0.15 s of each of the show's part boundaries (65.4, 81.4 and
+#   99.1 s);
 # - compiling the score twice gives the same bytes as the built module, and so do
 #   the score files named in reverse order, with the same timing;
 # - each score in FIXTURE_DIR/good compiles to a module whose cells, as
@@ -29,7 +31,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { awk "BEGIN { exit !($2) }" || fail "$1 ($2)"; }
 
 # Where the show's parts begin, and the song's sections under them.
-sections=0,31.5,65.4,81.4,99.1,130.6,158,162,164,165.4,165.8
+sections=0,26.5,27.29,28.5,31.2,65.4,81.4,99.1,130.6,157.8,159.3,160.2
 "$probe" "$song" --wav "$work/song.wav" --sections "$sections" > "$work/probe.txt"
 cat "$work/probe.txt"
 value() { awk -v k="$1" '$1 == k { print $2 }' "$work/probe.txt"; }
@@ -43,8 +45,8 @@ echo "loudness_lufs $lufs"
 info=$(openmpt123 --info "$song" 2>&1) || fail "openmpt123 --info refuses the module"
 grep -q '^Type.*: it (' <<< "$info" || fail "openmpt123 does not see an IT module: $info"
 echo "openmpt123 $(grep '^Duration' <<< "$info")"
-check "libopenmpt length outlasts the show" "$openmpt >= 161 && $openmpt <= 170"
-check "libxmp length outlasts the show" "$xmp >= 161 && $xmp <= 170"
+check "libopenmpt length ends with the show" "$openmpt >= 160 && $openmpt <= 161"
+check "libxmp length ends with the show" "$xmp >= 160 && $xmp <= 161"
 check "the two players agree on the length" "$openmpt - $xmp < 1 && $xmp - $openmpt < 1"
 openmpt_rms=$(value openmpt_rms_dbfs) xmp_rms=$(value xmp_rms_dbfs)
 check "the two players play it at one level" "$openmpt_rms - $xmp_rms < 2 && $xmp_rms - $openmpt_rms < 2"
@@ -52,15 +54,20 @@ check "no clipping: peak below -0.3 dBFS" "$peak < -0.3"
 check "integrated loudness between -16 and -10 LUFS" "$lufs >= -16 && $lufs <= -10"
 intro=$(section_rms 0.0) drop=$(section_rms 65.4) breakdown=$(section_rms 81.4)
 second=$(section_rms 99.1)
-chord=$(section_rms 158.0) fading=$(section_rms 162.0) faded=$(section_rms 164.0)
-last=$(section_rms 165.4)
+before_lift=$(section_rms 26.5) lift=$(section_rms 27.3)
+chord=$(section_rms 157.8) fading=$(section_rms 159.3)
+openmpt_tail=$(value openmpt_tail_peak_dbfs) xmp_tail=$(value xmp_tail_peak_dbfs)
 check "the drop is louder than the intro" "$drop - $intro >= 6"
 check "the breakdown drops back from the drop" "$drop - $breakdown >= 2"
 check "the second drop is as full as the first" "$second - $drop > -2"
-check "the last chord fades rather than stops" "$chord > $fading && $fading > $faded"
-check "the song has faded out at its end" "$faded > $last && $last < $drop - 40"
+check "the lift lands on the first flash" "$lift - $before_lift >= 2"
+check "the last chord fades rather than stops" "$chord - $fading >= 10 && $fading > -60"
+check "libopenmpt's last quarter second is silent" "$openmpt_tail < -40"
+check "libxmp's last quarter second is silent" "$xmp_tail < -40"
 
 "$songmaker" --timing "${scores[@]}" > "$work/timing.txt"
+awk '$3 == "s" && $2 >= 27.25 && $2 <= 27.30 { found = 1 } END { exit !found }' \
+    "$work/timing.txt" || fail "no pattern begins on the first flash (27.25 to 27.30 s)"
 for boundary in 65.4 81.4 99.1; do
     nearest=$(awk -v b="$boundary" '$3 == "s" { d = $2 - b; if (d < 0) d = -d
         if (best == "" || d < best) best = d } END { print best }' "$work/timing.txt")

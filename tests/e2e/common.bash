@@ -29,10 +29,13 @@ fail() {
     exit 1
 }
 
-# start_xvfb WIDTHxHEIGHT: a white desktop, so that the show's window stands out in shots.
+# start_xvfb WIDTHxHEIGHT [black]: a white desktop, so that the show's window stands
+# out in shots; or a black one, where white must be the show's own.
 start_xvfb() {
     DISPLAY_FILE=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -wr 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+    local root=-wr
+    [ "${2:-}" = black ] && root=-br
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp $root 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do
@@ -64,13 +67,11 @@ wait_window() {
     fail "no window appeared"
 }
 
-# press KEY: held for a fifth of a second, as a hand does. The show looks at
-# the keys only between messages, so a press and release that arrive together
-# (as a bare `xdotool key` sends them) can be over before it looks.
+# press KEY: a tap, the release sent straight after the press, as scripts, remote
+# desktops and key remappers send keys: the show handles both before it looks at
+# the keys, and the press must still count.
 press() {
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1" 2>/dev/null || true
+    xdotool key --delay 0 "$1"
 }
 
 # wait_title REGEX SECONDS

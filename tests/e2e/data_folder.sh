@@ -1,7 +1,7 @@
 # The show finds its data wherever it is started from: the working directory's
 # data/ when there is one, else the data/ beside the program (a build tree), else
 # an installed PREFIX/share/brevanti; with none of them it says so in one line
-# and plays without its files.
+# that names the folders it looked in, and plays without its files.
 source "$(dirname "$0")/common.bash"
 
 work=$(mktemp -d)
@@ -50,5 +50,7 @@ mkdir -p "$work/lone/bin"
 cp "$BUILD_DIR/brevanti" "$work/lone/bin/"
 run_from "$work/elsewhere" "$work/lone/bin/brevanti"
 end_show
-[ "$(grep -c "no data/ folder" "$errors")" -eq 1 ] || fail "no data: $(cat "$errors")"
+real=$(cd "$work" && pwd -P)
+told="brevanti: no data/ folder with the show's files in $real/elsewhere, $real/lone/bin or $real/lone/share/brevanti; the show runs without them"
+[ "$(cat "$errors")" = "$told" ] || fail "no data: $(cat "$errors")"
 echo "PASS"

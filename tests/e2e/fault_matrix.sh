@@ -210,7 +210,8 @@ for n in "${!cases[@]}"; do
     good) ;;
     none)
         for file in $files; do expect "$dir" "$file"; done
-        echo "brevanti: no data/ folder with the show's files here, beside the program or in PREFIX/share/brevanti; the show runs without them" >"$dir/expected.err"
+        # The show runs in the folder that holds it: both are the same place.
+        echo "brevanti: no data/ folder with the show's files in $(cd "$dir" && pwd -P) or $(cd "$work" && pwd -P)/share/brevanti; the show runs without them" >"$dir/expected.err"
         ;;
     *)
         damage "$dir/data/${data%% *}" "${data#* }"

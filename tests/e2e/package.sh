@@ -1,6 +1,7 @@
-# The Debian package holds the show, the tool, the data, the desktop entry with its
-# icon, the completion and the licence under /usr, and declares the libraries the
-# programs link as dependencies.
+# The Debian package holds the show and the tool (stripped), the data, the desktop
+# entry with its icon, the completion, the manual pages and the licence under /usr,
+# and declares the libraries the programs link as dependencies. The build tree's
+# programs keep their debug information.
 set -euo pipefail
 BUILD_DIR=$(cd "${1:?usage: bash package.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
@@ -16,11 +17,30 @@ for path in ./usr/bin/brevanti ./usr/bin/vantor ./usr/share/brevanti/data/qz_ano
     ./usr/share/brevanti/data/dna.svx ./usr/share/brevanti/data/cubo.svx \
     ./usr/share/applications/brevanti.desktop \
     ./usr/share/icons/hicolor/256x256/apps/brevanti.png \
-    ./usr/share/bash-completion/completions/vantor ./usr/share/doc/brevanti/copyright; do
+    ./usr/share/bash-completion/completions/vantor ./usr/share/doc/brevanti/copyright \
+    ./usr/share/man/man1/vantor.1.gz ./usr/share/man/man6/brevanti.6.gz; do
     grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2 libopenmpt libjpeg62-turbo libpng16 libopengl0 libglu1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# What is unpacked is what dpkg -i puts in place: man finds both pages by name there.
+dpkg-deb -x "$deb" "$work/root"
+for program in brevanti vantor; do
+    file "$work/root/usr/bin/$program" | grep -q ", stripped" \
+        || fail "the packaged $program is not stripped: $(file "$work/root/usr/bin/$program")"
+    file "$BUILD_DIR/$program" | grep -q "with debug_info" \
+        || fail "the build tree's $program lost its symbols: $(file "$BUILD_DIR/$program")"
+done
+for page in "1 vantor" "6 brevanti"; do
+    read -r section name <<<"$page"
+    [ "$(man -M "$work/root/usr/share/man" -w "$name")" = \
+        "$work/root/usr/share/man/man$section/$name.$section.gz" ] || fail "man does not find $name($section)"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$work/root/usr/share/man" "$name" 2>"$work/man.err" \
+        | grep -q "^NAME" || fail "man $name shows no page"
+    [ ! -s "$work/man.err" ] || fail "man $name says: $(cat "$work/man.err")"
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$work/root/usr/share/man" vantor | grep -q "^   vantor scene render" \
+    || fail "vantor(1) has no section for scene render"
 echo "PASS"

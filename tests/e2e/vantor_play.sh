@@ -58,7 +58,7 @@ quit_play() {
 start_xvfb 1024x768
 start_play -- --fps 30 --seek 70 --paused --shots "$work"
 wait_window
-wait_title "^vantor play  70\.0 s  part 2 \(DNA\)  paused$" 60
+wait_title "^vantor play  70\.00 s  part 2 \(DNA\)  paused$" 60
 geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "0,0,640,480" ] || fail "window at $WIN_X,$WIN_Y size ${WIN_W}x$WIN_H"
 import -window root "$SHOTS/play_70.png"
@@ -69,19 +69,19 @@ wait_saved "$work/frame_at_70.000.png"
 
 # Three steps of a thirtieth of a second.
 for i in 1 2 3; do press Right; done
-wait_title "^vantor play  70\.1 s  part 2 \(DNA\)  paused$" 10
+wait_title "^vantor play  70\.10 s  part 2 \(DNA\)  paused$" 10
 shift_press Right
-wait_title "^vantor play  75\.1 s  part 2 \(DNA\)  paused$" 30
+wait_title "^vantor play  75\.10 s  part 2 \(DNA\)  paused$" 30
 shift_press Left
-wait_title "^vantor play  70\.1 s  part 2 \(DNA\)  paused$" 60
+wait_title "^vantor play  70\.10 s  part 2 \(DNA\)  paused$" 60
 press Home
-wait_title "^vantor play  0\.0 s  part 1 \(title\)  paused$" 30
+wait_title "^vantor play  0\.00 s  part 1 \(title\)  paused$" 30
 press F12
-wait_title "^vantor play  0\.0 s  part 1 \(title\)  paused  [0-9.]+ fps$" 5
+wait_title "^vantor play  0\.00 s  part 1 \(title\)  paused  [0-9.]+ fps$" 5
 
 # Running, the time moves; paused, it stands.
 press space
-wait_title "^vantor play  [1-9]\.[0-9] s  part 1 \(title\)  [0-9]+ fps$" 20
+wait_title "^vantor play  [1-9]\.[0-9][0-9] s  part 1 \(title\)  [0-9]+ fps$" 20
 press space
 wait_title "  paused  [0-9]+ fps$" 5
 held=$(title | awk '{ print $3 }')
@@ -94,7 +94,7 @@ quit_play
 sound="$work/sound.raw"
 start_play SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" -- --seek 10
 wait_window
-wait_title "^vantor play  1[0-9]\.[0-9] s  part 1 \(title\)$" 60
+wait_title "^vantor play  1[0-9]\.[0-9][0-9] s  part 1 \(title\)$" 60
 sleep 1
 press space
 wait_title "  paused$" 5
@@ -122,7 +122,7 @@ start_xvfb 1920x1080
 mkdir -p "$work/full"
 start_play -- --fullscreen --fps 30 --seek 70 --paused --shots "$work/full"
 wait_window
-wait_title "^vantor play  70\.0 s  part 2 \(DNA\)  paused$" 60
+wait_title "^vantor play  70\.00 s  part 2 \(DNA\)  paused$" 60
 geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "0,0,1920,1080" ] || fail "fullscreen at $WIN_X,$WIN_Y size ${WIN_W}x$WIN_H"
 sleep 0.3
@@ -143,7 +143,7 @@ quit_play
 
 start_play -- --scale 2 --seek 30 --paused
 wait_window
-wait_title "^vantor play  30\.0 s  part 1 \(title\)  paused$" 60
+wait_title "^vantor play  30\.00 s  part 1 \(title\)  paused$" 60
 geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "0,0,1280,960" ] || fail "scaled window at $WIN_X,$WIN_Y size ${WIN_W}x$WIN_H"
 import -window root "$SHOTS/play_scale2_30.png"

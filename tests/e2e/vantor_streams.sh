@@ -38,4 +38,26 @@ for command in "image dump $build/data/logo.tga" "scene dump $build/data/cubo.sv
     grep -q "cannot write standard output: No space left on device" "$work/err.txt" \
         || fail "'$command' into a full disk says: $(cat "$work/err.txt")"
 done
+# A terminal never gets a picture's or a script's bytes: under a pseudo-terminal each
+# writer refuses -o - as a wrong argument and writes nothing of the picture.
+printf 'Invert -> layer 0, all channels\n' >"$work/invert.txt"
+for command in "texture render --stored SoftSpotScript -o -" \
+    "texture export --stored SoftSpotScript -o -" \
+    "texture asm $work/invert.txt -o -" \
+    "scene render $build/data/cubo.svx -o -"; do
+    status=0
+    script -qec "$vantor $command" /dev/null >"$work/tty.txt" 2>&1 </dev/null || status=$?
+    [ "$status" = 2 ] || fail "'$command' on a terminal: exit $status, wanted 2"
+    grep -q -- "-o - would write bytes to the terminal" "$work/tty.txt" \
+        || fail "'$command' on a terminal says: $(head -c 300 "$work/tty.txt")"
+    ! grep -qa "PNG" "$work/tty.txt" || fail "'$command' wrote a picture to the terminal"
+    [ "$(wc -l <"$work/tty.txt")" = 3 ] || fail "'$command' on a terminal: $(cat "$work/tty.txt")"
+done
+# Into a full disk, -o - says so once.
+for command in "texture render --stored SoftSpotScript -o -" "texture export --stored SoftSpotScript -o -"; do
+    # shellcheck disable=SC2086
+    "$vantor" $command >/dev/full 2>"$work/err.txt" && fail "'$command' into a full disk succeeded"
+    [ "$(cat "$work/err.txt")" = "vantor ${command%% --*}: cannot write standard output: No space left on device" ] \
+        || fail "'$command' into a full disk says: $(cat "$work/err.txt")"
+done
 echo "vantor_streams: ok"

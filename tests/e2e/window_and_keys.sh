@@ -1,5 +1,6 @@
 # On a desktop larger than the show, the show is a captioned 640 x 480 window at
 # the top-left; F12 puts the frame-rate readout in the title, Esc ends it with 0.
+# Each key is a tap, its release sent straight after the press.
 source "$(dirname "$0")/common.bash"
 
 start_xvfb 1024x768

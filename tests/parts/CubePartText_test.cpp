@@ -67,8 +67,11 @@ TEST(CubePartText, EveryLineIsPrintableAndFitsTheFrame) {
         }
         EXPECT_LE(line.x + 10 * int(text.size()), 640);
     }
-    for (int i = kSpecialPersons; i < kCredits; ++i) {
-        EXPECT_LE(Text(i).size(), kSpecialPersonsWidth) << Text(i);
+    // The entries of the lists keep left of the cube; the headings need not.
+    for (int i = kGreetings; i < kCredits; ++i) {
+        if (i != kThanksHeading && i != kSpecialHeading) {
+            EXPECT_LE(Text(i).size(), kEntryWidth) << Text(i);
+        }
     }
     EXPECT_LE(Text(kClosing).size(), kClosingWidth);
 }

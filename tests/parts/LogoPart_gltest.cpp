@@ -337,20 +337,27 @@ TEST(LogoPartRing, XStepsAroundInThirtyOnePartsAndYInThirtyTwo) {
     }
 }
 
+// The radii are read from pixels 1 + 256 * (m + 1) of the picture taken as rows of
+// 256 pixels: any picture with rows at least that wide holding 33 such rows gives
+// them, wherever they fall in its own rows.
 TEST_F(LogoPartTest, ABumpPictureWithoutThirtyThreeRowsOf256PixelsGivesRadiiOfTwo) {
     struct Case {
         const char* what;
         std::vector<u8> bytes; // empty: no file
         bool used;
+        const char* says; // after "Logo part: data/bump.tga is W x H pixels, "
     };
     const Case cases[] = {
-        {"256 x 33", BumpTga(256, 33), true},
-        {"256 x 64", BumpTga(256, 64), true},
-        {"256 x 32", BumpTga(256, 32), false},
-        {"255 x 33", BumpTga(255, 33), false},
-        {"512 x 40", BumpTga(512, 40), false},
-        {"not a true-colour TGA", MakeTga(10, 256, 33, 32, 0x28, "", {}), false},
-        {"missing", {}, false},
+        {"256 x 33", BumpTga(256, 33), true, nullptr},
+        {"256 x 64", BumpTga(256, 64), true, nullptr},
+        {"512 x 40", BumpTga(512, 40), true, nullptr},
+        {"300 x 29", BumpTga(300, 29), true, nullptr}, // 8700 pixels of the 8448 read
+        {"256 x 32", BumpTga(256, 32), false, "fewer pixels than 33 rows of 256"},
+        {"512 x 16", BumpTga(512, 16), false, "fewer pixels than 33 rows of 256"},
+        {"255 x 33", BumpTga(255, 33), false, "narrower than 256 pixels"},
+        {"0 x 256", BumpTga(0, 256), false, "an empty picture"},
+        {"not a true-colour TGA", MakeTga(10, 256, 33, 32, 0x28, "", {}), false, nullptr},
+        {"missing", {}, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,10 +367,17 @@ TEST_F(LogoPartTest, ABumpPictureWithoutThirtyThreeRowsOf256PixelsGivesRadiiOfTw
         }
         UseData(files);
         auto* part = new LogoPart(0, 0);
+        testing::internal::CaptureStderr();
         InitAndStart(*part);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, c.says == nullptr ? std::string()
+                                          : "Logo part: data/bump.tga is " + std::string(c.what) +
+                                                " pixels, " + c.says + "\n");
         EXPECT_EQ(part->BumpPicture() != nullptr, c.used);
+        const int width = c.used ? part->BumpPicture()->image.width : 256;
         for (int m = 0; m < LogoPart::kTunnelSteps; ++m) {
-            const float expected = c.used ? float(BumpRed(1, m + 1)) / 100.0f : 2.0f;
+            const int at = 1 + 256 * (m + 1);
+            const float expected = c.used ? float(BumpRed(at % width, at / width)) / 100.0f : 2.0f;
             EXPECT_EQ(part->TunnelRadius(m), expected) << m;
         }
         EXPECT_TRUE(RenderAt(*part, 90.0));
@@ -389,7 +403,7 @@ UploadedTexture ReadTexture(const Texture& texture) {
     return up;
 }
 
-TEST_F(LogoPartTest, TheLogoGoesUpInRgbOrderOverTheFirst256By256PixelsOrBlackWithoutIt) {
+TEST_F(LogoPartTest, TheLogoGoesUpInRgbOrderOverAllItsPixelsOrBlackWithoutIt) {
     // Every logo pixel is red 0x30, green 0x20, blue 0x10, alpha 0x40.
     const auto logo = [](int w, int h) {
         return TgaOf(w, h, [](int, int) { return Argb{0x40, 0x30, 0x20, 0x10}; });
@@ -399,15 +413,18 @@ TEST_F(LogoPartTest, TheLogoGoesUpInRgbOrderOverTheFirst256By256PixelsOrBlackWit
         std::vector<u8> bytes; // empty: no file
         bool used;
         int width, height;
-        int swappedPixels; // from the start of the store, the rest as read
+        const char* says; // what the part says on standard error
     };
     const Case cases[] = {
-        {"64 x 64", logo(64, 64), true, 64, 64, 64 * 64},
-        {"256 x 256", logo(256, 256), true, 256, 256, 256 * 256},
-        // The swap covers the texture's 256 x 256 before it takes the picture's size.
-        {"512 x 256", logo(512, 256), true, 512, 256, 256 * 256},
-        {"1024 x 512, more than a store", logo(1024, 512), false, 256, 256, 0},
-        {"missing", {}, false, 256, 256, 0},
+        {"64 x 64", logo(64, 64), true, 64, 64, ""},
+        {"256 x 256", logo(256, 256), true, 256, 256, ""},
+        // Larger than the texture's own 256 x 256: swapped all over, as the font is.
+        {"512 x 256", logo(512, 256), true, 512, 256, ""},
+        {"1024 x 512, more than a store", logo(1024, 512), false, 256, 256,
+         "Logo part: data/logo.tga is 1024 x 512 pixels, more than a texture holds\n"},
+        {"0 x 256, empty", logo(0, 256), false, 256, 256,
+         "Logo part: data/logo.tga is 0 x 256 pixels, an empty picture\n"},
+        {"missing", {}, false, 256, 256, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,24 +434,20 @@ TEST_F(LogoPartTest, TheLogoGoesUpInRgbOrderOverTheFirst256By256PixelsOrBlackWit
         }
         UseData(files);
         auto* part = new LogoPart(0, 0);
+        testing::internal::CaptureStderr();
         InitAndStart(*part);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
         EXPECT_EQ(part->LogoPicture() != nullptr, c.used);
         const UploadedTexture up = ReadTexture(*part->LogoTexture());
         ASSERT_EQ(up.width, c.width);
         ASSERT_EQ(up.height, c.height);
         const int pixels = up.width * up.height;
+        // The file's red 0x30 reaches OpenGL as red in every pixel; black without a logo.
+        const u8 expected[4] = {u8(c.used ? 0x30 : 0), u8(c.used ? 0x20 : 0), u8(c.used ? 0x10 : 0),
+                                u8(c.used ? 0x40 : 0)};
         int wrong = 0;
         for (int p = 0; p < pixels; ++p) {
             const u8* rgba = &up.bytes[std::size_t(p) * 4];
-            const bool swapped = p < c.swappedPixels;
-            const u8 expected[4] = {u8(!c.used   ? 0
-                                       : swapped ? 0x30
-                                                 : 0x10),
-                                    u8(!c.used ? 0 : 0x20),
-                                    u8(!c.used   ? 0
-                                       : swapped ? 0x10
-                                                 : 0x30),
-                                    u8(!c.used ? 0 : 0x40)};
             if (std::memcmp(rgba, expected, 4) != 0) {
                 ++wrong;
             }

@@ -390,14 +390,17 @@ struct Unusable {
     int width, height;
     u8 imageType;
     bool write;
+    const char* says; // on standard error; the reader's own words go elsewhere
 };
 
 TEST_F(TitlePartCubeMapTest, UnusablePictureLeavesBlackGlass) {
     const Unusable cases[] = {
-        {"missing", 0, 0, 2, false},
-        {"run-length encoded", 4, 4, 10, true},
-        {"larger than a texture store", 1024, 512, 2, true},
-        {"no pixels", 0, 16, 2, true},
+        {"missing", 0, 0, 2, false, ""},
+        {"run-length encoded", 4, 4, 10, true, ""},
+        {"larger than a texture store", 1024, 512, 2, true,
+         "Title: data/cube_map.tga is 1024 x 512 pixels, more than a texture holds\n"},
+        {"no pixels", 0, 16, 2, true,
+         "Title: data/cube_map.tga is 0 x 16 pixels, an empty picture\n"},
     };
     for (const Unusable& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,7 +408,9 @@ TEST_F(TitlePartCubeMapTest, UnusablePictureLeavesBlackGlass) {
         if (c.write) {
             WriteCubeMap(c.width, c.height, c.imageType);
         }
+        testing::internal::CaptureStderr();
         auto part = MakePart();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
         EXPECT_FALSE(part->HasCubePicture());
         int w = 0, h = 0;
         const std::vector<u8> texels = CubeTexels(*part, &w, &h);

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "platform/Window.h"
+#include "runtime/DemoPart.h"
 #include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
 #include "runtime/InputState.h"
@@ -91,6 +92,67 @@ TEST(DemoLoop, ASignalEndsTheLoopAtTheNextPassWithItsExitCode) {
                 return true;
             });
             std::exit(code == 143 && frames == 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A key pressed and released before the loop looks at the keys (both messages
+// waiting at once, as a script's tap or a slow frame gives them) counts once.
+TEST(DemoLoop, ATapReleasedBeforeTheLoopLooksStillCountsOnce) {
+    std::map<int, std::string> titles;
+    DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+        titles[frame.index] = Title(frame);
+        if (frame.index == 0 || frame.index == 4) {
+            Post(frame, WM_KEYDOWN, VK_F12, 1);
+            Post(frame, WM_KEYUP, VK_F12, 1);
+        }
+        return frame.index < 8;
+    });
+    EXPECT_EQ(titles[2], kTitle);   // frames 1 and 2 took the key-down and the key-up
+    EXPECT_EQ(titles[3], kPending); // the pass that looked
+    EXPECT_EQ(titles[4], kPending); // and only that one
+    EXPECT_EQ(titles[7], kTitle);   // the second tap
+
+    std::vector<double> times;
+    const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+        times.push_back(frame.seconds);
+        if (frame.index == 2) {
+            Post(frame, WM_KEYDOWN, VK_ESCAPE, 1);
+            Post(frame, WM_KEYUP, VK_ESCAPE, 1);
+        }
+        return times.size() < 100;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(times.size(), 6u); // down, up, the pass that posts the quit; then it is taken
+}
+
+// A signal that arrives while the parts are prepared, as one sent just after the
+// program starts does, ends the show before its window is shown.
+int partsStarted = 0;
+
+class SignalledWhilePrepared : public DemoPart {
+public:
+    SignalledWhilePrepared() : DemoPart(0, 0) {}
+    void Init(int, int) override { std::raise(SIGTERM); }
+    void Start() override { ++partsStarted; }
+};
+
+DemoPart* MakeSignalledPart(int number) {
+    return number == 1 ? new SignalledWhilePrepared : MakePlainPart(number);
+}
+
+TEST(DemoLoop, ASignalDuringThePreparationEndsTheShowBeforeItIsShown) {
+    EXPECT_EXIT(
+        {
+            QuitOnSignals();
+            FrameDriverSettings settings = NoReadBack(30, 1);
+            settings.makePart = MakeSignalledPart;
+            int frames = 0;
+            const int code = DriveShow(settings, [&](const DrivenFrame&) {
+                ++frames;
+                return true;
+            });
+            std::exit(code == 143 && frames == 0 && partsStarted == 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

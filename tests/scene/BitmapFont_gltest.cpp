@@ -39,7 +39,7 @@ std::string WriteTga(const std::string& name, int w, int h,
                            0, 0, 0, u8(w), u8(w >> 8), u8(h), u8(h >> 8), 32, 0x28};
     std::fwrite(header, 1, sizeof header, file);
     std::vector<u8> row(std::size_t(w) * 4);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h && w > 0; ++y) {
         for (int x = 0; x < w; ++x) {
             const Rgb c = pixelOf(x, y);
             row[std::size_t(x) * 4 + 0] = c.b;
@@ -63,9 +63,8 @@ std::string WriteFontTga(const std::string& name, int w, int h,
 
 // The glyph grid as anyone draws it: 16 x 16 cells, cell 0 at the top left.
 std::string WriteGridFont(int w = 256, int h = 256) {
-    return WriteFontTga("font_grid.tga", w, h, [w, h](int x, int y) {
-        return CellColor((y * 16 / h) * 16 + x * 16 / w);
-    });
+    return WriteFontTga("font_grid.tga", w, h,
+                        [w, h](int x, int y) { return CellColor((y * 16 / h) * 16 + x * 16 / w); });
 }
 
 // An upright "F" in a 16 x 16 glyph, x to the right, y down from the glyph's top:
@@ -263,18 +262,26 @@ TEST_F(BitmapFontTest, AnUnusablePictureGivesAFontThatPrintsNothing) {
     const std::string tooLarge = WriteTga("font_too_large.tga", 1024, 257, [](int, int) {
         return Rgb{255, 255, 255};
     });
+    const std::string empty = WriteTga("font_empty.tga", 0, 256, [](int, int) {
+        return Rgb{255, 255, 255};
+    });
     struct Case {
         const char* what;
         std::string path;
+        std::string says; // on standard error; the reader's own words go elsewhere
     };
     const Case cases[] = {
-        {"missing file", "no-such-dir/Font.fnt"},
-        {"larger than a texture store", tooLarge},
+        {"missing file", "no-such-dir/Font.fnt", ""},
+        {"larger than a texture store", tooLarge,
+         "Font: " + tooLarge + " is 1024 x 257 pixels, more than a texture holds\n"},
+        {"no pixels", empty, "Font: " + empty + " is 0 x 256 pixels, an empty picture\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BitmapFont font;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(font.Build(c.path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
         EXPECT_EQ(font.image, nullptr);
         EXPECT_EQ(font.texture, nullptr);
         EXPECT_EQ(font.listBase, 0u);

@@ -2,10 +2,11 @@
 // maker's tool and the tests do: everything it makes is released, so the
 // process's resident memory does not grow from one show to the next.
 //
-// BREVANTI_SHOW_LOOPS (default 12) sets how many shows are played.
+// BREVANTI_SHOW_LOOPS (default 30, at least 8) sets the most shows played.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,35 +29,44 @@ long ResidentKiB() {
     return -1;
 }
 
+// The first shows fill the driver's caches and raise the high-water marks of the
+// allocators (freed pictures stay in their heaps). On an idle machine that settles
+// within five or six shows; on a busy one it lasts longer and comes in steps, as
+// the driver's threads free what they hold later or sooner. Settling ends; a leak
+// does not: it grows the process on every show. So shows are played until the
+// resident set has stayed within a few MiB over the last several of them, and a
+// leak of one texture (some 9 MiB a show with the driver's copy) or of a part,
+// which never lets it settle, fails once the most shows have been played.
 TEST(ShowLoop, ResidentMemoryStaysFlatOverManyShows) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer holds freed memory back on purpose";
 #endif
     const char* setting = std::getenv("BREVANTI_SHOW_LOOPS");
-    const int loops = setting != nullptr ? std::atoi(setting) : 12;
-    ASSERT_GE(loops, 8);
+    const int most = setting != nullptr ? std::atoi(setting) : 30;
+    constexpr int kFewest = 8;
+    constexpr std::size_t kFlatShows = 5;
+    constexpr long kFlatKiB = 4 * 1024; // the pools still move by a few MiB either way
+    ASSERT_GE(most, kFewest);
     std::vector<long> resident;
-    for (int i = 0; i < loops; ++i) {
+    bool settled = false;
+    while (!settled && int(resident.size()) < most) {
         const ShowRun run = PlayPartsOfTheShow(0.5);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_GT(run.lastSeconds, 161.0);
         resident.push_back(ResidentKiB());
+        if (int(resident.size()) >= kFewest) {
+            const auto last = resident.end() - kFlatShows;
+            const auto [low, high] = std::minmax_element(last, resident.end());
+            settled = *high - *low <= kFlatKiB;
+        }
     }
     std::string figures;
     for (long kib : resident) {
         figures += " " + std::to_string(kib / 1024);
     }
     std::printf("resident MiB after each show:%s\n", figures.c_str());
-    // The first shows fill the driver's caches and raise the allocator's high-water
-    // mark (freed pictures stay in its heap); over the second half a leak of one
-    // texture (some 9 MiB a show with the driver's copy) or of a part would show on
-    // every run.
-    // The allocator's pools still move by a few MiB either way; a hundred shows
-    // creep up by some 5 MiB.
-    const std::size_t half = std::size_t(loops / 2);
-    const long growth = resident.back() - resident[half];
-    const long allowed = 4 * 1024 + 256 * long(resident.size() - 1 - half);
-    EXPECT_LT(growth, allowed) << "resident MiB:" << figures;
+    EXPECT_TRUE(settled) << "still growing after " << resident.size()
+                         << " shows; resident MiB:" << figures;
 }
 
 } // namespace

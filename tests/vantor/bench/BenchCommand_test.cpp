@@ -135,10 +135,9 @@ TEST(VantorBench, AnUnknownSubcommandGetsTheGroupsUsage) {
     const VantorRun run = RunVantor({"bench", "frobnicate"});
     EXPECT_EQ(run.exit, 2);
     EXPECT_EQ(run.out, "");
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_GE(lines.size(), 5u) << run.err;
-    EXPECT_EQ(lines[0], "vantor bench: no subcommand 'frobnicate'");
-    EXPECT_EQ(lines[1], "usage: vantor bench all [--repeat N] [--fps N] [--frames N] [--json]");
+    EXPECT_EQ(run.err, "vantor bench: unknown subcommand 'frobnicate'\n"
+                       "usage: vantor bench all|textures|show|capture ...\n"
+                       "try 'vantor help bench'\n");
 }
 
 TEST(VantorBench, HelpForTheGroupAndEachSubcommand) {

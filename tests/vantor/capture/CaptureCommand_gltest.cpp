@@ -164,8 +164,8 @@ TEST(VantorCapture, SavesTheChosenFramesAsPicturesOfTheWindow) {
     EXPECT_EQ(run.out, "");
     // No progress bar when standard error is not a terminal: only the summary.
     EXPECT_TRUE(std::regex_match(
-        run.err, std::regex("vantor capture: 3 frames \\(0\\.30 s of the show\\) in [0-9.]+ s, "
-                            "[0-9.]+ x real time\n")))
+        run.err, std::regex("vantor capture: saved 3 frames at 0\\.20, 0\\.30 and 1\\.00 s in " +
+                            dir.string() + "; ran 11 frames in [0-9.]+ s\n")))
         << run.err;
     ASSERT_EQ(FilesIn(dir), (std::vector<std::string>{"frame_000002.png", "frame_000003.png",
                                                       "frame_000010.png"}));

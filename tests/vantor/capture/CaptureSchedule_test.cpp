@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Vantor.h"
+#include "vantor/cli/ShowTime.h"
 
 namespace {
 
@@ -49,6 +50,38 @@ TEST(CaptureSchedule, TimesAreReadAsExactDecimals) {
         EXPECT_FALSE(ParseDecimalList(bad, untouched)) << bad;
         EXPECT_EQ(untouched.size(), 1u) << bad;
     }
+}
+
+// Times on the command line may also be M:SS and H:MM:SS, each with a fraction.
+TEST(CaptureSchedule, ShowTimesTakeMinutesAndHours) {
+    const struct {
+        const char* text;
+        i64 units;
+        i64 scale;
+    } good[] = {
+        {"150", 150, 1},         {"27.35", 2735, 100},    {"2:30", 150, 1},
+        {"2:30.5", 1505, 10},    {"0:05.25", 525, 100},   {"1:00:00", 3600, 1},
+        {"0:02:41.1", 1611, 10}, {"27:46:40", 100000, 1}, {"1666:40", 100000, 1},
+    };
+    for (const auto& c : good) {
+        Decimal value;
+        ASSERT_TRUE(ParseShowTime(c.text, value)) << c.text;
+        EXPECT_EQ(value.units, c.units) << c.text;
+        EXPECT_EQ(value.scale, c.scale) << c.text;
+    }
+    for (const char* bad :
+         {":30", "2:", "2:3", "2:60", "2:030", "1:2:30", "1:60:00", "1:00:00:00", "1.5:30",
+          "2:30:", "-1:30", "27:46:40.5", "1666:41", "x:30", "2:3a", "2:30.1234567"}) {
+        Decimal value{42, 1, false};
+        EXPECT_FALSE(ParseShowTime(bad, value)) << bad;
+        EXPECT_EQ(value.units, 42) << bad; // left alone
+    }
+    std::vector<Decimal> list;
+    ASSERT_TRUE(ParseShowTimeList("1:05,70.5,0:01:10", list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].units, 65);
+    EXPECT_EQ(list[1].units, 705);
+    EXPECT_EQ(list[2].units, 70);
 }
 
 TEST(CaptureSchedule, FramesAtAndAfterTimesWithoutRounding) {
@@ -121,9 +154,9 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
         {{"--fps", "1001", "--frames", "f"},
          "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--from", "x", "--frames", "f"},
-         "--from wants a time in seconds such as 70 or 27.35, not 'x'"},
+         "--from wants a time such as 150, 27.35 or 2:30.5, not 'x'"},
         {{"--at", "1,,2", "--frames", "f"},
-         "--at wants times in seconds separated by commas, not '1,,2'"},
+         "--at wants times such as 150, 27.35 or 2:30.5 separated by commas, not '1,,2'"},
         {{"--at", "500", "--frames", "f"},
          "frame 30000 lies past the end of the show (its last frame at 60 fps is 9661, t = "
          "161.0167 s)"},

@@ -11,6 +11,7 @@
 
 #include "support/Png.h"
 #include "support/Vantor.h"
+#include "vantor/commands/Commands.h"
 
 namespace {
 
@@ -117,6 +118,53 @@ TEST(CommandLine, HelpForEveryCommandAndAValidCompletionScript) {
     std::fputs(completion.out.c_str(), file);
     std::fclose(file);
     EXPECT_EQ(std::system(("bash -n " + script).c_str()), 0);
+}
+
+// The completion as bash runs it, for the words typed so far (the last is the one
+// being completed).
+std::string Complete(const std::string& script, const std::string& words) {
+    const std::string command = "bash -c 'source " + script + "; COMP_WORDS=(" + words +
+                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vantor; "
+                                "echo \"${COMPREPLY[*]}\"'";
+    std::FILE* shell = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n;
+         shell != nullptr && (n = std::fread(buffer, 1, sizeof buffer, shell)) > 0;) {
+        out.append(buffer, n);
+    }
+    if (shell != nullptr) {
+        pclose(shell);
+    }
+    return out.substr(0, out.find('\n'));
+}
+
+TEST(CommandLine, TheCompletionCompletesCommandsHelpAndValues) {
+    const std::string script = TestOutputPath("vantor_completion_run.bash");
+    {
+        const VantorRun completion = RunVantor({"completion", "bash"});
+        ASSERT_EQ(completion.exit, 0);
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(completion.out.c_str(), file);
+        std::fclose(file);
+    }
+    const struct {
+        const char* words;
+        const char* offered;
+    } cases[] = {
+        {"vantor he", "help"},
+        {"vantor help \"\"", "texture image scene capture play bench completion manual display"},
+        {"vantor help tex", "texture"},
+        {"vantor help texture \"\"", "render watch list ops disasm asm export"},
+        {"vantor help scene r", "render"},
+        {"vantor help capture \"\"", ""},
+        {"vantor scene render a.svx --look \"\"", "dna cube plain"},
+        {"vantor capture --vi", "--video"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Complete(script, c.words), c.offered) << c.words;
+    }
 }
 
 } // namespace

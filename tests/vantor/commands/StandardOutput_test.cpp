@@ -25,7 +25,9 @@ TEST(VantorStandardOutput, AFullDiskFailsEveryCommandThatPrints) {
         {{"image", "dump", tga}, "image dump"},
         {{"image", "dump", "--header", tga}, "image dump"},
         {{"scene", "dump", svx}, "scene dump"},
-        {{"scene", "from-obj", obj, svx}, "scene from-obj"}, // its summary line
+        // Its summary line (a camera and a light given: no notes).
+        {{"scene", "from-obj", obj, svx, "--camera", "0,0,5,0,0,0", "--light", "0,5,5"},
+         "scene from-obj"},
         {{"texture", "list"}, "texture list"},
         {{"texture", "disasm", "--stored", "SoftSpotScript"}, "texture disasm"},
         {{"image", "dump", "--help"}, "image dump"},

@@ -330,6 +330,78 @@ TEST(ImageConvert, JpegToTgaAndPngSwapsIntoTheTgaPacking) {
     }
 }
 
+// A PNG made by libpng itself from the 2 x 2 picture, in the layout format names.
+std::vector<u8> PngOf(png_uint_32 format) {
+    // Red, white / blue, green as R, G, B, A bytes; grey takes the green byte.
+    const u8 rgba[4][4] = {
+        {255, 0, 0, 255}, {255, 255, 255, 128}, {0, 0, 255, 0}, {0, 255, 0, 255}};
+    std::vector<u8> samples;
+    for (const auto& pixel : rgba) {
+        if (format == PNG_FORMAT_GRAY) {
+            samples.push_back(pixel[1]);
+        } else {
+            samples.insert(samples.end(), pixel, pixel + PNG_IMAGE_PIXEL_CHANNELS(format));
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = format;
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, samples.data(), 0, nullptr);
+    std::vector<u8> bytes(size);
+    EXPECT_NE(png_image_write_to_memory(&image, bytes.data(), &size, 0, samples.data(), 0, nullptr),
+              0);
+    bytes.resize(size);
+    return bytes;
+}
+
+// PNG is told by its signature whatever the file's name, and read in every layout
+// libpng writes; the converter drops alpha (the show's pictures blend by colour).
+TEST(ImageConvert, PngIsReadByItsSignatureIntoTgaAndPng) {
+    const struct {
+        const char* name;
+        png_uint_32 format;
+        std::vector<u32> store;
+    } cases[] = {
+        {"rgb", PNG_FORMAT_RGB, kPicture},
+        {"rgba", PNG_FORMAT_RGBA, kPicture},
+        {"grey", PNG_FORMAT_GRAY, {0x00000000, 0x00FFFFFF, 0x00000000, 0x00FFFFFF}},
+    };
+    for (const auto& c : cases) {
+        // Named .tga on purpose: the bytes decide, not the name.
+        const std::string in = ScratchPath(std::string("convert_png_") + c.name + ".tga");
+        WriteBytes(in, PngOf(c.format));
+        const std::string tga = ScratchPath(std::string("convert_png_") + c.name + "_out.tga");
+        const std::string png = ScratchPath(std::string("convert_png_") + c.name + "_out.png");
+        const VantorRun toTga = RunVantor({"image", "convert", in, tga});
+        EXPECT_EQ(toTga.exit, 0) << c.name << toTga.err;
+        EXPECT_EQ(toTga.err, "") << c.name;
+        EXPECT_EQ(ReadBytes(tga)[16], 24) << c.name;
+        EXPECT_EQ(LoadTgaStore(tga), c.store) << c.name;
+        ASSERT_EQ(RunVantor({"image", "convert", in, png}).exit, 0) << c.name;
+        int width = 0, height = 0;
+        EXPECT_EQ(ReadPng(png, &width, &height), c.store) << c.name;
+    }
+    // A PNG cut short after its header is refused in English, and nothing is written.
+    std::vector<u8> cut = PngOf(PNG_FORMAT_RGB);
+    cut.resize(40);
+    const std::string in = ScratchPath("convert_png_cut.png");
+    const std::string out = ScratchPath("convert_png_cut_out.tga");
+    std::remove(out.c_str());
+    WriteBytes(in, cut);
+    const VantorRun run = RunVantor({"image", "convert", in, out});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err.rfind("vantor image convert: cannot read '" + in +
+                                "' as PNG: the PNG is damaged or cut short",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("No se"), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(out).empty());
+}
+
 TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     const std::string in = ScratchPath("convert_bad.tga");
     const std::string out = ScratchPath("convert_bad_out.png");

@@ -18,8 +18,9 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
         std::vector<std::string> arguments; // after "play"
         const char* says;
     } cases[] = {
-        {{"--seek", "1:10"}, "--seek wants a time in seconds such as 150 or 27.35, not '1:10'"},
+        {{"--seek", "1:1"}, "--seek wants a time such as 150, 27.35 or 2:30.5, not '1:1'"},
         {{"--seek", "161.001"}, "--seek 161.001 lies past the end of the show at 161 s"},
+        {{"--seek", "2:41.001"}, "--seek 2:41.001 lies past the end of the show at 161 s"},
         {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
@@ -46,7 +47,7 @@ TEST(VantorPlay, AFolderForTheFramesThatCannotBeWrittenIsRefusedAtOnce) {
 }
 
 // The title names the moment as the show's timeline sees the single-precision
-// show time: the tenths cut, not rounded, the flashes and the gap at 99.0 s.
+// show time: the hundredths cut, not rounded, the flashes and the gap at 99.0 s.
 TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
     const struct {
         float time;
@@ -55,18 +56,22 @@ TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
         int fps;
         const char* title;
     } cases[] = {
-        {0.0f, false, false, 0, "vantor play  0.0 s  part 1 (title)"},
-        {70.1f, false, false, 0, "vantor play  70.1 s  part 2 (DNA)"}, // 70.0999985
-        {65.35f, true, false, 0, "vantor play  65.3 s  white flash  paused"},
-        {99.0f, false, false, 0, "vantor play  99.0 s  between parts"},
-        {85.0f, false, true, -1, "vantor play  85.0 s  part 3 (logo)  ... fps"},
-        {150.29f, true, true, 59, "vantor play  150.2 s  part 4 (cube)  paused  59 fps"},
-        {161.1f, false, false, 0, "vantor play  161.1 s  part 4 (cube)"},
+        {0.0f, false, false, 0, "vantor play  0.00 s  part 1 (title)"},
+        {70.1f, false, false, 0, "vantor play  70.10 s  part 2 (DNA)"}, // 70.0999985
+        {65.35f, true, false, 0, "vantor play  65.35 s  white flash  paused"},
+        {99.0f, false, false, 0, "vantor play  99.00 s  between parts"},
+        {85.0f, false, true, -1, "vantor play  85.00 s  part 3 (logo)  ... fps"},
+        {150.297f, true, true, 59, "vantor play  150.29 s  part 4 (cube)  paused  59 fps"},
+        {161.1f, false, false, 0, "vantor play  161.10 s  part 4 (cube)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlayerTitle(c.time, c.paused, c.readout, c.fps), c.title);
     }
-    EXPECT_EQ(SeekingTitle(150.0f, 43), "vantor play  seeking 150.0 s  43%");
+    EXPECT_EQ(SeekingTitle(150.0f, 43), "vantor play  seeking 150.00 s  43%");
+    EXPECT_EQ(SeekingTitle(150.0f, 43, 11.6), "vantor play  seeking 150.00 s  43%  12 s left");
+    // A single step at 60 frames a second shows in the title.
+    EXPECT_EQ(PlayerTitle(70.0f + 1.0f / 60.0f, true, false, 0),
+              "vantor play  70.01 s  part 2 (DNA)  paused");
 }
 
 } // namespace

@@ -158,7 +158,7 @@ struct ReachCase {
 
 // Every way to the moment 70 s gives the frame the whole show draws there: a
 // seek, a jump back (built anew, run from 0), a jump forward, single steps, a
-// reload. At 30 frames a second 70 s is frame 2100.
+// few steps at once, a reload. At 30 frames a second 70 s is frame 2100.
 TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     const Picture captured = CapturedAt70("build_data");
     ASSERT_EQ(captured.width, 640);
@@ -172,6 +172,10 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
           {1, 2098, {{VK_RIGHT}}},
           {1, 2099, {{VK_RIGHT}}},
           {1, 2100, Then({})}}},
+        // Taps that all arrive before the next frame is drawn each take their step.
+        {"taps",
+         {6990, 100},
+         {{1, 2097, {{VK_RIGHT}, {VK_RIGHT}, {VK_RIGHT}}}, {1, 2100, Then({})}}},
         {"reload", {70, 1}, {{1, 2100, {{'R'}}}, {2, 2100, Then({})}}},
     };
     for (const ReachCase& c : cases) {
@@ -182,6 +186,23 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
         const Picture played = PlayAndSave(settings, c.steps, c.name);
         EXPECT_EQ(DifferentPixels(played, captured), 0);
     }
+}
+
+// With no audio device the player says so once, not again at every show it builds
+// anew (R, a jump back).
+TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {1, 1};
+    testing::internal::CaptureStderr();
+    PlayAndSave(settings, {{1, 30, {{'R'}}}, {2, 30, {{'R'}}}, {3, 30, Then({})}}, "no_audio");
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = err.find("no audio device", at)) != std::string::npos; ++at) {
+        ++said;
+    }
+    EXPECT_EQ(said, 1u) << err;
 }
 
 // R rebuilds the show from the data as it is now: a scene file changed while

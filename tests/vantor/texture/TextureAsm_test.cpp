@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JsonRead.h"
 #include "support/Vantor.h"
 #include "texture/RandomOperation.h"
 #include "texture/ScriptEncoder.h"
@@ -140,6 +141,71 @@ TEST(VantorTextureAsm, EditsGiveTheEditedBytes) {
                            "length word gets\n");
 }
 
+// A '#' standing as a word starts a comment to the end of its line; colours and rows
+// of bits, which are no such words, are read as before.
+TEST(VantorTextureAsm, CommentsRunFromAHashToTheEndOfTheLine) {
+    const std::string text = "# a soft spot, then a glow  \n"
+                             "length 16   # the operations decide it anyway\n"
+                             "RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: "
+                             "#FFFFFF, 255: #000000, scale 20 # white in the middle\n"
+                             "   #\n"
+                             "Blur -> layer 0, all channels, passes 100\t# was 20\n";
+    const StoredScript* stored = FindStoredScript("SoftSpotScript");
+    ASSERT_NE(stored, nullptr);
+    const std::vector<u8> spot(stored->bytes, stored->bytes + stored->size);
+    VantorRun run;
+    EXPECT_EQ(Assemble(text, &run), spot) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Rows of bits may carry one too, after a blank, whatever bit ends them.
+    const std::string bitmap = "Bitmap -> layer 0, all channels, 8 x 2, colour for 1-bits #FFFFFF, "
+                               "colour for 0-bits #000000, 2 bytes of bits  # a frame\n"
+                               "#......# # top\n"
+                               "########\n";
+    const std::vector<u8> bytes = Assemble(bitmap, &run);
+    ASSERT_FALSE(bytes.empty()) << run.err;
+    EXPECT_EQ(bytes[bytes.size() - 2], 0x81);
+    EXPECT_EQ(bytes.back(), 0xFF);
+    // A '#' glued to a word is no comment.
+    Assemble("Invert -> layer 0, all channels #no\n", &run);
+    EXPECT_EQ(run.exit, 1);
+}
+
+// texture ops gives one whole example per operation: asm reads each as it stands
+// (after two layers to work on), the script renders, and disasm prints it back.
+TEST(VantorTextureAsm, EveryOperationsExampleAssemblesAndReadsBack) {
+    const VantorRun ops = RunVantor({"texture", "ops", "--json"});
+    ASSERT_EQ(ops.exit, 0);
+    JsonValue rows;
+    std::string problem;
+    ASSERT_TRUE(ReadJson(ops.out, &rows, &problem)) << problem;
+    ASSERT_EQ(rows.items.size(), std::size_t(kOpcodeCount));
+    const std::string layers =
+        "Checker -> layer 1, all channels, 64 x 64, cells 4 x 4, colour A #FFFFFF, colour B "
+        "#000000\nChecker -> layer 0, all channels, 256 x 256, cells 2 x 2, colour A #FFFFFF, "
+        "colour B #000000\n";
+    for (const JsonValue& row : rows.items) {
+        const std::string example = row["example"].text;
+        SCOPED_TRACE(example);
+        EXPECT_EQ(example.rfind(row["name"].text + " -> ", 0), 0u);
+        VantorRun run;
+        const std::vector<u8> bytes = Assemble(layers + example + "\n", &run);
+        ASSERT_FALSE(bytes.empty()) << run.err;
+        EXPECT_EQ(run.err, "");
+        WriteBytes(OutputDir() / "example.bin", bytes);
+        const std::string script = (OutputDir() / "example.bin").string();
+        const VantorRun listing = RunVantor({"texture", "disasm", "--bits", "--script", script});
+        ASSERT_EQ(listing.exit, 0) << listing.err;
+        // The listing's last operation, without its offset, is the example.
+        std::string last = listing.out.substr(listing.out.rfind(row["name"].text + " -> "));
+        last.pop_back();
+        EXPECT_EQ(last, example);
+        const std::string picture = (OutputDir() / "example.png").string();
+        const VantorRun render =
+            RunVantor({"texture", "render", "--script", script, "-o", picture});
+        EXPECT_EQ(render.exit, 0) << render.err;
+    }
+}
+
 // Each mistake is found at its line and column, nothing is written and the exit
 // code is 1.
 TEST(VantorTextureAsm, MistakesNameTheirLineAndColumn) {
@@ -160,7 +226,9 @@ TEST(VantorTextureAsm, MistakesNameTheirLineAndColumn) {
          "Plasma: unexpected ', seed' after its last operand"},
         {plasma + "rough 3, seed 4", "1:93", "Plasma: expected 'roughness', found 'rough'"},
         {"Invert -> layer 0, all channels\nPlasm -> layer 0, all channels", "2:1",
-         "no operation is called 'Plasm' (vantor texture ops lists them)"},
+         "no operation is called 'Plasm' (did you mean Plasma?)"},
+        {"Invert -> layer 0, all channels\nFrobnicate -> layer 0, all channels", "2:1",
+         "no operation is called 'Frobnicate' (vantor texture ops lists them)"},
         {"Invert -> layer 7, all channels", "1:17", "the target layer 7 is outside 0..5"},
         {"Invert -> layer 0, channels purple", "1:29",
          "expected red, green or blue after 'channels'"},

@@ -66,14 +66,18 @@ TEST(VantorTextureHabits, EveryWayOfAskingForHelpPrintsTheUsageAndExitsZero) {
             << sub << "\n"
             << group.out;
     }
+    // Without one it says which there are, in three lines.
     const VantorRun bare = RunVantor({"texture"});
     EXPECT_EQ(bare.exit, 2);
     EXPECT_EQ(bare.out, "");
-    EXPECT_EQ(bare.err, group.out);
+    EXPECT_EQ(bare.err, "vantor texture: say which: render, watch, list, ops, disasm, asm, export\n"
+                        "usage: vantor texture render|watch|list|ops|disasm|asm|export ...\n"
+                        "try 'vantor help texture'\n");
 }
 
-// Every wrong argument: "vantor texture SUB: reason", that subcommand's usage on
-// standard error, nothing on standard output, exit 2, no file written.
+// Every wrong argument: "vantor texture SUB: reason", that subcommand's usage line
+// and where the rest is, on standard error; nothing on standard output, exit 2, no
+// file written.
 TEST(VantorTextureHabits, WrongArgumentsGetTheReasonAndTheUsageAndExitTwo) {
     const std::string out = (OutputDir() / "never.png").string();
     struct Case {
@@ -129,8 +133,10 @@ TEST(VantorTextureHabits, WrongArgumentsGetTheReasonAndTheUsageAndExitTwo) {
         const VantorRun run = RunVantor(words);
         EXPECT_EQ(run.exit, 2) << line;
         EXPECT_EQ(run.out, "") << line;
-        EXPECT_EQ(run.err,
-                  "vantor texture " + c.words[0] + ": " + c.reason + "\n" + Usage(c.words[0]))
+        const std::string usage = Usage(c.words[0]);
+        EXPECT_EQ(run.err, "vantor texture " + c.words[0] + ": " + c.reason + "\n" +
+                               usage.substr(0, usage.find('\n') + 1) + "try 'vantor help texture " +
+                               c.words[0] + "'\n")
             << line;
         EXPECT_FALSE(fs::exists(out)) << line;
     }

@@ -287,11 +287,20 @@ TEST(VantorTexture, OpsListsTheOpcodeTable) {
         // The wrapped line on what it does, then the operands.
         std::string about;
         std::size_t i = 1;
-        for (; i < block.size() && block[i].rfind("      ", 0) != 0; ++i) {
+        for (; i < block.size() && block[i].rfind("      ", 0) != 0 &&
+               block[i].rfind("    e.g. ", 0) != 0;
+             ++i) {
             about += (about.empty() ? "" : " ") + block[i].substr(4);
         }
         EXPECT_EQ(about, row.about);
-        ASSERT_EQ(block.size() - i, std::size_t(row.operandCount));
+        // The operands, then the example (a Bitmap's rows of bits below it).
+        std::size_t example = i;
+        while (example < block.size() && block[example].rfind("    e.g. ", 0) != 0) {
+            ++example;
+        }
+        ASSERT_LT(example, block.size());
+        EXPECT_EQ(block[example].rfind(std::string("    e.g. ") + row.name + " -> ", 0), 0u);
+        ASSERT_EQ(example - i, std::size_t(row.operandCount));
         for (const OperandField& field : row.Operands()) {
             const std::string& line = block[i++];
             if (field.kind == OperandKind::Size) {

@@ -111,12 +111,17 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
     c.insetDepth = line.Number("insetDepth");
     c.grid = line.Integer("grid");
     c.roundingRows = line.Integer("roundingRows");
-    if (c.size <= 0 || !(c.rounding > 0 && c.rounding < 0.5f) || c.grid < 2 || c.grid > 64 ||
-        c.roundingRows < 1 || c.roundingRows > 16 ||
-        !(c.inset > 0 && c.inset + c.panelBevel < c.panel) ||
-        !(c.panel + c.panelBevel < 1 - c.rounding))
-        throw AssetError{line.where + ": cube values out of range (the inset sits inside the "
-                                      "panel, the panel inside the flat part of the face)"};
+    Require(line, c.size > 0, {"size"}, "size is more than 0");
+    Require(line, c.rounding > 0 && c.rounding < 0.5f, {"rounding"},
+            "rounding lies between 0 and 0.5 (a share of the half side)");
+    Require(line, c.grid >= 2 && c.grid <= 64, {"grid"}, "grid is 2 to 64");
+    Require(line, c.roundingRows >= 1 && c.roundingRows <= 16, {"roundingRows"},
+            "roundingRows is 1 to 16");
+    Require(line, c.inset > 0, {"inset"}, "inset is more than 0");
+    Require(line, c.inset + c.panelBevel < c.panel, {"inset", "panelBevel", "panel"},
+            "the inset sits inside the panel (inset + panelBevel < panel)");
+    Require(line, c.panel + c.panelBevel < 1 - c.rounding, {"panel", "panelBevel", "rounding"},
+            "the panel sits inside the flat part of the face (panel + panelBevel < 1 - rounding)");
 
     MeshBuilder mesh(line.Text("name"));
     AddRoundedCube(mesh, c, Vector3{0, 0, 0});
@@ -130,10 +135,13 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
     small.size = moons.Number("size");
     small.grid = moons.Integer("grid");
     small.roundingRows = moons.Integer("roundingRows");
-    if (!(distance > c.size + small.size) || !(rod > 0 && rod < small.size * 0.5f) ||
-        small.grid < 2 || small.grid > 64 || small.roundingRows < 1 || small.roundingRows > 16)
-        throw AssetError{moons.where + ": satellites must sit clear of the cube, on a rod "
-                                       "thinner than them"};
+    Require(moons, distance > c.size + small.size, {"distance", "size"},
+            "the satellites sit clear of the cube (distance > the cube's size + size)");
+    Require(moons, rod > 0 && rod < small.size * 0.5f, {"rod", "size"},
+            "the rod is thinner than the satellites (0 < rod < size / 2)");
+    Require(moons, small.grid >= 2 && small.grid <= 64, {"grid"}, "grid is 2 to 64");
+    Require(moons, small.roundingRows >= 1 && small.roundingRows <= 16, {"roundingRows"},
+            "roundingRows is 1 to 16");
     for (float side : {1.0f, -1.0f}) {
         AddRoundedCube(mesh, small, Vector3{0, side * distance, 0});
         mesh.AddBar(Vector3{0, side * c.size * 0.9f, 0},

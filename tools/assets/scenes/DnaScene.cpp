@@ -52,10 +52,17 @@ SceneDescription BuildDnaScene(const std::string& sourcePath) {
     h.rungsPerTurn = line.Integer("rungsPerTurn");
     h.rungRadius = line.Number("rungRadius");
     h.rungSides = line.Integer("rungSides");
-    if (h.turns <= 0 || h.turns > 20 || h.radius <= 0 || h.height <= 0 || h.strandRadius <= 0 ||
-        h.strandSides < 3 || h.strandSides > 64 || h.stepsPerTurn < 4 || h.stepsPerTurn > 256 ||
-        h.rungsPerTurn < 0 || h.rungsPerTurn > 64 || h.rungSides < 3 || h.rungSides > 64)
-        throw AssetError{line.where + ": helix values out of range"};
+    Require(line, h.turns > 0 && h.turns <= 20, {"turns"}, "turns is more than 0, at most 20");
+    Require(line, h.radius > 0, {"radius"}, "radius is more than 0");
+    Require(line, h.height > 0, {"height"}, "height is more than 0");
+    Require(line, h.strandRadius > 0, {"strandRadius"}, "strandRadius is more than 0");
+    Require(line, h.strandSides >= 3 && h.strandSides <= 64, {"strandSides"},
+            "strandSides is 3 to 64");
+    Require(line, h.stepsPerTurn >= 4 && h.stepsPerTurn <= 256, {"stepsPerTurn"},
+            "stepsPerTurn is 4 to 256");
+    Require(line, h.rungsPerTurn >= 0 && h.rungsPerTurn <= 64, {"rungsPerTurn"},
+            "rungsPerTurn is 0 to 64");
+    Require(line, h.rungSides >= 3 && h.rungSides <= 64, {"rungSides"}, "rungSides is 3 to 64");
 
     MeshBuilder mesh(line.Text("name"));
     float offset = h.strandOffsetDegrees * kPi / 180;

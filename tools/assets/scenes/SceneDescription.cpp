@@ -118,3 +118,16 @@ void ReadSceneFrame(const AssetSource& source, SceneDescription& description) {
 Vector3 FileCentre(const AssetStatement& place) {
     return PointValue(place, "shown") - PointValue(place, "moved");
 }
+
+void Require(const AssetStatement& line, bool holds, std::initializer_list<const char*> names,
+             const std::string& rule) {
+    if (holds) {
+        return;
+    }
+    std::string values;
+    for (const char* name : names) {
+        const auto value = line.values.find(name);
+        values += " " + std::string(name) + "=" + (value != line.values.end() ? value->second : "");
+    }
+    throw AssetError{line.where + ": " + line.keyword + values + ": " + rule};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,3 +37,8 @@ void ReadSceneFrame(const AssetSource& source, SceneDescription& description);
 // moves it after loading ("place shown=x,y,z moved=dx,dy,dz"): the file keeps the shape
 // at shown - moved, so that the part's move brings it back to where the camera looks.
 Vector3 FileCentre(const AssetStatement& place);
+
+// Stops the build at a line whose values break one of its rules, naming each value as
+// the source wrote it: "cubo.txt:17: cube rounding=0.9: rounding lies between 0 and 0.5".
+void Require(const AssetStatement& line, bool holds, std::initializer_list<const char*> names,
+             const std::string& rule);

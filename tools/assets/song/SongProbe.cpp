@@ -2,8 +2,9 @@
 //   songprobe FILE.it [--wav OUT.wav] [--sections T1,T2,...]
 //   songprobe FILE.it --cells
 // Prints the duration that libopenmpt and libxmp give, the level of both
-// renderings, the peak of the libopenmpt rendering, and the level between each pair of section
-// times; or every filled cell of every pattern as libopenmpt reads it.
+// renderings, the peak of the libopenmpt rendering, the peak of each rendering's last quarter
+// second (how quietly the song ends), and the level between each pair of section times; or
+// every filled cell of every pattern as libopenmpt reads it.
 #include <libopenmpt/libopenmpt.hpp>
 #include <xmp.h>
 
@@ -51,10 +52,23 @@ double Db(double v) {
     return v > 0 ? 20.0 * std::log10(v) : -200.0;
 }
 
+constexpr double kTailSeconds = 0.25;
+
 struct XmpResult {
     double seconds = -1; // its own reckoning of the length
     double rms = 0;      // of its rendering, 0..1
+    double tailPeak = 0; // of its last kTailSeconds
 };
+
+// The peak of the last kTailSeconds of interleaved stereo samples.
+template <typename Samples, typename ToUnit>
+double TailPeak(const Samples& samples, ToUnit toUnit) {
+    const size_t tail = static_cast<size_t>(kTailSeconds * kRate) * 2;
+    double peak = 0;
+    for (size_t i = samples.size() > tail ? samples.size() - tail : 0; i < samples.size(); ++i)
+        peak = std::max(peak, std::abs(toUnit(samples[i])));
+    return peak;
+}
 
 XmpResult XmpPlay(const std::string& path) {
     XmpResult result;
@@ -65,6 +79,7 @@ XmpResult XmpPlay(const std::string& path) {
         result.seconds = info.seq_data[0].duration / 1000.0;
         double sum = 0;
         size_t count = 0;
+        std::vector<int16_t> last; // the latest kTailSeconds and a frame, for the tail
         if (xmp_start_player(ctx, kRate, 0) == 0) {
             while (xmp_play_frame(ctx) == 0) {
                 xmp_frame_info frame;
@@ -77,10 +92,15 @@ XmpResult XmpPlay(const std::string& path) {
                     sum += v * v;
                 }
                 count += frame.buffer_size / 2;
+                last.insert(last.end(), pcm, pcm + frame.buffer_size / 2);
+                const size_t keep = static_cast<size_t>(kTailSeconds * kRate) * 2;
+                if (last.size() > 4 * keep)
+                    last.erase(last.begin(), last.end() - keep);
             }
             xmp_end_player(ctx);
         }
         result.rms = count ? std::sqrt(sum / count) : 0;
+        result.tailPeak = TailPeak(last, [](int16_t v) { return v / 32768.0; });
         xmp_release_module(ctx);
     }
     xmp_free_context(ctx);
@@ -170,6 +190,9 @@ int main(int argc, char** argv) {
     std::printf("xmp_rms_dbfs %.2f\n", Db(xmp.rms));
     std::printf("rendered_seconds %.3f\n", stereo.size() / 2.0 / kRate);
     std::printf("peak_dbfs %.2f\n", Db(peak));
+    std::printf("openmpt_tail_peak_dbfs %.2f\n",
+                Db(TailPeak(stereo, [](float v) { return static_cast<double>(v); })));
+    std::printf("xmp_tail_peak_dbfs %.2f\n", Db(xmp.tailPeak));
     for (size_t s = 0; s + 1 < sections.size(); ++s) {
         size_t a = std::min(stereo.size(), static_cast<size_t>(sections[s] * kRate) * 2);
         size_t b = std::min(stereo.size(), static_cast<size_t>(sections[s + 1] * kRate) * 2);

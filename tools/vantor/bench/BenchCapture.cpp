@@ -13,8 +13,8 @@
 
 #include "PeakMemory.h"
 #include "runtime/Timeline.h"
+#include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/CommandLine.h"
-#include "vantor/cli/Commands.h"
 
 extern char** environ;
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "BenchCapture.h"
+#include "BenchCommands.h"
 #include "BenchReport.h"
 #include "BenchShow.h"
 #include "BenchTextures.h"
 #include "runtime/DataFolder.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ bool FindShowData(const Console& console) {
     if (UseShowDataFolder(&folder) != DataFolder::Missing) {
         return true;
     }
-    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files here, beside "
-                              "the program or in PREFIX/share/brevanti\n");
+    std::fprintf(console.err, "vantor bench: no data/ folder with the show's files in %s\n",
+                 DataFoldersLookedIn().c_str());
     return false;
 }
 
@@ -277,6 +277,12 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
 
 } // namespace
 
+std::span<const CommandSpec* const> BenchCommandSpecs() {
+    static const CommandSpec* const kSpecs[] = {&kBenchAllCommand, &kBenchTexturesCommand,
+                                                &kBenchShowCommand, &kBenchCaptureCommand};
+    return kSpecs;
+}
+
 int RunBenchCommand(int argc, char** argv, const Console& console) {
     // Plain `vantor bench`, with or without options, takes every figure.
     if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
@@ -285,7 +291,7 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     }
     const std::string subcommand = argv[1];
     if (subcommand == "--help" || subcommand == "-h") {
-        PrintGroupUsage("bench", console.out);
+        PrintGroupUsage("bench", BenchCommandSpecs(), console.out);
         return 0;
     }
     if (subcommand == "textures") {
@@ -300,7 +306,6 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
     if (subcommand == "all") {
         return BenchAllCommand(argc - 1, argv + 1, console);
     }
-    std::fprintf(console.err, "vantor bench: no subcommand '%s'\n", subcommand.c_str());
-    PrintGroupUsage("bench", console.err);
-    return 2;
+    return WrongGroupArgument("bench", BenchCommandSpecs(),
+                              UnknownSubcommand(BenchCommandSpecs(), subcommand), console);
 }

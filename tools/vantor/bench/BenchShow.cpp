@@ -63,14 +63,9 @@ DemoPart* MakeTimedShowPart(int number) {
     return new TimedPart(part, &gRun->parts[number - 1]);
 }
 
-// The show time of frame k as the show's stopwatches read it.
-double FrameTime(int index, int fps) {
-    return static_cast<float>(static_cast<double>(index) / fps);
-}
-
 // The span of `frames` frames centred in the part's slot, or the whole slot.
 void PlaceSpan(PartFigures& part, const ShowBenchSettings& settings) {
-    const int lastShowFrame = int(kShowEnd * settings.fps) + 1;
+    const int lastShowFrame = LastShowFrame(settings.fps);
     int first = -1;
     int last = -1;
     for (const TimelineSlot& slot : kTimeline) {
@@ -78,7 +73,7 @@ void PlaceSpan(PartFigures& part, const ShowBenchSettings& settings) {
             continue;
         }
         for (int k = 0; k <= lastShowFrame; ++k) {
-            if (SlotHolds(slot, FrameTime(k, settings.fps))) {
+            if (SlotHolds(slot, FrameShowTime(k, settings.fps))) {
                 first = first < 0 ? k : first;
                 last = k;
             }
@@ -90,8 +85,8 @@ void PlaceSpan(PartFigures& part, const ShowBenchSettings& settings) {
     const int inSlot = last - first + 1;
     part.frameCount = std::min(settings.frames, inSlot);
     part.firstFrame = first + (inSlot - part.frameCount) / 2;
-    part.fromSeconds = FrameTime(part.firstFrame, settings.fps);
-    part.toSeconds = FrameTime(part.firstFrame + part.frameCount - 1, settings.fps);
+    part.fromSeconds = FrameShowTime(part.firstFrame, settings.fps);
+    part.toSeconds = FrameShowTime(part.firstFrame + part.frameCount - 1, settings.fps);
 }
 
 bool InSpan(const PartFigures& part, int index) {
@@ -101,7 +96,7 @@ bool InSpan(const PartFigures& part, int index) {
 // The part whose slot holds frame k (1 to 4), or 0 for a white flash.
 int PartAt(int index, int fps) {
     for (const TimelineSlot& slot : kTimeline) {
-        if (slot.action == TimelineAction::DrawPart && SlotHolds(slot, FrameTime(index, fps))) {
+        if (slot.action == TimelineAction::DrawPart && SlotHolds(slot, FrameShowTime(index, fps))) {
             return slot.part;
         }
     }

@@ -26,9 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "CaptureCommand.h"
 #include "CaptureJobs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
+#include "CaptureSummary.h"
 #include "Ffmpeg.h"
 #include "SegmentCapture.h"
 #include "ShowCosts.h"
@@ -37,9 +39,9 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
+#include "vantor/cli/ShowTime.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ std::string GlBackendWords() {
 
 const OptionSpec kCaptureOptions[] = {
     {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
-    {"--from", "T", "capture from show time T on (seconds, e.g. 27.35)"},
+    {"--from", "T", "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"},
     {"--to", "T", "capture up to show time T"},
     {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
      Completion::None, nullptr, true},
@@ -114,16 +116,16 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
         }
         const std::string value = arguments.Value(name);
         const bool from = std::strcmp(name, "--from") == 0;
-        if (!ParseDecimal(value, from ? options.from : options.to)) {
-            problem = std::string(name) + " wants a time in seconds such as 70 or 27.35, not '" +
-                      value + "'";
+        if (!ParseShowTime(value, from ? options.from : options.to)) {
+            problem = std::string(name) + " wants " + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
         (from ? options.hasFrom : options.hasTo) = true;
     }
     for (const std::string& value : arguments.Values("--at")) {
-        if (!ParseDecimalList(value, options.at)) {
-            problem = "--at wants times in seconds separated by commas, not '" + value + "'";
+        if (!ParseShowTimeList(value, options.at)) {
+            problem = "--at wants times such as 150, 27.35 or 2:30.5 separated by commas, not '" +
+                      value + "'";
             return false;
         }
     }
@@ -293,6 +295,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     const bool video = !options.videoFile.empty();
     const bool audio = !options.audioFile.empty();
+    // The outputs as they were named, for the closing line.
+    CaptureDone done{{}, options.fps, options.framesDir, options.videoFile, options.audioFile, 0};
     if (video && !CheckFfmpegForVideo(&problem)) {
         Fail(console, problem);
         return 1;
@@ -333,8 +337,7 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        Fail(console, "no data/ folder with the show's files here, beside the program or in "
-                      "PREFIX/share/brevanti; the show runs without them");
+        Fail(console, MissingDataMessage());
     }
 
     const auto started = std::chrono::steady_clock::now();
@@ -418,17 +421,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double span = double(frames.back() - frames.front() + 1) / double(options.fps);
-    const double speed =
-        wall > 0 ? (drawing ? double(frames.size()) / double(options.fps) : span) / wall : 0.0;
-    if (drawing) {
-        std::fprintf(
-            console.err,
-            "vantor capture: %zu frames (%.2f s of the show) in %.1f s, %.2f x real time\n",
-            frames.size(), double(frames.size()) / double(options.fps), wall, speed);
-    } else {
-        std::fprintf(console.err, "vantor capture: %.2f s of sound in %.1f s, %.2f x real time\n",
-                     span, wall, speed);
-    }
+    done.frames = frames;
+    done.seconds = wall;
+    std::fprintf(console.err, "vantor capture: %s\n", CaptureClosingLine(done).c_str());
     return 0;
 }

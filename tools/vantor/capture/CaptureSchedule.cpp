@@ -4,72 +4,7 @@
 
 #include "runtime/Timeline.h"
 
-bool ParseDecimal(const std::string& text, Decimal& value) {
-    constexpr int kMaxDecimals = 6;
-    constexpr i64 kMaxSeconds = 100000;
-    Decimal result;
-    bool digits = false;
-    bool point = false;
-    int decimals = 0;
-    for (char c : text) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            if (point && ++decimals > kMaxDecimals) {
-                return false;
-            }
-            result.units = result.units * 10 + (c - '0');
-            if (point) {
-                result.scale *= 10;
-            }
-            if (result.units > kMaxSeconds * result.scale) {
-                return false;
-            }
-            digits = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) {
-        return false;
-    }
-    value = result;
-    return true;
-}
-
-bool ParseDecimalList(const std::string& text, std::vector<Decimal>& values) {
-    std::vector<Decimal> parsed;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        Decimal value;
-        if (!ParseDecimal(text.substr(start, comma - start), value)) {
-            return false;
-        }
-        parsed.push_back(value);
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    values.insert(values.end(), parsed.begin(), parsed.end());
-    return true;
-}
-
 namespace {
-
-// The show time of frame k as the show's stopwatch gives it.
-double FrameTime(i64 index, long fps) {
-    return static_cast<float>(static_cast<double>(index) / static_cast<double>(fps));
-}
-
-int FindLastShowFrame(long fps) {
-    i64 index = static_cast<i64>(kShowEnd) * fps;
-    while (!(FrameTime(index, fps) > kShowEnd)) {
-        ++index;
-    }
-    return static_cast<int>(index);
-}
 
 i64 CeilDivide(i64 a, i64 b) {
     return (a + b - 1) / b;
@@ -77,7 +12,7 @@ i64 CeilDivide(i64 a, i64 b) {
 
 } // namespace
 
-CaptureSchedule::CaptureSchedule(long fps) : fps(fps), lastShowFrame(FindLastShowFrame(fps)) {}
+CaptureSchedule::CaptureSchedule(long fps) : fps(fps), lastShowFrame(::LastShowFrame(fps)) {}
 
 i64 CaptureSchedule::FirstFrameAtOrAfter(const Decimal& time) const {
     return CeilDivide(time.units * fps, time.scale);
@@ -108,7 +43,7 @@ bool CaptureSchedule::Check(std::string& problem) const {
                       "frame %lld lies past the end of the show (its last frame at %ld fps is "
                       "%d, t = %.4f s)",
                       static_cast<long long>(pastTheEnd.front()), fps, lastShowFrame,
-                      FrameTime(lastShowFrame, fps));
+                      FrameShowTime(lastShowFrame, fps));
         problem = text;
         return false;
     }

@@ -18,7 +18,7 @@ const FrameCost kPartCosts[] = {{0.4, 20.0}, {2.1, 26.0}, {0.9, 26.0}, {5.5, 16.
 constexpr double kStartUpCost = 300.0;
 
 const FrameCost& CostAt(int frame, long fps) {
-    const double t = static_cast<float>(static_cast<double>(frame) / static_cast<double>(fps));
+    const double t = FrameShowTime(frame, fps);
     for (const TimelineSlot& slot : kTimeline) {
         if (SlotHolds(slot, t) && slot.action == TimelineAction::DrawPart) {
             return kPartCosts[slot.part - 1];

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NearestName.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,7 +79,11 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
         const std::string name = joined ? argument.substr(0, equals) : argument;
         const OptionSpec* option = FindOption(spec, name);
         if (option == nullptr) {
-            *problem = "unknown option '" + name + "'";
+            std::vector<std::string> names = {"--help"};
+            for (const OptionSpec& known : spec.options) {
+                names.push_back(known.name);
+            }
+            *problem = "unknown option '" + name + "'" + DidYouMean(name, names);
             return ParseOutcome::Wrong;
         }
         if (!option->repeats && arguments->Has(option->name)) {
@@ -112,9 +118,20 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
     return ParseOutcome::Run;
 }
 
-void PrintUsage(const CommandSpec& spec, std::FILE* out) {
+void PrintUsageLine(const CommandSpec& spec, std::FILE* out) {
     std::fprintf(out, "usage: vantor %s%s%s\n", spec.path, spec.synopsis[0] != '\0' ? " " : "",
                  spec.synopsis);
+}
+
+void PrintWrongArgument(const std::string& path, const std::string& problem,
+                        const std::string& usageLine, std::FILE* err) {
+    std::fprintf(err, "vantor%s%s: %s\n%s\ntry 'vantor help%s%s'\n", path.empty() ? "" : " ",
+                 path.c_str(), problem.c_str(), usageLine.c_str(), path.empty() ? "" : " ",
+                 path.c_str());
+}
+
+void PrintUsage(const CommandSpec& spec, std::FILE* out) {
+    PrintUsageLine(spec, out);
     std::fprintf(out, "  %s\n", spec.summary);
     if (!spec.options.empty()) {
         std::size_t width = 0;
@@ -154,7 +171,67 @@ int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Consol
 }
 
 int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem) {
-    std::fprintf(console.err, "vantor %s: %s\n", spec.path, problem.c_str());
-    PrintUsage(spec, console.err);
+    std::string usage = std::string("usage: vantor ") + spec.path;
+    if (spec.synopsis[0] != '\0') {
+        usage += std::string(" ") + spec.synopsis;
+    }
+    PrintWrongArgument(spec.path, problem, usage, console.err);
     return 2;
+}
+
+std::string CommandGroup(const CommandSpec& spec) {
+    const char* space = std::strchr(spec.path, ' ');
+    return space == nullptr ? std::string(spec.path) : std::string(spec.path, space);
+}
+
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out) {
+    bool any = false;
+    for (const CommandSpec* spec : specs) {
+        if (CommandGroup(*spec) == group) {
+            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
+                         spec->synopsis);
+            any = true;
+        }
+    }
+    if (any) {
+        std::fprintf(out,
+                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
+                     group.c_str(), group.c_str());
+    }
+    return any;
+}
+
+std::vector<std::string> SubcommandNames(std::span<const CommandSpec* const> specs) {
+    std::vector<std::string> names;
+    for (const CommandSpec* spec : specs) {
+        if (const char* space = std::strchr(spec->path, ' ')) {
+            names.emplace_back(space + 1);
+        }
+    }
+    return names;
+}
+
+int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* const> specs,
+                       const std::string& problem, const Console& console) {
+    std::string usage = "usage: vantor " + group + " ";
+    const std::vector<std::string> names = SubcommandNames(specs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        usage += (i == 0 ? "" : "|") + names[i];
+    }
+    PrintWrongArgument(group, problem, usage + " ...", console.err);
+    return 2;
+}
+
+std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given) {
+    return "unknown subcommand '" + given + "'" + DidYouMean(given, SubcommandNames(specs));
+}
+
+std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs) {
+    std::string problem = "say which:";
+    const std::vector<std::string> names = SubcommandNames(specs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        problem += (i == 0 ? " " : ", ") + names[i];
+    }
+    return problem;
 }

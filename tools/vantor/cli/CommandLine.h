@@ -13,8 +13,9 @@
 // Habits every command shares:
 //   --opt VALUE and --opt=VALUE; `--` ends the options; an option given twice is
 //   refused unless it is one that repeats; --help or -h anywhere before `--`
-//   prints the usage and exits 0; any wrong argument prints the reason and the
-//   usage on standard error and exits 2.
+//   prints the usage and exits 0; any wrong argument prints the reason (with the
+//   name it most likely meant, when one is close), the usage line and where the
+//   whole usage is, on standard error, and exits 2.
 
 // What the shell should offer for an option's value or an operand.
 enum class Completion {
@@ -81,6 +82,16 @@ private:
 
 // The usage of one command: its line, its summary and its options.
 void PrintUsage(const CommandSpec& spec, std::FILE* out);
+// Only its first line: "usage: vantor PATH SYNOPSIS".
+void PrintUsageLine(const CommandSpec& spec, std::FILE* out);
+
+// What every wrong argument prints, at any level of the tool:
+//   vantor PATH: problem
+//   usageLine
+//   try 'vantor help PATH'
+// (PATH empty for the tool itself).
+void PrintWrongArgument(const std::string& path, const std::string& problem,
+                        const std::string& usageLine, std::FILE* err);
 
 // Parses, and answers --help and wrong arguments itself. Returns -1 when the
 // command should run, otherwise the exit code to return at once (0 after the
@@ -89,12 +100,25 @@ int ReadCommandLine(const CommandSpec& spec, int argc, char** argv, const Consol
                     Arguments* arguments);
 
 // Reports a wrong argument found after parsing (a value out of range, options that
-// exclude each other): "vantor PATH: problem", the usage, exit code 2.
+// exclude each other) as PrintWrongArgument does; returns exit code 2.
 int WrongArgument(const CommandSpec& spec, const Console& console, const std::string& problem);
 
-// Every command's table, for `vantor help` and the completion script
-// (CommandSpecs.cpp lists them).
-std::span<const CommandSpec* const> AllCommandSpecs();
+// The first word of a command's path, which names its group: "texture" for
+// "texture render", "capture" for "capture".
+std::string CommandGroup(const CommandSpec& spec);
 
-// The bash completion script for every command in AllCommandSpecs.
-void PrintBashCompletion(std::FILE* out);
+// The usage of every command among specs whose group is group ("texture"); false
+// when there is none.
+bool PrintGroupUsage(const std::string& group, std::span<const CommandSpec* const> specs,
+                     std::FILE* out);
+
+// The subcommands among specs (a group's tables), in their order: "dump", "convert".
+std::vector<std::string> SubcommandNames(std::span<const CommandSpec* const> specs);
+// A wrong argument at a group's level: the reason, the group's usage in one line
+// ("usage: vantor image dump|convert ...") and where to read more; returns 2.
+int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* const> specs,
+                       const std::string& problem, const Console& console);
+// The reasons for it: "unknown subcommand 'rendr' (did you mean render?)", and
+// "say which: dump, convert" when none is named.
+std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given);
+std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs);

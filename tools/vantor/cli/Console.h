@@ -7,4 +7,8 @@
 struct Console {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+    // The stream out passes everything on to, when out is a stream in front of it
+    // (tools/vantor/WatchedOutput.h): such a stream has no file number of its own,
+    // so whether the output is a terminal is asked of this one.
+    std::FILE* outTarget = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "OutputChecks.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "atomic_file/AtomicFile.h"
@@ -19,4 +21,18 @@ bool RefusesToOverwriteInput(const Console& console, const char* command, const 
     }
     std::fprintf(console.err, "%s: %s\n", command, problem.c_str());
     return true;
+}
+
+bool OutputIsTerminal(const Console& console) {
+    std::FILE* stream = console.outTarget != nullptr ? console.outTarget : console.out;
+    const int descriptor = fileno(stream);
+    return descriptor >= 0 && isatty(descriptor) == 1;
+}
+
+std::string TerminalOutputProblem(const Console& console, const std::string& out) {
+    if (out != "-" || !OutputIsTerminal(console)) {
+        return {};
+    }
+    return "-o - would write bytes to the terminal; send standard output elsewhere "
+           "(| or >) or name a file";
 }

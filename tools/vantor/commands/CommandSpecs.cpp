@@ -1,47 +1,49 @@
-// The list of every command's table, and what is made from it alone: `vantor
-// help`, the usage of a command group and the bash completion script.
+// The list of every command's table, gathered from the groups' own lists, and
+// what is made from it alone: the bash completion script.
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "Commands.h"
+#include "vantor/bench/BenchCommands.h"
+#include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/CommandLine.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/image/ImageCommands.h"
+#include "vantor/scene/SceneSubcommands.h"
+#include "vantor/show/ShowCommands.h"
+#include "vantor/texture/TextureCommands.h"
 
 std::span<const CommandSpec* const> AllCommandSpecs() {
-    // clang-format off
-    static const CommandSpec* const kSpecs[] = {
-        &kTextureRenderCommand,
-        &kTextureWatchCommand,
-        &kTextureListCommand,
-        &kTextureOpsCommand,
-        &kTextureDisasmCommand,
-        &kTextureAsmCommand,
-        &kTextureExportCommand,
-        &kImageDumpCommand,
-        &kImageConvertCommand,
-        &kSceneDumpCommand,
-        &kSceneFromObjCommand,
-        &kSceneRenderCommand,
-        &kCaptureCommand,
-        &kPlayCommand,
-        &kBenchAllCommand,
-        &kBenchTexturesCommand,
-        &kBenchShowCommand,
-        &kBenchCaptureCommand,
-        &kCompletionCommand,
-        &kDisplayCommand,
-    };
-    // clang-format on
+    static const std::vector<const CommandSpec*> kSpecs = [] {
+        static const CommandSpec* const kCaptureAndPlay[] = {&kCaptureCommand, &kPlayCommand};
+        static const CommandSpec* const kCompletionAndDisplay[] = {
+            &kCompletionCommand, &kManualCommand, &kDisplayCommand};
+        const std::span<const CommandSpec* const> lists[] = {
+            TextureCommandSpecs(), ImageCommandSpecs(), SceneCommandSpecs(),
+            kCaptureAndPlay,       BenchCommandSpecs(), kCompletionAndDisplay,
+        };
+        std::vector<const CommandSpec*> specs;
+        for (std::span<const CommandSpec* const> list : lists) {
+            specs.insert(specs.end(), list.begin(), list.end());
+        }
+        return specs;
+    }();
     return kSpecs;
 }
 
-namespace {
-
-std::string FirstWord(const char* path) {
-    const char* space = std::strchr(path, ' ');
-    return space == nullptr ? std::string(path) : std::string(path, space);
+std::vector<std::string> SubcommandsOf(const std::string& group) {
+    std::vector<const CommandSpec*> specs;
+    for (const CommandSpec* spec : AllCommandSpecs()) {
+        if (CommandGroup(*spec) == group) {
+            specs.push_back(spec);
+        }
+    }
+    return SubcommandNames(specs);
 }
+
+namespace {
 
 std::string Quoted(const std::string& text) {
     std::string out = "'";
@@ -66,28 +68,11 @@ const char* CompgenFor(Completion completion) {
 
 } // namespace
 
-bool PrintGroupUsage(const std::string& group, std::FILE* out) {
-    bool any = false;
-    for (const CommandSpec* spec : AllCommandSpecs()) {
-        if (FirstWord(spec->path) == group) {
-            std::fprintf(out, "%s vantor %s %s\n", any ? "      " : "usage:", spec->path,
-                         spec->synopsis);
-            any = true;
-        }
-    }
-    if (any) {
-        std::fprintf(out,
-                     "\n'vantor help %s SUBCOMMAND' or 'vantor %s SUBCOMMAND --help' tells more.\n",
-                     group.c_str(), group.c_str());
-    }
-    return any;
-}
-
 void PrintBashCompletion(std::FILE* out) {
     std::set<std::string> groups;
-    std::string topWords = "--help --version";
+    std::string topWords = "--help --version help";
     for (const CommandSpec* spec : AllCommandSpecs()) {
-        const std::string first = FirstWord(spec->path);
+        const std::string first = CommandGroup(*spec);
         if (groups.insert(first).second) {
             topWords += " " + first;
         }
@@ -125,7 +110,7 @@ void PrintBashCompletion(std::FILE* out) {
         std::string subcommands;
         for (const CommandSpec* spec : AllCommandSpecs()) {
             const char* space = std::strchr(spec->path, ' ');
-            if (space != nullptr && FirstWord(spec->path) == group) {
+            if (space != nullptr && CommandGroup(*spec) == group) {
                 subcommands += (subcommands.empty() ? "" : " ") + std::string(space + 1);
             }
         }
@@ -135,7 +120,22 @@ void PrintBashCompletion(std::FILE* out) {
         }
     }
     std::fprintf(out, "            help) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                 Quoted(topWords.substr(std::strlen("--help --version "))).c_str());
+                 Quoted(topWords.substr(std::strlen("--help --version help "))).c_str());
+    // vantor help GROUP SUBCOMMAND: the group's subcommands.
+    std::fputs("            esac\n"
+               "        elif [ \"$COMP_CWORD\" -eq 3 ] && [ \"$first\" = help ]; then\n"
+               "            case \"$second\" in\n",
+               out);
+    for (const std::string& group : groups) {
+        std::string subcommands;
+        for (const std::string& name : SubcommandsOf(group)) {
+            subcommands += (subcommands.empty() ? "" : " ") + name;
+        }
+        if (!subcommands.empty()) {
+            std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
+                         Quoted(group).c_str(), Quoted(subcommands).c_str());
+        }
+    }
     std::fputs("            esac\n        fi\n        return 0\n    fi\n", out);
     std::fputs("    case \"$path\" in\n", out);
     for (const CommandSpec* spec : AllCommandSpecs()) {

@@ -3,10 +3,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "Commands.h"
+#include "ManualPages.h"
 #include "image/Tga.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/bench/BenchCommands.h"
+#include "vantor/capture/CaptureCommand.h"
+#include "vantor/cli/NearestName.h"
 #include "vantor/cli/WatchedOutput.h"
+#include "vantor/image/ImageCommands.h"
+#include "vantor/scene/SceneSubcommands.h"
+#include "vantor/show/ShowCommands.h"
+#include "vantor/texture/TextureCommands.h"
 
 namespace {
 
@@ -19,7 +28,7 @@ struct Command {
 const Command kCommands[] = {
     {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
      RunTextureCommand},
-    {"image", "image dump|convert ...         read TGA and JPEG pictures", RunImageCommand},
+    {"image", "image dump|convert ...         read TGA and JPEG, convert PNG too", RunImageCommand},
     {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
      RunSceneCommand},
     {"capture",
@@ -33,7 +42,16 @@ const Command kCommands[] = {
      RunBenchCommand},
     {"completion", "completion bash                the bash completion script",
      RunCompletionCommand},
+    {"manual", "manual vantor|brevanti         the manual pages, in roff", RunManualCommand},
 };
+
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names = {"help"};
+    for (const Command& command : kCommands) {
+        names.emplace_back(command.name);
+    }
+    return names;
+}
 
 void PrintHelp(FILE* out) {
     std::fprintf(out, "usage: vantor COMMAND [ARGS...]\n\n"
@@ -59,11 +77,28 @@ int Help(int argc, char** argv, const Console& console) {
                 return 0;
             }
         }
-        if (argc == 1 && PrintGroupUsage(path, console.out)) {
+        if (argc == 1 && PrintGroupUsage(path, AllCommandSpecs(), console.out)) {
             return 0;
         }
     }
-    std::fprintf(console.err, "vantor help: no command '%s' (try vantor --help)\n", path.c_str());
+    // The command most likely meant: each word the nearest of its own level.
+    std::string guess;
+    if (argc <= 2) {
+        const std::string group =
+            SubcommandsOf(argv[0]).empty() ? NearestName(argv[0], CommandNames()) : argv[0];
+        const std::vector<std::string> subcommands = SubcommandsOf(group);
+        const std::string sub = argc == 2 ? NearestName(argv[1], subcommands) : "";
+        if (argc == 1 || subcommands.empty()) {
+            guess = group;
+        } else if (!sub.empty()) {
+            guess = group + " " + sub;
+        }
+        guess = guess.empty() || guess == path ? "" : " (did you mean " + guess + "?)";
+    }
+    std::fprintf(console.err,
+                 "vantor help: no command '%s'%s\nusage: vantor help [COMMAND [SUBCOMMAND]]\n"
+                 "try 'vantor help'\n",
+                 path.c_str(), guess.c_str());
     return 2;
 }
 
@@ -107,7 +142,11 @@ int Dispatch(int argc, char** argv, const Console& console) {
             return command.run(argc - 1, argv + 1, console);
         }
     }
-    std::fprintf(console.err, "vantor: unknown command '%s' (try vantor --help)\n", name);
+    const bool option = name[0] == '-';
+    const std::string problem =
+        std::string(option ? "unknown option '" : "unknown command '") + name + "'" +
+        DidYouMean(name, option ? std::vector<std::string>{"--help", "--version"} : CommandNames());
+    PrintWrongArgument("", problem, "usage: vantor COMMAND [ARGS...]", console.err);
     return 2;
 }
 
@@ -117,7 +156,8 @@ int Dispatch(int argc, char** argv, const Console& console) {
 // closed pipe or /dev/full shows as a failed write, perhaps only at the last flush.
 int RunVantor(int argc, char** argv, const Console& console) {
     WatchedOutput out(console.out);
-    const Console watched{out.Stream(), console.err};
+    const Console watched{out.Stream(), console.err,
+                          console.outTarget != nullptr ? console.outTarget : console.out};
     // The TGA reader's messages would otherwise land in the middle of what a command
     // prints on standard output.
     TgaSetMessageStream(console.err);

@@ -10,7 +10,7 @@
 #include "PictureInput.h"
 #include "image/Tga.h"
 #include "pictures_io/PictureFiles.h"
-#include "vantor/cli/Commands.h"
+#include "pictures_io/PngReader.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"
 
@@ -57,6 +57,18 @@ bool ReadJpegPicture(const std::string& path, Picture* out, std::string* problem
     return true;
 }
 
+bool ReadPngPicture(const std::string& path, Picture* out, std::string* problem) {
+    PngInput png = ReadPngFile(path);
+    if (!png.decoded) {
+        *problem = png.refusal;
+        return false;
+    }
+    out->pixels = std::move(png.pixels);
+    out->width = int(png.width);
+    out->height = int(png.height);
+    return true;
+}
+
 bool ReadTga(const char* path, Picture* out) {
     TgaInit(&out->tga);
     out->fromTga = true;
@@ -82,13 +94,14 @@ bool WriteTga(const std::string& path, Picture* picture, std::string* problem) {
 const CommandSpec kImageConvertCommand = {
     "image convert",
     "IN OUT",
-    "read a TGA or JPEG picture with the show's readers and write it as PNG or TGA",
+    "read a TGA, JPEG or PNG picture and write it as PNG or TGA",
     {},
     kConvertOperands,
-    "OUT's extension chooses the format, in any case: .png (RGB, alpha dropped) or .tga\n"
-    "(a TGA input keeps its depth, alpha and ID field; a JPEG becomes 24-bit), top row\n"
-    "first. Exit 0 on success, 1 when IN cannot be read or OUT written, 2 on wrong\n"
-    "arguments.\n",
+    "IN is told by its first bytes: a JPEG or PNG signature, else a TGA (TGA and JPEG\n"
+    "through the show's own readers, PNG through libpng). OUT's extension chooses the\n"
+    "format, in any case: .png (RGB, alpha dropped) or .tga (a TGA input keeps its\n"
+    "depth, alpha and ID field; a JPEG or PNG becomes 24-bit), top row first. Exit 0\n"
+    "on success, 1 when IN cannot be read or OUT written, 2 on wrong arguments.\n",
 };
 
 int RunImageConvert(int argc, char** argv, const Console& console) {
@@ -109,11 +122,13 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
         return 1;
     }
     std::string problem = ReadProblem(in);
-    const bool jpeg = problem.empty() && LooksLikeJpeg(in);
+    const PictureKind kind = problem.empty() ? SniffPicture(in) : PictureKind::Tga;
     Picture picture;
     bool read = false;
-    if (jpeg) {
+    if (kind == PictureKind::Jpeg) {
         read = ReadJpegPicture(in, &picture, &problem);
+    } else if (kind == PictureKind::Png) {
+        read = ReadPngPicture(in, &picture, &problem);
     } else {
         read = ReadTga(in.c_str(), &picture);
         if (!read && problem.empty()) {
@@ -123,7 +138,7 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
     int status = 0;
     if (!read) {
         std::fprintf(console.err, "vantor image convert: cannot read '%s' as %s%s%s\n", in.c_str(),
-                     jpeg ? "JPEG" : "TGA", problem.empty() ? "" : ": ", problem.c_str());
+                     PictureKindName(kind), problem.empty() ? "" : ": ", problem.c_str());
         status = 1;
     } else {
         std::string reason;

@@ -10,7 +10,6 @@
 #include "ImageCommands.h"
 #include "PictureInput.h"
 #include "image/Tga.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileProblems.h"
 
 namespace {

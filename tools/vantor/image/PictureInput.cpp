@@ -6,6 +6,7 @@
 #include "base/RegularFile.h"
 #include "image/ImageLimits.h"
 #include "image/Jpeg.h"
+#include "pictures_io/PngReader.h"
 #include "platform/JpegDecoder.h"
 
 namespace {
@@ -45,6 +46,31 @@ bool LooksLikeJpeg(const std::string& path) {
     const int a = std::fgetc(file), b = std::fgetc(file);
     std::fclose(file);
     return a == 0xFF && b == 0xD8;
+}
+
+PictureKind SniffPicture(const std::string& path) {
+    u8 bytes[8] = {};
+    std::size_t count = 0;
+    if (std::FILE* file = OpenRegularFile(path.c_str())) {
+        count = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+    }
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        return PictureKind::Jpeg;
+    }
+    return HasPngSignature(bytes, count) ? PictureKind::Png : PictureKind::Tga;
+}
+
+const char* PictureKindName(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Jpeg:
+        return "JPEG";
+    case PictureKind::Png:
+        return "PNG";
+    case PictureKind::Tga:
+        break;
+    }
+    return "TGA";
 }
 
 std::string TgaRefusal(const TgaImage& image) {

@@ -8,10 +8,17 @@
 
 // Reading the pictures `vantor image` takes: TGA files (which have no signature) and
 // JPEG files (which start with a start-of-image marker), each with the show's own
-// reader, and saying in English why one was refused.
+// reader, and PNG files through libpng, saying in English why one was refused.
 
 // Whether path is a regular file that starts with a JPEG start-of-image marker.
 bool LooksLikeJpeg(const std::string& path);
+
+// What a picture file is by its first bytes: a JPEG start-of-image marker, the PNG
+// signature, or else a TGA (which has none). A file that cannot be opened is a TGA,
+// whose reader names the reason.
+enum class PictureKind { Tga, Jpeg, Png };
+PictureKind SniffPicture(const std::string& path);
+const char* PictureKindName(PictureKind kind);
 
 // Why the TGA reader refused a file, from the header it read; empty when nothing in
 // the header explains it.

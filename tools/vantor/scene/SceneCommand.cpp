@@ -2,11 +2,19 @@
 #include <cstring>
 
 #include "SceneSubcommands.h"
-#include "vantor/cli/Commands.h"
+
+namespace {
+const CommandSpec* const kSpecs[] = {&kSceneDumpCommand, &kSceneFromObjCommand,
+                                     &kSceneRenderCommand};
+} // namespace
+
+std::span<const CommandSpec* const> SceneCommandSpecs() {
+    return kSpecs;
+}
 
 int RunSceneCommand(int argc, char** argv, const Console& console) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintGroupUsage("scene", console.out);
+        PrintGroupUsage("scene", kSpecs, console.out);
         return 0;
     }
     const struct {
@@ -22,11 +30,7 @@ int RunSceneCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    if (argc >= 2) {
-        std::fprintf(console.err, "vantor scene: unknown subcommand '%s'\n", argv[1]);
-    } else {
-        std::fputs("vantor scene: say which: dump, from-obj, render\n", console.err);
-    }
-    PrintGroupUsage("scene", console.err);
-    return 2;
+    return WrongGroupArgument(
+        "scene", kSpecs,
+        argc >= 2 ? UnknownSubcommand(kSpecs, argv[1]) : SayWhichSubcommand(kSpecs), console);
 }

@@ -9,7 +9,6 @@
 #include "base/RegularFile.h"
 #include "platform/MessageBox.h"
 #include "scene/SceneReader.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileProblems.h"
 
 namespace {

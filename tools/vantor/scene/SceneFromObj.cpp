@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -11,7 +13,6 @@
 #include "scene/ObjImport.h"
 #include "scene/SceneReader.h"
 #include "scene/SceneWriter.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileNames.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"
@@ -41,6 +42,59 @@ std::string Stem(const std::string& path) {
 void ReportReadBack(const char* text, const char* caption, void* err) {
     std::fprintf(static_cast<std::FILE*>(err), "%s: written file does not read back: %s: %s\n",
                  kCommand, caption, text);
+}
+
+Vector3 Middle(const Vector3& a, const Vector3& b) {
+    return Vector3((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+}
+
+// The box around every vertex of the scene's meshes, where the show places them.
+struct Bounds {
+    Vector3 low{0, 0, 0}, high{0, 0, 0};
+    bool any = false;
+};
+Bounds MeshBounds(const Scene& scene) {
+    Bounds b;
+    for (const Mesh* mesh = scene.meshes; mesh != nullptr; mesh = mesh->next) {
+        for (u32 i = 0; i < mesh->vertexCount; ++i) {
+            const Vector3 v = mesh->vertices[i] + *mesh->position;
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+                continue;
+            }
+            if (!b.any) {
+                b.low = b.high = v;
+                b.any = true;
+            }
+            b.low = Vector3(std::min(b.low.x, v.x), std::min(b.low.y, v.y), std::min(b.low.z, v.z));
+            b.high =
+                Vector3(std::max(b.high.x, v.x), std::max(b.high.y, v.y), std::max(b.high.z, v.z));
+        }
+    }
+    return b;
+}
+
+// A camera in front of the meshes, a little above and to the right, far enough back
+// that the sphere round their box fits the 45 degree view, its clipping planes close
+// round that sphere (a fixed near plane would cut a small mesh or lose a large one).
+std::unique_ptr<Camera> CameraSeeing(const Bounds& b) {
+    const Vector3 centre = Middle(b.low, b.high);
+    const Vector3 half = Middle(b.high, Vector3(-b.low.x, -b.low.y, -b.low.z));
+    const double radius =
+        std::max(1e-3, std::sqrt(double(half.x) * half.x + double(half.y) * half.y +
+                                 double(half.z) * half.z));
+    constexpr double kFov = 45.0;
+    const double distance = 1.1 * radius / std::sin(kFov / 2 * 3.14159265358979 / 180);
+    const double direction[3] = {0.5, 0.35, 1.0};
+    const double length = std::sqrt(0.5 * 0.5 + 0.35 * 0.35 + 1.0);
+    const Vector3 eye(float(centre.x + distance * direction[0] / length),
+                      float(centre.y + distance * direction[1] / length),
+                      float(centre.z + distance * direction[2] / length));
+    auto camera = std::make_unique<Camera>("Camera");
+    camera->fov = float(kFov);
+    camera->nearPlane = float(std::max((distance - radius) * 0.5, distance * 1e-3));
+    camera->farPlane = float((distance + radius) * 1.5);
+    AimCamera(*camera, eye, centre);
+    return camera;
 }
 
 } // namespace
@@ -138,6 +192,32 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     if (scene.meshes == nullptr) {
         std::fprintf(console.err, "%s: %s: no faces, nothing to convert\n", kCommand, in.c_str());
         return 1;
+    }
+    // Without a camera the show would look from the origin along -Z, where the mesh
+    // seldom is: a camera that sees the whole mesh is placed instead.
+    if (cameras == 0) {
+        const Bounds bounds = MeshBounds(scene);
+        if (bounds.any) {
+            std::unique_ptr<Camera> camera = CameraSeeing(bounds);
+            const float* m = camera->frame->m;
+            const Vector3 centre = Middle(bounds.low, bounds.high);
+            if (!quiet) {
+                std::fprintf(console.err,
+                             "%s: note: no --camera: 'Camera' placed at %.6g,%.6g,%.6g looking "
+                             "at the meshes' middle %.6g,%.6g,%.6g sees all of them (FOV 45, "
+                             "NEAR %.6g, FAR %.6g)\n",
+                             kCommand, m[3], m[7], m[11], centre.x, centre.y, centre.z,
+                             camera->nearPlane, camera->farPlane);
+            }
+            scene.AddCamera(camera.release());
+            cameras = 1;
+        }
+    }
+    if (lights == 0 && scene.ambient == nullptr && !quiet) {
+        std::fprintf(console.err,
+                     "%s: note: no --light and no --ambient: the show will draw the meshes "
+                     "nearly black (lit by its dim default glow alone)\n",
+                     kCommand);
     }
 
     // Written beside OUT and read back there, so that a file the show could not

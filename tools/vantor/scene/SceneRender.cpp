@@ -1,9 +1,10 @@
-// vantor scene render FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--quiet]:
+// vantor scene render FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--look LOOK] [--quiet]:
 // one picture of a scene file drawn headless by the show's renderer, as its part
 // shows it, for a look at a scene without starting the show.
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,9 +18,9 @@
 #include "parts/SceneLook.h"
 #include "parts/ScenePreview.h"
 #include "platform/MessageBox.h"
+#include "scene/Light.h"
 #include "scene/Scene.h"
 #include "scene/SceneReader.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/FileNames.h"
 #include "vantor/cli/FileProblems.h"
 #include "vantor/cli/OutputChecks.h"
@@ -39,7 +40,21 @@ const OptionSpec kRenderOptions[] = {
     {"-o", "OUT.png", "the picture to write (- writes it to standard output)", Completion::File},
     {"--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"},
     {"--camera", "CAMERA", "draw from this camera (see below) instead of the scene's own"},
+    {"--look", "LOOK", "dna, cube (as that part of the show draws its scene) or plain",
+     Completion::Words, [] { return std::string("dna cube plain"); }},
     {"--quiet", nullptr, "print no notes"},
+};
+
+// How a scene is drawn: as one of the show's parts draws its scene, or plain.
+struct Look {
+    const char* name;
+    const SceneLook* scene; // null for plain
+    const char* says;       // after "look: NAME, "
+};
+const Look kLooks[] = {
+    {"dna", &kDnaSceneLook, "as the DNA part draws dna.svx"},
+    {"cube", &kCubeSceneLook, "as the cube part draws cubo.svx"},
+    {"plain", nullptr, "from the scene's own camera and lights"},
 };
 const OperandSpec kRenderOperands[] = {{"FILE.svx"}};
 
@@ -48,6 +63,7 @@ struct Options {
     int width = kFrameWidth;
     int height = kFrameHeight;
     CameraOption camera;
+    const Look* look = nullptr; // null: by the file's name
     bool quiet = false;
 };
 
@@ -83,8 +99,75 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
         !ParseCameraOption(arguments.Value("--camera"), 1, &options->camera, problem)) {
         return false;
     }
+    if (arguments.Has("--look")) {
+        const std::string name = arguments.Value("--look");
+        for (const Look& look : kLooks) {
+            if (name == look.name) {
+                options->look = &look;
+            }
+        }
+        if (options->look == nullptr) {
+            *problem = "--look '" + name + "' is not dna, cube or plain";
+            return false;
+        }
+    }
     options->quiet = arguments.Has("--quiet");
     return true;
+}
+
+// The look asked for, else that of a show scene of the file's name, else plain; and
+// the line that says which and why.
+const Look& ChooseLook(const Options& options, const std::string& path, std::string* line) {
+    const Look* look = options.look;
+    const char* why = "";
+    if (look == nullptr) {
+        const SceneLook* byName = FindSceneLook(path.c_str());
+        for (const Look& candidate : kLooks) {
+            if (candidate.scene == byName) {
+                look = &candidate;
+            }
+        }
+        why = byName != nullptr
+                  ? " (by the file's name; --look plain for the scene's own camera and lights)"
+                  : " (--look dna or --look cube draws it as that part of the show does)";
+    }
+    *line = std::string("look: ") + look->name + ", " + look->says + why;
+    return *look;
+}
+
+bool HasLight(const Scene& scene) {
+    for (const Light* light = scene.lights; light != nullptr; light = light->next) {
+        if (light->enabled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A scene with no light of its own is lit by a white light at the eye, so that what
+// is in view shows; the show's renderer gives a scene without lights only a dim
+// ambient glow, nearly black.
+void LightFromTheEye(Scene* scene, const Camera& camera) {
+    Light* light = new Light("Eye");
+    const float* m = camera.frame->m;
+    *light->position = Vector3(m[3], m[7], m[11]);
+    *light->color = Vector3(1.0f, 1.0f, 1.0f);
+    light->next = scene->lights;
+    scene->lights = light;
+}
+
+// The eye the renderer will draw from before it is set up: the one asked for, else the
+// scene's first, else none (the renderer's own at the origin).
+const Camera* EyeOf(const Scene& scene, const Options& options) {
+    return options.camera.camera != nullptr ? options.camera.camera.get() : scene.cameras;
+}
+
+// Whether every pixel is the clear colour: nothing of the scene was drawn.
+bool OnlyBackground(const std::vector<u32>& pixels, const Vector3& clear) {
+    auto channel = [](float c) { return u32(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const u32 background = channel(clear.x) << 16 | channel(clear.y) << 8 | channel(clear.z);
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [&](u32 p) { return (p & 0xFFFFFFu) == background; });
 }
 
 void ShowReaderMessage(const char* text, const char* caption, void* err) {
@@ -124,7 +207,7 @@ bool LooksStraightUpOrDown(const Camera& camera) {
 
 const CommandSpec kSceneRenderCommand = {
     "scene render",
-    "FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--quiet]",
+    "FILE.svx -o OUT.png [--size WxH] [--camera CAMERA] [--look LOOK] [--quiet]",
     "draw a scene file headless with the show's renderer, as the show shows it",
     kRenderOptions,
     kRenderOperands,
@@ -132,14 +215,16 @@ const CommandSpec kSceneRenderCommand = {
     "\nThe picture is a frame of the show: the scene drawn in the band 100 pixels above\n"
     "the bottom and 80 below the top of a 640 x 480 frame (at that share of the frame for\n"
     "other sizes), under a 4:3 projection that the band stretches, as every part does.\n"
-    "The show's own scenes (dna.svx, cubo.svx, by name) are drawn as their parts draw\n"
-    "them on their first frame: the first mesh placed as the part places it, before the\n"
-    "part's motion, with its sphere-mapped environment texture, lit (the DNA scene) or\n"
-    "unlit (the cube scene), under the part's 45 degree projection, on black. Any other\n"
-    "scene is drawn lit and untextured under its camera's projection, on its background\n"
-    "colour; a CAMERA with FOV brings its own projection. Exit 0 when written, 1 when\n"
-    "FILE cannot be loaded, no OpenGL context comes up or OUT cannot be written, 2 on\n"
-    "wrong arguments.\n",
+    "LOOK dna or cube draws the scene as that part draws its own on its first frame: the\n"
+    "first mesh placed as the part places it, before the part's motion, with its\n"
+    "sphere-mapped environment texture, lit (dna) or unlit (cube), under the part's 45\n"
+    "degree projection, on black. LOOK plain draws it lit and untextured under its\n"
+    "camera's projection, on its background colour, from its own lights (a scene with\n"
+    "none is lit by a white light at the eye); a CAMERA with FOV brings its own\n"
+    "projection. Without --look, a file named dna.svx or cubo.svx gets that part's look\n"
+    "and any other the plain one; a line on standard error says which. Exit 0 when\n"
+    "written, 1 when FILE cannot be loaded, no OpenGL context comes up or OUT cannot be\n"
+    "written, 2 on wrong arguments.\n",
 };
 
 int RunSceneRender(int argc, char** argv, const Console& console) {
@@ -150,7 +235,8 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
     }
     Options options;
     std::string problem;
-    if (!ReadOptions(arguments, &options, &problem)) {
+    if (!ReadOptions(arguments, &options, &problem) ||
+        !(problem = TerminalOutputProblem(console, options.out)).empty()) {
         return WrongArgument(kSceneRenderCommand, console, problem);
     }
     const std::string& path = arguments.Operands()[0];
@@ -168,9 +254,21 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
         delete scene;
         return 1;
     }
+    std::string lookLine;
+    const Look& look = ChooseLook(options, path, &lookLine);
+    const Camera* eye = EyeOf(*scene, options);
+    const bool lightAdded = look.scene == nullptr && !HasLight(*scene) && eye != nullptr;
+    if (lightAdded) {
+        LightFromTheEye(scene, *eye);
+        lookLine += "; it has no light, so a white one at the eye lights it";
+    }
+    if (!options.quiet) {
+        std::fprintf(console.err, "%s: %s\n", kCommand, lookLine.c_str());
+    }
     std::vector<u32> pixels;
+    Vector3 clear;
     {
-        ScenePreview preview(scene, FindSceneLook(path.c_str()));
+        ScenePreview preview(scene, look.scene);
         if (options.camera.camera != nullptr) {
             preview.renderer.camera = options.camera.camera.get();
         }
@@ -197,6 +295,13 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
                    int(std::lround(kBandHeight * scale)));
         preview.Draw(view);
         pixels = gl.ReadPixels();
+        clear = view.clearColour;
+    }
+    if (!options.quiet && OnlyBackground(pixels, clear)) {
+        std::fprintf(console.err, "%s: note: nothing of the scene is in view%s\n", kCommand,
+                     look.scene != nullptr ? ""
+                                           : " (a scene of the show keeps its mesh out of view "
+                                             "until its part places it: --look dna or cube)");
     }
     errno = 0;
     std::string reason;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "ShowCommands.h"
 #include "platform/Window.h"
-#include "vantor/cli/Commands.h"
 
 const CommandSpec kDisplayCommand = {
     "display", "", "say whether the show has a display to show on here (exit 0) or not (exit 1)",

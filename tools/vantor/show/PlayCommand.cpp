@@ -13,13 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "ShowCommands.h"
 #include "ShowPlayer.h"
 #include "parts/ShowParts.h"
 #include "platform/Window.h"
 #include "runtime/DataFolder.h"
 #include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/cli/ShowTime.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string GlBackendWords() {
 
 const OptionSpec kPlayOptions[] = {
     {"--seek", "T",
-     "start at show time T in seconds (e.g. 150 or 27.35); the frames before run "
-     "unseen"},
+     "start at show time T (seconds or M:SS, e.g. 150, 27.35 or 2:30); the frames before "
+     "run unseen"},
     {"--fps", "N", "fix the frame rate of the motion, 1 to 1000 (default: free-running)"},
     {"--scale", "N", "draw the 640 x 480 frame natively N times larger, 1 to 8"},
     {"--fullscreen", nullptr, "fill the desktop at its own resolution, the frame centred"},
@@ -68,8 +69,8 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
     PlayerSettings& player = options.player;
     if (arguments.Has("--seek")) {
         const std::string value = arguments.Value("--seek");
-        if (!ParseDecimal(value, player.seek)) {
-            problem = "--seek wants a time in seconds such as 150 or 27.35, not '" + value + "'";
+        if (!ParseShowTime(value, player.seek)) {
+            problem = std::string("--seek wants ") + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
         if (player.seek.units > static_cast<i64>(kShowEnd) * player.seek.scale) {
@@ -154,9 +155,7 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     }
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
-        std::fprintf(console.err,
-                     "vantor play: no data/ folder with the show's files here, beside the "
-                     "program or in PREFIX/share/brevanti; the show runs without them\n");
+        std::fprintf(console.err, "vantor play: %s\n", MissingDataMessage().c_str());
     }
     options.player.makePart = MakeShowPart;
     ChooseGlBackend(options.gl);

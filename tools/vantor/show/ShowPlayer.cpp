@@ -72,6 +72,7 @@ private:
     void TearDown();
     void HandleMessages();
     void OnKey(u32 key, bool repeat);
+    void StepForward();
     void JumpTo(i64 ticks);
     void RequestRebuild(i64 ticks);
     void SetPaused(bool on);
@@ -122,6 +123,7 @@ private:
     int fpsFrames = 0;
     int fps = -1;
     Clock::time_point titleAt;
+    Clock::time_point seekStarted; // when the frames before the moment began to run
     bool titleDirty = true;
     std::string title;
 };
@@ -185,6 +187,7 @@ int Player::Run() {
     }
 
     TearDown();
+    Demo::reportMissingSound = true; // the next player says it again, once
     platform::SetPresenting(true);
     platform::SetPresentHook(nullptr, nullptr);
     platform::SetPresentation(platform::Presentation{});
@@ -209,6 +212,7 @@ bool Player::Build() {
     seeking = true;
     target = rebuildAt;
     seekFrom = 0;
+    seekStarted = Clock::now();
     next = 0;
     titleDirty = true;
     title.clear();
@@ -224,6 +228,9 @@ bool Player::Build() {
         ShowBlank();
     }
     ++builds;
+    // The first show said whether it found no audio device; the ones built anew
+    // after it find the same.
+    Demo::reportMissingSound = false;
     next = 0;
     shown = -1;
     framesShown = 0;
@@ -296,9 +303,8 @@ void Player::OnKey(u32 key, bool repeat) {
     } else if (key == platform::VK_LEFT && shift) {
         JumpTo(Now() > jump ? Now() - jump : 0);
     } else if (key == platform::VK_RIGHT) {
-        if (paused && !seeking && shown >= 0) {
-            next = shown + kTicksPerFrame;
-            frameWanted = true;
+        if (paused && shown >= 0) {
+            StepForward();
         }
     } else if (repeat) {
         return; // held keys repeat only the steps and jumps
@@ -319,6 +325,21 @@ void Player::OnKey(u32 key, bool repeat) {
     } else if (key == platform::VK_F12) {
         showFps = !showFps;
         titleDirty = true;
+    }
+}
+
+// One frame on from where the player is going. Taps that come before the frame is
+// drawn each take their step: the frames passed over run unseen, as in a seek, so
+// that what the parts count per frame stays as in the show.
+void Player::StepForward() {
+    if (seeking) {
+        target += kTicksPerFrame;
+        titleDirty = true;
+    } else if (frameWanted) {
+        JumpTo(next + kTicksPerFrame);
+    } else {
+        next = shown + kTicksPerFrame;
+        frameWanted = true;
     }
 }
 
@@ -379,6 +400,7 @@ void Player::Resume() {
 void Player::StartSeek(i64 ticks) {
     target = ticks;
     seekFrom = next;
+    seekStarted = Clock::now();
     seeking = true;
     frameKept = false;
     titleDirty = true;
@@ -497,8 +519,14 @@ void Player::UpdateTitle() {
     std::string text;
     if (seeking) {
         const i64 span = target - seekFrom;
-        const int percent = span > 0 ? static_cast<int>((next - seekFrom) * 100 / span) : 100;
-        text = SeekingTitle(ShowTime(target), percent);
+        const i64 done = next - seekFrom;
+        const int percent = span > 0 ? static_cast<int>(done * 100 / span) : 100;
+        // The time left at the pace so far, as capture's bar tells it, once there is
+        // a pace to go by.
+        const double elapsed = std::chrono::duration<double>(now - seekStarted).count();
+        const double left =
+            done > 0 && elapsed >= 0.5 ? elapsed * double(span - done) / double(done) : -1.0;
+        text = SeekingTitle(ShowTime(target), percent, left);
     } else {
         text = PlayerTitle(ShowTime(shown < 0 ? target : shown), paused, showFps, fps);
     }
@@ -534,10 +562,20 @@ int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
     return player.Run();
 }
 
+namespace {
+
+// Hundredths as a clock shows them, cut rather than rounded, with room for the float
+// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
+std::string Hundredths(double seconds) {
+    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+    return text;
+}
+
+} // namespace
+
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
-    // Tenths as a clock shows them, cut rather than rounded, with room for the
-    // float just under a tenth (70.1f is 70.0999985).
-    const long tenths = static_cast<long>(std::floor(showTime * 10.0 + 1e-3));
     std::string part = "between parts";
     for (const TimelineSlot& slot : kTimeline) {
         if (SlotHolds(slot, showTime)) {
@@ -546,20 +584,21 @@ std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
                        : "part " + std::to_string(slot.part) + " (" + kPartNames[slot.part] + ")";
         }
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "vantor play  %ld.%ld s  %s%s", tenths / 10, tenths % 10,
-                  part.c_str(), paused ? "  paused" : "");
-    std::string title = text;
+    std::string title =
+        "vantor play  " + Hundredths(showTime) + " s  " + part + (paused ? "  paused" : "");
     if (readout) {
         title += "  " + (fps >= 0 ? std::to_string(fps) : std::string("...")) + " fps";
     }
     return title;
 }
 
-std::string SeekingTitle(double target, int percent) {
-    const long tenths = static_cast<long>(std::floor(target * 10.0 + 1e-3));
-    char text[96];
-    std::snprintf(text, sizeof text, "vantor play  seeking %ld.%ld s  %d%%", tenths / 10,
-                  tenths % 10, percent);
-    return text;
+std::string SeekingTitle(double target, int percent, double secondsLeft) {
+    std::string title =
+        "vantor play  seeking " + Hundredths(target) + " s  " + std::to_string(percent) + "%";
+    if (secondsLeft >= 0) {
+        char left[32];
+        std::snprintf(left, sizeof left, "  %.0f s left", secondsLeft);
+        title += left;
+    }
+    return title;
 }

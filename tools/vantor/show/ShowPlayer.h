@@ -5,8 +5,8 @@
 
 #include "base/IntTypes.h"
 #include "runtime/DemoPart.h"
-#include "vantor/capture/CaptureSchedule.h"
 #include "vantor/cli/Console.h"
+#include "vantor/cli/Decimal.h"
 
 class GLWindow;
 
@@ -48,9 +48,10 @@ using PlayerWatch = std::function<void(const PlayerState& state)>;
 int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
                      const PlayerWatch& watch = {});
 
-// The window's title for a moment: "vantor play  150.2 s  part 4 (cube)", then
+// The window's title for a moment: "vantor play  150.23 s  part 4 (cube)", then
 // "  paused" and the frame-rate readout "  59 fps" when they apply (fps below 0:
 // not measured yet, "  ... fps").
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps);
-// While the frames before a moment run: "vantor play  seeking 150.0 s  43%".
-std::string SeekingTitle(double target, int percent);
+// While the frames before a moment run: "vantor play  seeking 150.00 s  43%  12 s left"
+// (secondsLeft below 0: not known yet, left out).
+std::string SeekingTitle(double target, int percent, double secondsLeft = -1);

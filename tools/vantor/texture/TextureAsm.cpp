@@ -7,7 +7,6 @@
 #include "TextureAssembler.h"
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/OutputChecks.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "texture/OpcodeTable.h"
 #include "texture/ScriptEncoder.h"
 #include "texture/ScriptReview.h"
+#include "vantor/cli/NearestName.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ int HexDigit(char c) {
     }
     const char lower = char(std::tolower(static_cast<unsigned char>(c)));
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// A comment runs from a '#' that stands as a word of its own (at the line's start or
+// after a blank, and before a blank or the end) to the end of the line. Colours
+// (#RRGGBB) and rows of bits (#..#) are never such words.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1])) &&
+            (i + 1 == line.size() || IsSpace(line[i + 1]))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
 }
 
 bool IsBitRow(std::string_view line) {
@@ -453,10 +467,17 @@ private:
             }
         }
         if (row == nullptr) {
+            if (name.empty()) {
+                return Fail(number, column, "expected an operation, found " + reader.Found());
+            }
+            std::vector<std::string> names;
+            for (const OpcodeInfo& candidate : kOpcodeTable) {
+                names.emplace_back(candidate.name);
+            }
+            const std::string guess = DidYouMean(name, names);
             return Fail(number, column,
-                        name.empty() ? "expected an operation, found " + reader.Found()
-                                     : "no operation is called '" + name +
-                                           "' (vantor texture ops lists them)");
+                        "no operation is called '" + name + "'" +
+                            (guess.empty() ? " (vantor texture ops lists them)" : guess));
         }
         op.opcode = row->opcode;
         long layer = 0;
@@ -589,7 +610,7 @@ bool AssembleScript(std::string_view text, Assembly& assembly, AsmProblem& error
             line.remove_suffix(1);
         }
         ++number;
-        if (!assembler.Line(line, number)) {
+        if (!assembler.Line(WithoutComment(line), number)) {
             error = assembler.problem;
             return false;
         }

@@ -20,8 +20,9 @@
 // optional and not read: the bytes follow from the operations (a length line
 // that disagrees is a warning). A Bitmap's bits follow its line as one row of
 // `#` (1) and `.` (0) per row of pixels, as `disasm --bits` prints them. Blank
-// lines are skipped; names and labels may be written in any case, and spaces
-// anywhere a space is.
+// lines are skipped, and so is a comment: from a `#` standing alone as a word
+// (`# the glow`, `Blur -> ... passes 3  # softer`) to the end of its line. Names and
+// labels may be written in any case, and spaces anywhere a space is.
 
 constexpr char kBitSet = '#';
 constexpr char kBitClear = '.';

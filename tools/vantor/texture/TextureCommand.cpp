@@ -1,7 +1,5 @@
 // vantor texture: runs, reads and writes texture scripts without any GL. The
-// subcommands are in Texture*.cpp; their tables are listed in CommandSpecs.cpp.
-
-#include <unistd.h>
+// subcommands are in Texture*.cpp; their tables are listed here, in kSpecs.
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +8,7 @@
 
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
-#include "vantor/cli/Commands.h"
+#include "vantor/cli/OutputChecks.h"
 
 namespace {
 
@@ -25,7 +23,16 @@ const Subcommand kSubcommands[] = {
     {"export", RunTextureExport},
 };
 
+const CommandSpec* const kSpecs[] = {
+    &kTextureRenderCommand, &kTextureWatchCommand, &kTextureListCommand,   &kTextureOpsCommand,
+    &kTextureDisasmCommand, &kTextureAsmCommand,   &kTextureExportCommand,
+};
+
 } // namespace
+
+std::span<const CommandSpec* const> TextureCommandSpecs() {
+    return kSpecs;
+}
 
 std::string LayerWords() {
     return "0 1 2 3 4 5";
@@ -33,12 +40,11 @@ std::string LayerWords() {
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
     if (argc < 2) {
-        PrintGroupUsage("texture", console.err);
-        return 2;
+        return WrongGroupArgument("texture", kSpecs, SayWhichSubcommand(kSpecs), console);
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
-        PrintGroupUsage("texture", console.out);
+        PrintGroupUsage("texture", kSpecs, console.out);
         return 0;
     }
     for (const Subcommand& subcommand : kSubcommands) {
@@ -46,9 +52,7 @@ int RunTextureCommand(int argc, char** argv, const Console& console) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
-    std::fprintf(console.err, "vantor texture: unknown subcommand '%s'\n", name.c_str());
-    PrintGroupUsage("texture", console.err);
-    return 2;
+    return WrongGroupArgument("texture", kSpecs, UnknownSubcommand(kSpecs, name), console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {
@@ -101,12 +105,8 @@ bool ReadOutputFormat(const Arguments& arguments, const std::string& out, Output
 }
 
 bool RefuseTerminal(const std::string& out, const Console& console, std::string& problem) {
-    if (IsStandardOutput(out) && isatty(fileno(console.out))) {
-        problem = "-o - would write bytes to the terminal; send standard output elsewhere or "
-                  "name a file";
-        return true;
-    }
-    return false;
+    problem = TerminalOutputProblem(console, out);
+    return !problem.empty();
 }
 
 int LoadNamedScript(const CommandSpec& spec, const Arguments& arguments, const Console& console,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@
 // on (argv[0] is "render", "list", ...), and what they share: one error prefix,
 // "vantor texture SUB: ", the options that appear in several of them, and the
 // loading and checking of a script before it runs.
+
+// vantor texture SUBCOMMAND ...: argv[0] is "texture".
+int RunTextureCommand(int argc, char** argv, const Console& console);
+// The subcommands' tables, in the order their usage lists them.
+std::span<const CommandSpec* const> TextureCommandSpecs();
+extern const CommandSpec kTextureRenderCommand;
+extern const CommandSpec kTextureWatchCommand;
+extern const CommandSpec kTextureListCommand;
+extern const CommandSpec kTextureOpsCommand;
+extern const CommandSpec kTextureDisasmCommand;
+extern const CommandSpec kTextureAsmCommand;
+extern const CommandSpec kTextureExportCommand;
 
 int RunTextureRender(int argc, char** argv, const Console& console);
 int RunTextureList(int argc, char** argv, const Console& console);

@@ -10,7 +10,6 @@
 #include "TextureAssembler.h"
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 

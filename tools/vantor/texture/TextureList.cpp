@@ -8,7 +8,6 @@
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
 #include "texture/StoredScripts.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 

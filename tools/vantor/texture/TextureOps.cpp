@@ -6,11 +6,54 @@
 #include <string>
 
 #include "TextureCommands.h"
-#include "vantor/cli/Commands.h"
 
 namespace {
 
 const OptionSpec kOpsOptions[] = {kJsonOption};
+
+// One whole operation of each opcode, in the order of the table, as asm reads it and
+// disasm prints it (a Bitmap with its rows of bits). The combiners read layer 1.
+const char* const kExamples[kOpcodeCount] = {
+    "Checker -> layer 0, all channels, 64 x 64, cells 4 x 4, colour A #FFFFFF, colour B #000000",
+    "Plasma -> layer 0, all channels, 256 x 256, tiles 1 x 1, gradient 0: #000000, 255: #B0CCFF, "
+    "roughness 15, seed 103",
+    "RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: #FFFFFF, 255: #000000, scale "
+    "20",
+    "Noise -> layer 0, all channels, 128 x 128, gradient 0: #000000, 255: #FFFFFF, seed 7",
+    "Bitmap -> layer 0, all channels, 8 x 2, colour for 1-bits #FFFFFF, colour for 0-bits #000000, "
+    "2 bytes of bits\n        #......#\n        ########",
+    "SinePlasma -> layer 0, all channels, 256 x 256, frequencies 2 x 3, gradient 0: #000040, 255: "
+    "#80C0FF, p1..p6 = 64, 64, 64, 64, 0, 128",
+    "Flip -> layer 0, all channels, flags 16",
+    "SineDistort -> layer 0, all channels, p1..p7 = 2, 64, 3, 64, 0, 0, 8",
+    "Shift -> layer 0, all channels, code 49160",
+    "Pixelate -> layer 0, all channels, exponent 3",
+    "Jitter -> layer 0, all channels, seed 5, distance 4",
+    "Rotate90 -> layer 0, all channels, turns - 1 0",
+    "Twirl -> layer 0, all channels, strength 148",
+    "Brightness -> layer 0, all channels, level 160",
+    "EdgeShade -> layer 0, all channels",
+    "EdgeShadeStrong -> layer 0, all channels",
+    "Contrast -> layer 0, all channels, level 180",
+    "EdgeDetect -> layer 0, all channels",
+    "Emboss -> layer 0, all channels, direction 3",
+    "Greyscale -> layer 0, all channels",
+    "Invert -> layer 0, all channels",
+    "Posterize -> layer 0, all channels, bits 4",
+    "Sharpen -> layer 0, all channels, passes 2",
+    "Add -> layer 0, all channels, source layer 1",
+    "Copy -> layer 0, all channels, source layer 1",
+    "FlowBlur -> layer 0, all channels, source layer 1, steps 8",
+    "BumpEnvironment -> layer 0, all channels, source layer 1, depth 16",
+    "Blend -> layer 0, all channels, source layer 1, weight 128",
+    "Multiply -> layer 0, all channels, source layer 1",
+    "Scatter -> layer 0, all channels, source layer 1, 256 x 256, seed 9, count 40",
+    "Overlay -> layer 0, all channels, source layer 1",
+    "Subtract -> layer 0, all channels, source layer 1",
+    "Blur -> layer 0, channels red, green, passes 3",
+    "BlurHorizontal -> layer 0, all channels, window 9",
+    "BlurVertical -> layer 0, all channels, window 9",
+};
 
 const char* KindName(OperandKind kind) {
     switch (kind) {
@@ -151,7 +194,8 @@ void PrintText(const Console& console) {
         "    NAME -> layer N, CHANNELS, OPERAND, OPERAND, ...\n"
         "where CHANNELS is 'all channels', 'no channels' or 'channels' and some of red,\n"
         "green and blue ('channels red, blue'), followed by ', bit 4' where the unused bit 4\n"
-        "is set, and the operands take the forms below.\n",
+        "is set, and the operands take the forms below. Each operation ends with an example\n"
+        "that asm reads as it stands.\n",
         console.out);
     for (const OpcodeInfo& row : kOpcodeTable) {
         std::fprintf(console.out, "\n%2u  %s  (%s bytes)\n", row.opcode, row.name,
@@ -161,6 +205,7 @@ void PrintText(const Console& console) {
             std::fprintf(console.out, "      %-30s %s\n", Form(field).c_str(),
                          Range(field).c_str());
         }
+        std::fprintf(console.out, "    e.g. %s\n", kExamples[row.opcode]);
     }
 }
 
@@ -170,9 +215,9 @@ void PrintJson(const Console& console) {
         const OpcodeInfo& row = kOpcodeTable[k];
         std::fprintf(console.out,
                      "  {\"opcode\": %u, \"name\": %s, \"length\": %s, \"about\": %s, "
-                     "\"operands\": [",
+                     "\"example\": %s, \"operands\": [",
                      row.opcode, JsonString(row.name).c_str(), JsonString(Length(row)).c_str(),
-                     JsonString(row.about).c_str());
+                     JsonString(row.about).c_str(), JsonString(kExamples[row.opcode]).c_str());
         const char* separator = "";
         for (const OperandField& field : row.Operands()) {
             std::fprintf(console.out, "%s{\"label\": %s, \"kind\": \"%s\", \"form\": %s", separator,

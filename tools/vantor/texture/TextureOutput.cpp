@@ -53,6 +53,13 @@ bool WritePicture(const std::string& path, OutputFormat format, const u32* pixel
     return written;
 }
 
+// A failed write to standard output stays in its stream, which the tool checks for
+// every command once it is done and reports in one line with the system's reason;
+// saying it here too would say it twice.
+bool PassOn(const void* bytes, std::size_t size, std::FILE* out) {
+    return std::fwrite(bytes, 1, size, out) == size;
+}
+
 // The picture writers write files; for standard output the picture is made in a
 // file of its own first and then copied.
 bool WritePictureToStream(OutputFormat format, const u32* pixels, int width, int height,
@@ -70,14 +77,12 @@ bool WritePictureToStream(OutputFormat format, const u32* pixels, int width, int
     bool ok = WritePicture(path, format, pixels, width, height, problem);
     if (std::FILE* file = ok ? std::fopen(path.c_str(), "rb") : nullptr) {
         char buffer[65536];
-        for (std::size_t n; ok && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-            ok = std::fwrite(buffer, 1, n, out) == n;
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            if (!PassOn(buffer, n, out)) {
+                break;
+            }
         }
         std::fclose(file);
-        ok = std::fflush(out) == 0 && ok;
-        if (!ok) {
-            problem = std::string("cannot write to standard output: ") + std::strerror(errno);
-        }
     }
     unlink(path.c_str());
     return ok;
@@ -116,11 +121,7 @@ bool IsStandardOutput(const std::string& path) {
 bool WriteBytesTo(const std::string& path, const std::vector<u8>& bytes, std::FILE* out,
                   std::string& problem) {
     if (IsStandardOutput(path)) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-            std::fflush(out) != 0) {
-            problem = std::string("cannot write to standard output: ") + std::strerror(errno);
-            return false;
-        }
+        PassOn(bytes.data(), bytes.size(), out);
         return true;
     }
     std::string reason;

@@ -9,6 +9,7 @@
 #include "texture/OpcodeTable.h"
 #include "texture/StoredScripts.h"
 #include "vantor/cli/FileProblems.h"
+#include "vantor/cli/NearestName.h"
 
 namespace {
 
@@ -154,7 +155,13 @@ Loaded LoadScript(const ScriptSource& source, std::vector<u8>& bytes, std::strin
     case ScriptSource::Stored: {
         const StoredScript* stored = FindStoredScript(source.value.c_str());
         if (stored == nullptr) {
-            problem = "no stored script is called '" + source.value + "' (vantor texture list)";
+            std::vector<std::string> names;
+            for (const StoredScript& script : kStoredScripts) {
+                names.emplace_back(script.name);
+            }
+            const std::string guess = DidYouMean(source.value, names);
+            problem = "no stored script is called '" + source.value + "'" +
+                      (guess.empty() ? " (vantor texture list)" : guess);
             return Loaded::WrongArgument;
         }
         bytes.assign(stored->bytes, stored->bytes + stored->size);

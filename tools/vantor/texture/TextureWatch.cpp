@@ -18,7 +18,6 @@
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
 #include "texture/Texture.h"
-#include "vantor/cli/Commands.h"
 #include "vantor/cli/OutputChecks.h"
 
 namespace {
