@@ -140,8 +140,8 @@ TEST(CaptureSchedule, TheShowEndsAtTheFirstFramePastItsLastSecond) {
 // Wrong arguments are refused before the show is started, so they run here.
 TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
     const std::string usage =
-        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--jobs "
-        "N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n";
+        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--gl "
+        "driver|es2] [--jobs N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n";
     const struct {
         std::vector<std::string> arguments; // after "capture"
         const char* says;

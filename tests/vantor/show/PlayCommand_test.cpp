@@ -13,7 +13,7 @@ namespace {
 // Wrong arguments are refused before any window is made, so they run here.
 TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
     const std::string usage = "usage: vantor play [--seek T] [--fps N] [--scale N | --fullscreen] "
-                              "[--paused] [--loop] [--shots DIR]\n";
+                              "[--paused] [--loop] [--gl driver|es2] [--shots DIR]\n";
     const struct {
         std::vector<std::string> arguments; // after "play"
         const char* says;
