@@ -208,6 +208,7 @@ bool GLWindow::InitGL() {
 }
 
 void GLWindow::SwapBuffers() {
+    FinishGlFrame();
     platform::SwapBuffers(hDC);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gl/es2/Es2Backend.h"
+#include "gl/es2/Es2Pipeline.h"
 #include "platform/Window.h"
 
 namespace {
@@ -52,4 +53,10 @@ bool StartGlBackend() {
 
 void StopGlBackend() {
     gl::LeaveEs2();
+}
+
+void FinishGlFrame() {
+    if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
+        pipeline->Flush();
+    }
 }

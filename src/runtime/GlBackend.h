@@ -19,3 +19,9 @@ bool ParseGlBackend(const char* name, GlBackend* backend);
 // run on the context just made current.
 bool StartGlBackend();
 void StopGlBackend();
+// For GLWindow, before each swap: the GLES 2 pipeline gathers what it is asked
+// to draw and draws it at the next change of state, so the frame's last blocks
+// (the texts drawn over everything) are drawn here, or the swap would show the
+// frame without them and the next frame's clear would wipe them. The driver
+// finishes its own frames.
+void FinishGlFrame();

@@ -89,12 +89,6 @@ class FirstScreenTest(PageTest):
 class MomentTest(PageTest):
     """?at=T: the first frame at or after T, only the canvas, paused, silent."""
 
-    # On SwiftShader's WebGL the GLES 2 pipeline does not yet reach the native
-    # frames at every moment (the cube part's texts are missing, the glass cubes
-    # differ): the test is run by hand until it does.
-    @unittest.skipUnless(os.environ.get("BREVANTI_WEB_FRAMES") == "1",
-                         "the browser's frames are held against the native ones with "
-                         "BREVANTI_WEB_FRAMES=1")
     def test_frames_match_the_native_show(self):
         native = tempfile.mkdtemp(prefix="brevanti-native-")
         self.addCleanup(shutil.rmtree, native, ignore_errors=True)
