@@ -97,8 +97,9 @@
     soundAvailable() {
       return (moment && !playOn) || audioContext() !== null;
     },
+    // The show names its module; the page plays that module's rendering.
     songLoaded(name) {
-      return songBuffer !== null && /qz_anoth\.it$/.test(name);
+      return songBuffer !== null && name.replace(/^.*\//, "").replace(/\.it$/, ".opus") === SONG_FILE;
     },
     startSong(offset) {
       stopSong();
