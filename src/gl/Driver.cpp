@@ -4,6 +4,7 @@
 namespace gl {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The only rows that are not libGL's own function: the book learns what each
 // display list holds, and the stream the driver sees stays the show's.
 void DriverNewList(GLuint list, GLenum mode) {
@@ -15,9 +16,13 @@ void DriverDeleteLists(GLuint list, GLsizei range) {
     ::glDeleteLists(list, range);
     DropListPages(list, range);
 }
+#endif
 
+// A web build has no libGL or libGLU to take addresses of: its table is chosen
+// with Use before the first call.
 constexpr Calls MakeDriver() {
     Calls calls{};
+#ifndef __EMSCRIPTEN__
 #define BREVANTI_GL_ROW(name, kind) calls.gl##name = &::gl##name;
 #define BREVANTI_GLU_ROW(name, kind) calls.glu##name = &::glu##name;
     BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
@@ -25,6 +30,7 @@ constexpr Calls MakeDriver() {
 #undef BREVANTI_GLU_ROW
     calls.glNewList = &DriverNewList;
     calls.glDeleteLists = &DriverDeleteLists;
+#endif
     return calls;
 }
 

@@ -11,6 +11,7 @@ std::unordered_map<GLuint, std::vector<Call>>& Book() {
 }
 
 const Calls* underneath = nullptr;
+const Calls* afterwards = nullptr;
 std::vector<Call>* page = nullptr;
 
 template <Fn id, class Pointer> struct Writer;
@@ -20,7 +21,7 @@ template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
         if constexpr (id == Fn::glEndList) {
             page = nullptr;
             underneath = nullptr;
-            Use(below);
+            Use(afterwards);
         } else {
             page->push_back(detail::SignatureOf<id>::Encode(a...));
         }
@@ -44,11 +45,12 @@ const Calls writer = MakeWriter();
 
 } // namespace
 
-void BeginListPage(GLuint list, const Calls* below) {
+void BeginListPage(GLuint list, const Calls* below, const Calls* after) {
     std::vector<Call>& calls = Book()[list];
     calls.clear();
     page = &calls;
     underneath = below;
+    afterwards = after != nullptr ? after : below;
     Use(&writer);
 }
 

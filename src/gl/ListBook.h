@@ -11,7 +11,9 @@
 
 namespace gl {
 
-void BeginListPage(GLuint list, const Calls* underneath);
+// The calls until glEndList go on to underneath; after it the seam goes to
+// `after` (underneath when none is given).
+void BeginListPage(GLuint list, const Calls* underneath, const Calls* after = nullptr);
 // The calls that made list, or nullptr when the book has none for it.
 const std::vector<Call>* ListPage(GLuint list);
 void DropListPages(GLuint first, GLsizei count);

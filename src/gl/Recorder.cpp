@@ -43,11 +43,11 @@ template <Fn id, class Pointer> struct Thunk;
 template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
     static R Call(A... a) {
         Recorder& r = *recording;
-        const auto forward = [&]() { return (Driver().*Row<id>::member)(a...); };
+        const auto forward = [&]() { return (r.Below()->*Row<id>::member)(a...); };
         gl::Call call = detail::SignatureOf<id>::Encode(a...);
         if constexpr (id == Fn::glNewList) {
             if (r.Forwarding()) {
-                ::glNewList(a...);
+                r.Below()->glNewList(a...);
             }
             r.Take(call);
             BeginListPage(static_cast<GLuint>(call.Int(0)), &recorderCalls);

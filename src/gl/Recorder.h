@@ -4,7 +4,8 @@
 // and follows the state they leave, so that a test can read what a part did:
 // the blocks it drew and under which state, the texts it printed and where, and
 // the order of its steps. It can pass each call on to the driver as well
-// (forwarding: the frame is drawn as always) or stand alone (nothing reaches
+// (forwarding to the table in use when it started, the driver as a rule: the
+// frame is drawn as always) or stand alone (nothing reaches
 // OpenGL; the calls that make objects answer with names of their own).
 //
 //     gl::Recorder recorder(gl::Recorder::Forward);
@@ -106,6 +107,8 @@ public:
     // For the backend's own functions.
     void Take(const Call& call);
     bool Forwarding() const { return mode == Forward; }
+    // Where forwarded calls go: the table in use when recording started.
+    const gl::Calls* Below() const { return before; }
     GLuint NextName() { return nextName++; }
     void NoteLists(GLuint first) { madeLists.push_back(first); }
 

@@ -4,6 +4,7 @@
 
 #include "gl/Gl.h"
 #include "gl/es2/Es2Backend.h"
+#include "gl/StateKeeper.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -27,7 +28,8 @@ struct Drive {
 
 void PrepareNextFrame(const Drive& drive, platform::WindowHandle window) {
     const FrameDriverSettings& settings = *drive.settings;
-    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index));
+    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index),
+                       settings.skipWith);
 }
 
 void OnPresent(platform::WindowHandle window, void* context) {
@@ -80,6 +82,7 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     platform::SetPresentation(presentation);
     ChooseGlBackend(settings.gl);
     const int exitCode = PlayShow(settings.makePart);
+    gl::StopKeeping(); // a show stopped while its frames were kept
     ChooseGlBackend(GlBackend::Driver);
     gl::ForgetEs2();
     platform::SetPresentation(platform::Presentation{});

@@ -6,6 +6,7 @@
 #include "base/IntTypes.h"
 #include "runtime/DemoPart.h"
 #include "runtime/GlBackend.h"
+#include "runtime/Rasterising.h"
 
 class GLWindow;
 
@@ -21,10 +22,12 @@ struct FrameDriverSettings {
     // still drawn and finished, which is the quick way to a late moment.
     std::function<bool(int index)> readFrame;
     // Which frames are rasterised; empty rasterises every frame. A frame that is
-    // not runs behind a 1 x 1 scissor box: every state change, counter and random
-    // draw happens as in the show, but nearly no pixel is drawn, so the frames
-    // after it come out exactly as they would have. Such a frame must not be read.
+    // not runs on the state keeper (or, with skipWith ScissorBox, is drawn behind
+    // a 1 x 1 scissor box): every state change, counter and random draw happens
+    // as in the show, but nothing is drawn, so the frames after it come out
+    // exactly as they would have. Such a frame must not be read.
     std::function<bool(int index)> rasterise;
+    SkipWith skipWith = SkipWith::StateKeeper;
     // How far the clock moves after frame index, in ticks; empty moves ticksPerFrame
     // every time. A test that wants a few seconds of each part jumps between them.
     std::function<i64(int index)> ticksAfter;

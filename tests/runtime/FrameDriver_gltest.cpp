@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "gl/Gl.h"
 #include "pictures_io/PictureFiles.h"
 #include "support/Png.h"
 
@@ -177,18 +178,26 @@ TEST(FrameDriver, ScaledFramesKeepTheBandWhereTheShowHasIt) {
 class CountingPart : public DemoPart {
 public:
     CountingPart() : DemoPart(0, 0) {}
+    // Through the seam, as the show's parts draw, so that a frame run on the
+    // state keeper draws nothing.
     bool Render(int, float) override {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 640, 0, 300, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glColor3f(1, 1, 1);
-        glRecti(0, 0, ++frames, 300);
-        glEnable(GL_TEXTURE_2D);
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::Disable(GL_TEXTURE_2D);
+        gl::MatrixMode(GL_PROJECTION);
+        gl::LoadIdentity();
+        gl::Ortho(0, 640, 0, 300, -1, 1);
+        gl::MatrixMode(GL_MODELVIEW);
+        gl::LoadIdentity();
+        gl::Color3f(1, 1, 1);
+        ++frames;
+        gl::Begin(GL_QUADS);
+        gl::Vertex2i(0, 0);
+        gl::Vertex2i(frames, 0);
+        gl::Vertex2i(frames, 300);
+        gl::Vertex2i(0, 300);
+        gl::End();
+        gl::Enable(GL_TEXTURE_2D);
         return true;
     }
     int frames = 0;

@@ -122,6 +122,13 @@ TEST(VantorBench, TheShowsTableAtAScale) {
         EXPECT_EQ(lines[4 + i].rfind(names[i], 0), 0u) << lines[4 + i];
     }
     EXPECT_EQ(lines[9].rfind("Peak resident memory of the show: ", 0), 0u) << lines[9];
+    // Then the seek, on the state keeper and behind the scissor box, and a frame of each.
+    ASSERT_GE(lines.size(), 16u) << run.out;
+    EXPECT_EQ(lines[10].rfind("Seek to 150 s (start-up, the frames before, the frame): ", 0), 0u)
+        << lines[10];
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[12 + i].rfind(names[i], 0), 0u) << lines[12 + i];
+    }
 }
 
 } // namespace

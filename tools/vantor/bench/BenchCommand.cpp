@@ -55,9 +55,12 @@ const CommandSpec kBenchShowCommand = {
     {},
     "The show plays from its start on a virtual clock; N frames in the middle of each\n"
     "part's slot are drawn and finished (glFinish) one by one and timed; the frames\n"
-    "before and between them run behind a 1 x 1 scissor box. fps is the span's frames\n"
+    "before and between them run on the state keeper. fps is the span's frames\n"
     "over their wall time, draw ms the share inside the part's Render, worst ms the\n"
-    "longest frame, run ms the mean of the part's frames that only ran. Set\n"
+    "longest frame, run ms the mean of the part's frames that only ran. Then the\n"
+    "seek: the show played to 150 s drawing only that frame, once with the frames\n"
+    "before on the state keeper, once drawn behind a 1 x 1 scissor box as before the\n"
+    "keeper; its time and a kept and a boxed frame's cost per part. Set\n"
     "LP_NUM_THREADS (and taskset) for the figures on fewer cores.\n",
 };
 
@@ -266,6 +269,7 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
     Announce(console, options, "the show at scale 2");
     ShowBenchSettings scaled = options.show;
     scaled.scale = 2;
+    scaled.seekTo = 0; // the seek is the same at any scale but for its one frame
     const ShowFigures showScaled = BenchShow(scaled);
     report.Add("showScale2", showScaled, PrintShow, WriteShow);
 

@@ -59,6 +59,18 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
         std::fprintf(out, "The show did not run to its end offscreen (exit code %d)\n",
                      figures.exitCode);
     }
+    if (figures.seekKept.seconds > 0) {
+        std::fprintf(out,
+                     "Seek to %.0f s (start-up, the frames before, the frame): %.2f s on the state "
+                     "keeper, %.2f s drawn behind the 1 x 1 box\n",
+                     figures.settings.seekTo, figures.seekKept.seconds, figures.seekBoxed.seconds);
+        std::fprintf(out, "%-8s %9s %9s   (a frame run only to reach a later one)\n", "Part",
+                     "kept ms", "boxed ms");
+        for (int i = 0; i < 4; ++i) {
+            std::fprintf(out, "%-8s %9.3f %9.3f\n", figures.parts[i].name,
+                         figures.seekKept.PartMs(i), figures.seekBoxed.PartMs(i));
+        }
+    }
 }
 
 void PrintCapture(std::FILE* out, const CaptureFigures& figures) {
@@ -164,6 +176,25 @@ void WriteShow(JsonLine& json, const ShowFigures& figures) {
         json.EndObject();
     }
     json.EndArray();
+    if (figures.seekKept.seconds > 0) {
+        json.Key("seekTo");
+        json.Fixed(figures.settings.seekTo, 1);
+        const auto seek = [&](const char* key, const SeekFigures& seek) {
+            json.Key(key);
+            json.BeginObject();
+            json.Key("seconds");
+            json.Fixed(seek.seconds, 3);
+            json.Key("partFrameMs");
+            json.BeginArray();
+            for (int i = 0; i < 4; ++i) {
+                json.Fixed(seek.PartMs(i), 4);
+            }
+            json.EndArray();
+            json.EndObject();
+        };
+        seek("seekKept", figures.seekKept);
+        seek("seekBoxed", figures.seekBoxed);
+    }
     json.Key("peakResidentMiB");
     json.Fixed(figures.peak.bytes / kMiB, 1);
     json.Key("peakSinceStart");

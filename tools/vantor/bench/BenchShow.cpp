@@ -103,6 +103,34 @@ int PartAt(int index, int fps) {
     return 0;
 }
 
+SeekFigures Seek(const ShowBenchSettings& settings, SkipWith skip) {
+    SeekFigures figures;
+    const int target = int(settings.seekTo * settings.fps + 0.5);
+    FrameDriverSettings driver;
+    driver.ticksPerSecond = settings.fps;
+    driver.makePart = MakeShowPart;
+    driver.scale = settings.scale;
+    driver.readFrame = [target](int index) { return index == target; };
+    driver.rasterise = driver.readFrame;
+    driver.skipWith = skip;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point previous = start;
+    DriveShow(driver, [&](const DrivenFrame& frame) {
+        const Clock::time_point now = Clock::now();
+        const int number = PartAt(frame.index, settings.fps);
+        if (number != 0 && frame.index > 0 && frame.index < target) {
+            figures.partSeconds[number - 1] += SecondsBetween(previous, now);
+            ++figures.partFrames[number - 1];
+        }
+        previous = now;
+        if (frame.index == target) {
+            figures.seconds = SecondsBetween(start, now);
+        }
+        return frame.index < target;
+    });
+    return figures;
+}
+
 } // namespace
 
 double ShowFigures::PrecalcSeconds() const {
@@ -179,5 +207,9 @@ ShowFigures BenchShow(const ShowBenchSettings& settings) {
     });
     figures.peak = ReadPeakMemory(reset);
     gRun = nullptr;
+    if (settings.seekTo > 0 && figures.exitCode == 0) {
+        figures.seekKept = Seek(settings, SkipWith::StateKeeper);
+        figures.seekBoxed = Seek(settings, SkipWith::ScissorBox);
+    }
     return figures;
 }

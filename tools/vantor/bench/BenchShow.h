@@ -7,12 +7,27 @@
 // The real show played on the frame driver, timed: each part's Init (together
 // the precalc), then a span of frames in the middle of each part's slot, every
 // one rasterised and finished (glFinish) before the next. The frames before and
-// between the spans run behind a 1 x 1 scissor box, so that every per-frame
-// counter reaches the spans as in the show, and the show ends after the last span.
+// between the spans run on the state keeper, so that every per-frame counter
+// reaches the spans as in the show, and the show ends after the last span.
+// Then the seek: the show played again up to one moment, drawing only that
+// frame, once with the frames before on the state keeper and once drawn behind
+// a 1 x 1 scissor box (the way of reaching a moment before the keeper).
 struct ShowBenchSettings {
-    int scale = 1;    // the 640 x 480 frame drawn with scale x scale pixels per unit
-    int fps = 60;     // the virtual clock's frame rate
-    int frames = 300; // measured per part; at most the part's slot
+    int scale = 1;       // the 640 x 480 frame drawn with scale x scale pixels per unit
+    int fps = 60;        // the virtual clock's frame rate
+    int frames = 300;    // measured per part; at most the part's slot
+    double seekTo = 150; // the moment the seek reaches; 0: no seek
+};
+
+// Reaching one moment from the start: the whole wall time (start-up included)
+// and what the frames before cost part by part.
+struct SeekFigures {
+    double seconds = 0;
+    int partFrames[4] = {};
+    double partSeconds[4] = {};
+    double PartMs(int i) const {
+        return partFrames[i] > 0 ? partSeconds[i] * 1e3 / partFrames[i] : 0;
+    }
 };
 
 struct PartFigures {
@@ -26,7 +41,7 @@ struct PartFigures {
     double seconds = 0;     // wall time of the span's frames, loop, draw and finish
     double drawSeconds = 0; // of that, inside the part's Render
     double slowest = 0;     // the longest frame of the span
-    // The frames of the slot outside the span, run behind the scissor box: what a
+    // The frames of the slot outside the span, run on the state keeper: what a
     // frame costs that is run only to reach a later one.
     int runOnlyFrames = 0;
     double runOnlySeconds = 0;
@@ -40,6 +55,8 @@ struct ShowFigures {
     int height = 0;
     std::string renderer; // GL_RENDERER
     PartFigures parts[4];
+    SeekFigures seekKept;  // frames before the moment on the state keeper
+    SeekFigures seekBoxed; // drawn behind the 1 x 1 box
     PeakMemory peak;
     int exitCode = 0;
 

@@ -11,7 +11,7 @@
 
 struct JobCosts {
     double startUp = 0; // preparing the show (textures, scenes, fonts)
-    // What show frame k costs run behind the 1 x 1 box, and drawn and handed on
+    // What show frame k costs run on the state keeper, and drawn and handed on
     // (never less than run: drawing does all that running does).
     std::function<double(int frame)> frameRun;
     std::function<double(int frame)> frameDrawn;

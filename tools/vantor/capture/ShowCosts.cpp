@@ -6,15 +6,16 @@ namespace {
 
 // What a job spends on the show's frames, in milliseconds of one core, measured
 // part by part with the job, its one llvmpipe thread and its encoder (libx264 at
-// 640 x 480) sharing that core. A frame run behind the 1 x 1 box still does all
-// its vertex work, which is most of the cube part's cost. The plan only needs
-// the ratios, which hold on other machines well enough.
+// 640 x 480) sharing that core. A frame only run goes to the state keeper, which
+// draws nothing: what is left is the part's own work and the scene renderer's
+// walk over its faces (vantor bench show, run ms). The plan only needs the
+// ratios, which hold on other machines well enough.
 struct FrameCost {
     double run;
     double drawn;
 };
-const FrameCost kFlashCost = {0.1, 6.0};
-const FrameCost kPartCosts[] = {{0.4, 20.0}, {2.1, 26.0}, {0.9, 26.0}, {5.5, 16.0}};
+const FrameCost kFlashCost = {0.005, 6.0};
+const FrameCost kPartCosts[] = {{0.01, 20.0}, {0.3, 26.0}, {0.02, 26.0}, {0.25, 16.0}};
 constexpr double kStartUpCost = 300.0;
 
 const FrameCost& CostAt(int frame, long fps) {

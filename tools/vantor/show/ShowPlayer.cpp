@@ -11,6 +11,7 @@
 
 #include "gl/es2/Es2Backend.h"
 #include "gl/es2/Es2Pipeline.h"
+#include "gl/StateKeeper.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -242,6 +243,8 @@ void Player::TearDown() {
     if (demo == nullptr) {
         return;
     }
+    // A show taken down in the middle of a seek leaves nothing kept for the next.
+    gl::StopKeeping();
     demo->End();
     demo->Shutdown();
     delete demo;

@@ -13,8 +13,8 @@ class GLWindow;
 // The show in a window for the people who make it: the real Demo, parts and
 // timeline, with the show's clock in the player's hands. The clock is the
 // virtual counter. The frames before a moment run one frame apart (at the frame
-// rate, 60 a second when free-running) behind a 1 x 1 scissor box and are not
-// shown, so motion counted per frame arrives exactly as in the show; then frames
+// rate, 60 a second when free-running) on the state keeper, drawing nothing and
+// not shown, so motion counted per frame arrives exactly as in the show; then frames
 // are shown with the counter following real time, or one frame apart paced to
 // real time with a fixed frame rate. A jump back or a reload builds the show
 // anew and runs it again from 0.

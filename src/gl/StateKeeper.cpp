@@ -1,0 +1,343 @@
+#include "gl/StateKeeper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "gl/ListBook.h"
+
+namespace gl {
+namespace {
+
+extern const Calls keeperCalls;
+
+// The current colour, normal and texture coordinate, and the materials, as the
+// frames run would have left them: set on the driver only when the keeping ends,
+// since nothing the show does in between reads them (colour material is never on).
+struct Held {
+    bool color = false;
+    bool normal = false;
+    bool texCoord = false;
+    float rgba[4] = {};
+    float xyz[3] = {};
+    float stqr[4] = {};
+};
+Held held;
+// The table the keeper passes state to and sets the held state on: the one in
+// use when the keeping began (the driver, as a rule).
+const Calls* below = nullptr;
+
+struct HeldMaterial {
+    unsigned long order = 0; // 0: not set; the latest setting goes last, for faces that overlap
+    GLenum face = 0;
+    GLenum pname = 0;
+    GLfloat values[4] = {};
+};
+constexpr GLenum kFaces[] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
+constexpr GLenum kMaterialNames[] = {GL_AMBIENT,      GL_DIFFUSE,   GL_SPECULAR,
+                                     GL_EMISSION,     GL_SHININESS, GL_AMBIENT_AND_DIFFUSE,
+                                     GL_COLOR_INDEXES};
+constexpr int kFaceCount = 3;
+constexpr int kMaterialNameCount = 7;
+HeldMaterial materials[kFaceCount * kMaterialNameCount];
+unsigned long materialOrder = 0;
+
+int FaceIndex(GLenum face) {
+    switch (face) {
+    case GL_FRONT:
+        return 0;
+    case GL_BACK:
+        return 1;
+    case GL_FRONT_AND_BACK:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+int MaterialIndex(GLenum pname) {
+    switch (pname) {
+    case GL_AMBIENT:
+        return 0;
+    case GL_DIFFUSE:
+        return 1;
+    case GL_SPECULAR:
+        return 2;
+    case GL_EMISSION:
+        return 3;
+    case GL_SHININESS:
+        return 4;
+    case GL_AMBIENT_AND_DIFFUSE:
+        return 5;
+    case GL_COLOR_INDEXES:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
+void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
+    const int f = FaceIndex(face);
+    const int p = MaterialIndex(pname);
+    if (f < 0 || p < 0) {
+        below->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
+        return;
+    }
+    HeldMaterial& slot = materials[f * kMaterialNameCount + p];
+    slot.order = ++materialOrder;
+    slot.face = face;
+    slot.pname = pname;
+    std::memcpy(slot.values, values, sizeof(GLfloat) * std::size_t(count));
+}
+
+void ForgetMaterials() {
+    for (HeldMaterial& m : materials) {
+        m = HeldMaterial{};
+    }
+    materialOrder = 0;
+}
+
+void SetHeld() {
+    if (held.color) {
+        below->glColor4f(held.rgba[0], held.rgba[1], held.rgba[2], held.rgba[3]);
+    }
+    if (held.normal) {
+        below->glNormal3f(held.xyz[0], held.xyz[1], held.xyz[2]);
+    }
+    if (held.texCoord) {
+        below->glTexCoord2f(held.stqr[0], held.stqr[1]); // r 0 and q 1, as given
+    }
+    held = Held{};
+    HeldMaterial* order[kFaceCount * kMaterialNameCount];
+    int n = 0;
+    for (HeldMaterial& m : materials) {
+        if (m.order != 0) {
+            order[n++] = &m;
+        }
+    }
+    std::sort(order, order + n,
+              [](const HeldMaterial* a, const HeldMaterial* b) { return a->order < b->order; });
+    for (int k = 0; k < n; ++k) {
+        below->glMaterialfv(order[k]->face, order[k]->pname, order[k]->values);
+    }
+    ForgetMaterials();
+}
+
+int listDepth = 0;
+constexpr int kListDepth = 64;
+
+// What a GLU sphere leaves current, found once per shape by drawing it where
+// nothing is rasterised (selection mode) and reading the attributes back.
+struct SphereKey {
+    const GLUquadric* quadric;
+    double radius;
+    GLint slices;
+    GLint stacks;
+    bool operator<(const SphereKey& o) const {
+        return std::tie(quadric, radius, slices, stacks) <
+               std::tie(o.quadric, o.radius, o.slices, o.stacks);
+    }
+};
+struct SphereTrail {
+    GLfloat normal[4];
+    GLfloat texCoord[4];
+};
+std::map<SphereKey, SphereTrail>& Trails() {
+    static std::map<SphereKey, SphereTrail> trails;
+    return trails;
+}
+
+void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
+    const SphereKey key{quadric, radius, slices, stacks};
+    auto found = Trails().find(key);
+    if (found == Trails().end()) {
+#ifdef __EMSCRIPTEN__
+        return; // there is no libGLU to measure
+#else
+        if (below != &Driver()) {
+            return; // only libGLU's spheres are measured
+        }
+        GLuint hits[64];
+        ::glSelectBuffer(64, hits);
+        ::glRenderMode(GL_SELECT);
+        ::gluSphere(quadric, radius, slices, stacks);
+        ::glRenderMode(GL_RENDER);
+        SphereTrail trail{};
+        ::glGetFloatv(GL_CURRENT_NORMAL, trail.normal);
+        ::glGetFloatv(GL_CURRENT_TEXTURE_COORDS, trail.texCoord);
+        found = Trails().emplace(key, trail).first;
+#endif
+    }
+    const SphereTrail& trail = found->second;
+    held.normal = true;
+    held.texCoord = true;
+    std::memcpy(held.xyz, trail.normal, sizeof held.xyz);
+    std::memcpy(held.stqr, trail.texCoord, sizeof held.stqr);
+}
+
+void RunLists(GLsizei n, GLenum type, const GLvoid* offsets) {
+    if (offsets == nullptr || n <= 0 || listDepth >= kListDepth) {
+        return;
+    }
+    GLint base = 0;
+    below->glGetIntegerv(GL_LIST_BASE, &base);
+    ++listDepth;
+    for (GLsizei k = 0; k < n; ++k) {
+        long offset = 0;
+        switch (type) {
+        case GL_BYTE:
+            offset = static_cast<const GLbyte*>(offsets)[k];
+            break;
+        case GL_UNSIGNED_BYTE:
+            offset = static_cast<const GLubyte*>(offsets)[k];
+            break;
+        case GL_SHORT:
+            offset = static_cast<const GLshort*>(offsets)[k];
+            break;
+        case GL_UNSIGNED_SHORT:
+            offset = static_cast<const GLushort*>(offsets)[k];
+            break;
+        case GL_INT:
+            offset = static_cast<const GLint*>(offsets)[k];
+            break;
+        case GL_UNSIGNED_INT:
+            offset = long(static_cast<const GLuint*>(offsets)[k]);
+            break;
+        default:
+            --listDepth;
+            return; // OpenGL refuses the call
+        }
+        if (const std::vector<Call>* page = ListPage(GLuint(base + offset))) {
+            for (const Call& call : *page) {
+                Invoke(keeperCalls, call);
+            }
+        }
+    }
+    --listDepth;
+}
+
+template <Fn id, class Pointer> struct Thunk;
+template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
+    static R Call(A... a) {
+        constexpr Kind kind = KindOfRow();
+        const auto args = std::make_tuple(a...);
+        if constexpr (kind == Kind::Draw) {
+            return R();
+        } else if constexpr ((kind == Kind::State || kind == Kind::Object) &&
+                             id != Fn::glMaterialf && id != Fn::glMaterialfv) {
+            if constexpr (id == Fn::gluNewQuadric || id == Fn::gluDeleteQuadric ||
+                          id == Fn::gluQuadricNormals || id == Fn::gluQuadricTexture ||
+                          id == Fn::gluQuadricOrientation) {
+                Trails().clear();
+            }
+            return (below->*Row<id>::member)(a...);
+        } else if constexpr (id == Fn::glMaterialf) {
+            const GLfloat value = std::get<2>(args);
+            HoldMaterial(std::get<0>(args), std::get<1>(args), &value, 1);
+        } else if constexpr (id == Fn::glMaterialfv) {
+            const GLenum pname = std::get<1>(args);
+            if (std::get<2>(args) != nullptr) {
+                HoldMaterial(std::get<0>(args), pname, std::get<2>(args), ArrayFloats(id, pname));
+            }
+        } else if constexpr (kind == Kind::Attrib) {
+            if constexpr (id == Fn::glColor3f || id == Fn::glColor4f) {
+                held.color = true;
+                held.rgba[0] = std::get<0>(args);
+                held.rgba[1] = std::get<1>(args);
+                held.rgba[2] = std::get<2>(args);
+                if constexpr (id == Fn::glColor4f) {
+                    held.rgba[3] = std::get<3>(args);
+                } else {
+                    held.rgba[3] = 1.0f;
+                }
+            } else if constexpr (id == Fn::glNormal3f) {
+                held.normal = true;
+                held.xyz[0] = std::get<0>(args);
+                held.xyz[1] = std::get<1>(args);
+                held.xyz[2] = std::get<2>(args);
+            } else {
+                // As OpenGL keeps it: single precision, r = 0, q = 1.
+                held.texCoord = true;
+                held.stqr[0] = static_cast<float>(std::get<0>(args));
+                held.stqr[1] = static_cast<float>(std::get<1>(args));
+                held.stqr[2] = 0.0f;
+                held.stqr[3] = 1.0f;
+            }
+        } else if constexpr (id == Fn::glBegin || id == Fn::glEnd) {
+        } else if constexpr (id == Fn::glNewList) {
+            // Made for real, and the seam comes back here after glEndList.
+            below->glNewList(a...);
+            BeginListPage(std::get<0>(args), below, &keeperCalls);
+        } else if constexpr (id == Fn::glEndList) {
+            below->glEndList();
+        } else if constexpr (id == Fn::glCallLists) {
+            RunLists(a...);
+        } else if constexpr (id == Fn::gluSphere) {
+            KeepSphere(a...);
+        } else {
+            static_assert(id != id, "a Keep row without its keeper");
+        }
+    }
+    static constexpr Kind KindOfRow();
+};
+
+constexpr Kind kKinds[] = {
+#define BREVANTI_GL_ROW(name, kind) Kind::kind,
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
+#undef BREVANTI_GL_ROW
+};
+
+template <Fn id, class R, class... A> constexpr Kind Thunk<id, R (*)(A...)>::KindOfRow() {
+    return kKinds[static_cast<int>(id)];
+}
+
+Calls MakeKeeperCalls() {
+    Calls calls{};
+#define BREVANTI_GL_ROW(name, kind)                                                                \
+    calls.gl##name = &Thunk<Fn::gl##name, decltype(&::gl##name)>::Call;
+#define BREVANTI_GLU_ROW(name, kind)                                                               \
+    calls.glu##name = &Thunk<Fn::glu##name, decltype(&::glu##name)>::Call;
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+    return calls;
+}
+
+const Calls keeperCalls = MakeKeeperCalls();
+
+bool keeping = false;
+
+} // namespace
+
+void StartKeeping() {
+    if (keeping) {
+        return; // the next frame kept goes on from the last
+    }
+    keeping = true;
+    below = active;
+    held = Held{};
+    ForgetMaterials();
+    Trails().clear();
+    Use(&keeperCalls);
+}
+
+// A recorder started over the keeper may hold the seam; it gives it back itself.
+void StopKeeping() {
+    if (!keeping) {
+        return;
+    }
+    keeping = false;
+    SetHeld();
+    if (active == &keeperCalls) {
+        Use(below);
+    }
+}
+
+bool Keeping() {
+    return keeping;
+}
+
+} // namespace gl
