@@ -14,6 +14,7 @@
 #include "WebMoment.h"
 #include "base/OutOfMemory.h"
 #include "gl/Gl.h"
+#include "gl/StateKeeper.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/WebClock.h"
@@ -21,6 +22,7 @@
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
+#include "runtime/Rasterising.h"
 #include "runtime/Show.h"
 
 namespace {
@@ -46,20 +48,17 @@ EM_BOOL OnAnimationFrame(double, void*) {
     return EM_TRUE;
 }
 
-// Frames 0 to frame - 1 run on the standing clock behind a 1 x 1 scissor box, so
-// every per-frame counter and random draw is as in the show but nearly nothing
-// reaches the canvas; then frame is drawn whole. False when the show ended on
-// the way. (The parts never touch the scissor test; the canvas is the frame.)
+// Frames 0 to frame - 1 run on the standing clock on the state keeper, so every
+// per-frame counter, random draw and piece of lasting GL state is as in the show
+// but nothing is drawn; then frame is drawn on the pipeline. False when the show
+// ended on the way.
 bool ReachFrame(int frame) {
-    gl::Scissor(0, 0, 1, 1);
-    gl::Enable(GL_SCISSOR_TEST);
+    platform::WindowHandle window = demo->GetWindow()->GetHandle();
     for (int index = 0; index <= frame; ++index) {
         platform::StepClockTo(static_cast<i64>(index) * platform::kWebTicksPerFrame);
-        if (index == frame) {
-            gl::Disable(GL_SCISSOR_TEST);
-        }
+        PrepareRasterising(window, index == frame);
         if (!demo->Step()) {
-            gl::Disable(GL_SCISSOR_TEST);
+            gl::StopKeeping();
             return false;
         }
     }
