@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "gl/Gl.h"
-#include "gl/es2/Es2Backend.h"
 #include "gl/StateKeeper.h"
+#include "gl/es2/Es2Backend.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"

@@ -81,6 +81,20 @@ int Keys(const Op& o) {
     return o.gradient.keyCount;
 }
 
+// The rows of the target: an operator in passes pays for each row of each pass
+// beside its pixels, which is what narrow layers cost.
+double Rows(const Op& o, const LayerSizes& s) {
+    return double(s.height[o.TargetLayer()]);
+}
+
+double Edges(const Op& o, const LayerSizes& s) {
+    return double(s.width[o.TargetLayer()]) + double(s.height[o.TargetLayer()]);
+}
+
+// The sine field's tables, made once per operation and once per row and column.
+constexpr double kSineTablesNanos = 1000.0;
+constexpr double kSineLineNanos = 10.0;
+
 } // namespace
 
 // The work estimates are nanoseconds per pixel (and per pass, window pixel, step
@@ -127,7 +141,9 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
          SinePlasma(t, o.gradient, o.width, o.height, o.countAcross, o.countDown, o.bytes[0], o.bytes[1],
                     o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5]); },
      nullptr,
-     [](const Op& o, const LayerSizes&) { return Own(o) * (9.0 + 1.0 * Keys(o)); },
+     [](const Op& o, const LayerSizes&) {
+         return Own(o) * (9.0 + 1.0 * Keys(o)) + kSineTablesNanos +
+                kSineLineNanos * (double(o.width) + double(o.height)); },
      "two crossed sine waves in the colours of the gradient: p1 and p3 bend them, p2 and p4 "
      "weight them (64 is 1), p5 and p6 shift their phases in 1/256 turns"},
     {6, "Flip", {{K::Bytes, "flags"}},
@@ -139,7 +155,8 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
      [](TextureLayer& t, TextureLayer*, const Op& o) {
          SineDistort(t, o.bytes[0], o.bytes[1], o.bytes[2], o.bytes[3], o.bytes[4], o.bytes[5], o.bytes[6]); },
      nullptr,
-     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 24.0; },
+     [](const Op& o, const LayerSizes& s) {
+         return Target(o, s) * 24.0 + kSineTablesNanos + kSineLineNanos * Edges(o, s); },
      "moves every pixel p7 pixels in a direction that a sine field (p1..p6 as in SinePlasma) "
      "turns across the picture"},
     {8, "Shift", {{K::Word, "code"}},
@@ -209,7 +226,8 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
      "drops the low bits of every channel (0 changes nothing, 8 makes the picture black)"},
     {22, "Sharpen", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Sharpen(t, o.bytes[0]); }, nullptr,
-     [](const Op& o, const LayerSizes& s) { return Target(o, s) * 1.05 * o.bytes[0]; },
+     [](const Op& o, const LayerSizes& s) {
+         return o.bytes[0] * (Target(o, s) * 1.05 + 8.0 + 5.0 * Rows(o, s)); },
      "passes of twice each pixel less a quarter of each of its four neighbours"},
     {23, "Add", {{K::Layer, "source layer"}},
      [](TextureLayer& t, TextureLayer* l, const Op& o) { Add(t, l[o.source]); }, nullptr,
@@ -257,7 +275,8 @@ constexpr OpcodeInfo kOpcodeTable[kOpcodeCount] = {
      "takes the source from the target channel by channel, down to 0"},
     {32, "Blur", {{K::Bytes, "passes"}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { Blur(t, o.bytes[0]); }, nullptr,
-     [](const Op& o, const LayerSizes& s) { return Target(o, s) * (6.0 + 0.32 * o.bytes[0]); },
+     [](const Op& o, const LayerSizes& s) {
+         return Target(o, s) * 6.0 + o.bytes[0] * (Target(o, s) * 0.32 + 4.0 + 4.0 * Rows(o, s)); },
      "passes of (4 x the pixel + its four neighbours) / 8"},
     {33, "BlurHorizontal", {{K::Bytes, "window", 1, 1, 255}},
      [](TextureLayer& t, TextureLayer*, const Op& o) { BlurHorizontal(t, o.bytes[0]); }, nullptr,

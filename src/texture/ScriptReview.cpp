@@ -9,9 +9,10 @@
 namespace {
 
 // What Step costs around any operator, measured as the work estimates of the
-// table are: decoding and the call, and the merge of the selected channels into
-// the output store over the target's pixels after the operator.
-constexpr double kOperationNanos = 60.0;
+// table are: decoding and the call (with the caches as a script leaves them, which
+// on layers of a pixel or two is most of the time), and the merge of the selected
+// channels into the output store over the target's pixels after the operator.
+constexpr double kOperationNanos = 500.0;
 constexpr double kMergeNanosPerPixel = 0.4;
 
 constexpr double kBudgetTimesCostliestStoredScript = 100.0;

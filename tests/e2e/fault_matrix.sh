@@ -3,7 +3,9 @@
 # half, with bytes flipped, a directory and a FIFO; data/ missing; no audio
 # device; no display; a read-only working folder; SIGINT and SIGTERM during the
 # show; Esc. Runs that are not ended by hand are whole shows on the test clock,
-# four at a time.
+# four at a time. Then vantor's cases (vantor_faults.bash): capture's refused
+# outputs, captures, watches and a bench stopped or killed while their helpers do
+# not answer.
 #
 # Each run must end within its time with the documented exit code; print exactly
 # what the readers say of the damaged file (the TGA reader's words, which the show
@@ -16,6 +18,7 @@
 # fullscreen (shows switching one display's mode at once would race in RandR,
 # which no user's desktop sees).
 source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/vantor_faults.bash"
 
 vantor=${VANTOR:-$BUILD_DIR/vantor}
 work=$(mktemp -d)
@@ -304,8 +307,10 @@ for n in "${!cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
+ran_vantor_cases=0
+vantor_faults
 boxes=$(wc -l <"$work/boxes")
 echo "scene reader: $expected_scene_words messages expected, $told_scene_words on standard error, $boxes in boxes"
 [ $((told_scene_words + boxes)) -eq "$expected_scene_words" ] || fail "the scene reader's messages do not add up"
-[ "$failures" -eq 0 ] || fail "$failures of ${#cases[@]} cases"
-echo "PASS (${#cases[@]} cases)"
+[ "$failures" -eq 0 ] || fail "$failures of $((${#cases[@]} + ran_vantor_cases)) cases"
+echo "PASS ($((${#cases[@]} + ran_vantor_cases)) cases)"

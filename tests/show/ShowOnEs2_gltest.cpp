@@ -2,8 +2,9 @@
 // the driver's GL and once by the GLES 2 pipeline on an OpenGL ES 2.0 context:
 // at the golden moments and at the first frame of every part the two frames must
 // agree at 640 x 480 within a mean of 1.5 levels and under 1 % of channels off by
-// more than 24. Both frames of each moment are kept in build/test-output/es2-show/
-// to be looked at, with the figures in figures.txt.
+// more than 24, whether the frames before were kept or drawn behind a scissor box.
+// Both frames of each moment are kept in build/test-output/es2-show/ROUTE/ to be
+// looked at, with the figures in figures.txt.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,10 @@ std::map<int, int> FirstFramesOfParts() {
     return first;
 }
 
-std::map<int, std::vector<u32>> RunShow(GlBackend backend, const std::set<int>& wanted) {
+std::map<int, std::vector<u32>> RunShow(GlBackend backend, SkipWith skip,
+                                        const std::set<int>& wanted) {
     FrameDriverSettings settings;
+    settings.skipWith = skip;
     settings.ticksPerSecond = kFps;
     settings.makePart = MakeShowPart;
     settings.gl = backend;
@@ -87,22 +90,11 @@ std::vector<u32> ToRgba(const std::vector<u32>& argb) {
     return rgba;
 }
 
-TEST(ShowOnEs2, FramesMatchTheDriversAtTheGoldenMomentsAndEachPartsFirstFrame) {
-    std::map<int, std::string> moments;
-    for (int seconds : kGoldenSeconds) {
-        moments[seconds * kFps] = "t = " + std::to_string(seconds) + " s";
-    }
-    for (const auto& [index, part] : FirstFramesOfParts()) {
-        moments[index] = "first frame of part " + std::to_string(part);
-    }
-    std::set<int> wanted;
-    for (const auto& [index, what] : moments) {
-        wanted.insert(index);
-    }
-    const auto driver = RunShow(GlBackend::Driver, wanted);
-    const auto es2 = RunShow(GlBackend::Es2, wanted);
-
-    const std::filesystem::path folder = TestOutputPath("es2-show");
+// Each moment's two frames, kept to be looked at, with the figures.
+void Compare(const std::map<int, std::vector<u32>>& driver,
+             const std::map<int, std::vector<u32>>& es2, const std::map<int, std::string>& moments,
+             const std::string& route) {
+    const std::filesystem::path folder = TestOutputPath("es2-show/" + route);
     std::filesystem::create_directories(folder);
     FILE* figures = std::fopen((folder / "figures.txt").string().c_str(), "w");
     ASSERT_NE(figures, nullptr);
@@ -123,6 +115,30 @@ TEST(ShowOnEs2, FramesMatchTheDriversAtTheGoldenMomentsAndEachPartsFirstFrame) {
         EXPECT_LT(d.largeShare, 0.01);
     }
     std::fclose(figures);
+}
+
+TEST(ShowOnEs2, FramesMatchTheDriversAtTheGoldenMomentsAndEachPartsFirstFrame) {
+    std::map<int, std::string> moments;
+    for (int seconds : kGoldenSeconds) {
+        moments[seconds * kFps] = "t = " + std::to_string(seconds) + " s";
+    }
+    for (const auto& [index, part] : FirstFramesOfParts()) {
+        moments[index] = "first frame of part " + std::to_string(part);
+    }
+    std::set<int> wanted;
+    for (const auto& [index, what] : moments) {
+        wanted.insert(index);
+    }
+    const auto driver = RunShow(GlBackend::Driver, SkipWith::StateKeeper, wanted);
+    // The frames before a moment kept (state only, as seeks and captures run them)
+    // or drawn behind a 1 x 1 scissor box (every block through the pipeline).
+    const std::pair<const char*, SkipWith> routes[] = {{"kept", SkipWith::StateKeeper},
+                                                       {"boxed", SkipWith::ScissorBox}};
+    for (const auto& [route, skip] : routes) {
+        SCOPED_TRACE(route);
+        const auto es2 = RunShow(GlBackend::Es2, skip, wanted);
+        Compare(driver, es2, moments, route);
+    }
 }
 
 } // namespace

@@ -125,6 +125,26 @@ TEST(ScriptReview, TheBudgetIsAHundredOfTheCostliestStoredScript) {
     }
 }
 
+// 33 KB from outside: a 1 x 512 plasma, then 11,000 blurs of 255 passes. Counted
+// by its pixels alone a blur of so narrow a layer looked cheap, and the script
+// passed the budget and ran for seconds; each pass's rows are counted now.
+TEST(ScriptReview, RefusesThousandsOfLongBlursOfANarrowLayer) {
+    DecodedOperation plasma = Operation(1, 0, {15, 3});
+    plasma.width = 1;
+    plasma.height = 512;
+    plasma.countAcross = plasma.countDown = 1;
+    plasma.gradient.keyCount = 2;
+    plasma.gradient.keys[1] = {255, 255, 255, 255};
+    std::vector<DecodedOperation> ops = {plasma};
+    ops.insert(ops.end(), 11000, Operation(32, 0, {255}));
+    const std::vector<u8> script = Encode(ops);
+    EXPECT_GT(script.size(), 33000u);
+    ScriptError error;
+    ASSERT_EQ(ReviewScript(script.data(), WorkBudget(), error), Review::OverBudget);
+    EXPECT_NE(std::strstr(error.message, "Blur: the estimated work passes the budget"), nullptr)
+        << error.message;
+}
+
 // Scripts that would take seconds to minutes, one table row per kind of costly
 // operation: each is refused at one of its costly operations, whose name the
 // error gives, and everything before that operation passes.

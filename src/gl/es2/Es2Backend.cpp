@@ -1,6 +1,7 @@
 #include "gl/es2/Es2Backend.h"
 
 #include "gl/Gl.h"
+#include "gl/ListBook.h"
 #include "gl/es2/Es2Pipeline.h"
 
 namespace gl {
@@ -18,6 +19,8 @@ const Calls* before = nullptr;
 es2::Quadric* AsQuadric(GLUquadric* quadric) {
     return reinterpret_cast<es2::Quadric*>(quadric);
 }
+
+extern const Calls es2Calls;
 
 // One entry per row of the table, each the pipeline's method of the same name.
 constexpr Calls MakeEs2() {
@@ -96,8 +99,16 @@ constexpr Calls MakeEs2() {
     c.glGenLists = [](GLsizei range) -> GLuint {
         return pipeline != nullptr ? pipeline->GenLists(range) : 0;
     };
-    c.glDeleteLists = [](GLuint list, GLsizei range) { ON(DeleteLists(list, range)); };
-    c.glNewList = [](GLuint list, GLenum mode) { ON(NewList(list, mode)); };
+    c.glDeleteLists = [](GLuint list, GLsizei range) {
+        ON(DeleteLists(list, range));
+        DropListPages(list, range);
+    };
+    // The book of lists learns what each list holds, for the backends that run a
+    // list call by call (the state keeper).
+    c.glNewList = [](GLuint list, GLenum mode) {
+        ON(NewList(list, mode));
+        BeginListPage(list, &es2Calls);
+    };
     c.glEndList = [] { ON(EndList()); };
     c.glCallLists = [](GLsizei n, GLenum type, const GLvoid* lists) {
         ON(CallLists(n, type, lists));

@@ -16,7 +16,8 @@
 //
 // Not a general GL: one texture unit, no texture matrix, no colour material, no
 // two-sided lighting or local viewer, GL_NORMALIZE off, no points, polygon mode
-// fill, quadrics as spheres with smooth or no normals.
+// fill, quadrics as spheres with smooth or no normals; display lists hold the
+// vertex, matrix, enable and texture-binding calls (others act when made).
 
 #include <cstdint>
 #include <map>
@@ -45,8 +46,8 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    // False when the program did not build; error() then says why.
-    bool ok() const { return program_ != 0; }
+    // False when the programs cannot be built; error() then says why.
+    bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
     // Capabilities and fixed state.
@@ -234,7 +235,10 @@ private:
     };
     using List = std::vector<ListCommand>;
 
-    void BuildProgram();
+    struct Program;
+    const Program* ProgramFor(const DrawState& state);
+    bool BuildProgram(const ProgramFeatures& features, Program* program);
+    ProgramFeatures FeaturesOf(const DrawState& state) const;
     std::vector<Matrix>& CurrentStack();
     void MatrixChanged();
     void AddPrimitive();
@@ -242,7 +246,7 @@ private:
     void EmitLine(std::size_t a, std::size_t b);
     void QueueFor(Enum primitive);
     void ApplyFixedState(const DrawState& state);
-    void UploadUniforms(const DrawState& state);
+    void UploadUniforms(const DrawState& state, const Program& program);
     bool Recording() const { return compiling_ != nullptr; }
     void Record(const ListCommand& command);
     void Replay(const List& list, int depth);
@@ -250,10 +254,8 @@ private:
     bool TextureComplete(unsigned name) const;
 
     std::string error_;
-    unsigned program_ = 0;
+    std::map<std::uint32_t, std::unique_ptr<Program>> programs_; // by ProgramFeatures::Key
     unsigned vertexBuffer_ = 0;
-    struct Locations;
-    std::unique_ptr<Locations> at_;
 
     DrawState state_{};
     std::vector<Matrix> modelview_;

@@ -39,6 +39,7 @@ const Case kCases[] = {
     Make("lit_spheres_smooth", [](auto& gl) { LitSpheres(gl, false); }),
     Make("lit_spheres_flat", [](auto& gl) { LitSpheres(gl, true); }),
     Make("fogged_inside_spheres", [](auto& gl) { FoggedInsideSpheres(gl); }),
+    Make("fog_modes_and_attenuation", [](auto& gl) { FogModesAndAttenuation(gl); }),
     Make("sphere_mapped", [](auto& gl) { SphereMapped(gl); }),
     Make("font_lists", [](auto& gl) { FontLists(gl); }),
     Make("blended_strips", [](auto& gl) { BlendedStrips(gl); }),

@@ -195,6 +195,56 @@ template <class G> void LitSpheres(G& gl, bool flat) {
     gl.DeleteQuadric(quadric);
 }
 
+// The fog modes and light terms the show itself leaves at their defaults: linear,
+// exp and exp2 fog side by side, a directional light with a coloured specular, a
+// spot with an exponent and attenuation, emission and material ambient.
+template <class G> void FogModesAndAttenuation(G& gl) {
+    ShowStart(gl);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.Enable(GL_LIGHTING);
+    gl.Disable(GL_LIGHT0);
+    const float sideways[4] = {-0.6f, 0.5f, 0.4f, 0.0f};
+    const float warm[4] = {0.9f, 0.5f, 0.2f, 1.0f};
+    const float teal[4] = {0.2f, 0.8f, 0.7f, 1.0f};
+    gl.Lightfv(GL_LIGHT3, GL_POSITION, sideways);
+    gl.Lightfv(GL_LIGHT3, GL_DIFFUSE, warm);
+    gl.Lightfv(GL_LIGHT3, GL_SPECULAR, teal);
+    gl.Enable(GL_LIGHT3);
+    const float spotPosition[4] = {0.0f, 60.0f, 20.0f, 1.0f};
+    const float down[3] = {0.0f, -0.5f, -1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    gl.Lightfv(GL_LIGHT5, GL_POSITION, spotPosition);
+    gl.Lightfv(GL_LIGHT5, GL_DIFFUSE, white);
+    gl.Lightfv(GL_LIGHT5, GL_SPOT_DIRECTION, down);
+    gl.Lightf(GL_LIGHT5, GL_SPOT_CUTOFF, 40.0f);
+    gl.Lightf(GL_LIGHT5, GL_SPOT_EXPONENT, 6.0f);
+    gl.Lightf(GL_LIGHT5, GL_LINEAR_ATTENUATION, 0.002f);
+    gl.Lightf(GL_LIGHT5, GL_QUADRATIC_ATTENUATION, 0.00005f);
+    gl.Enable(GL_LIGHT5);
+    const float emission[4] = {0.05f, 0.0f, 0.1f, 1.0f};
+    const float ambient[4] = {0.3f, 0.3f, 0.1f, 1.0f};
+    gl.Materialfv(GL_FRONT, GL_EMISSION, emission);
+    gl.Materialfv(GL_FRONT, GL_AMBIENT, ambient);
+    gl.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+    gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, 40.0f);
+    const float fogColour[4] = {0.5f, 0.6f, 0.7f, 1.0f};
+    gl.Fogfv(GL_FOG_COLOR, fogColour);
+    gl.Fogf(GL_FOG_START, 40.0f);
+    gl.Fogf(GL_FOG_END, 160.0f);
+    gl.Fogf(GL_FOG_DENSITY, 0.012f);
+    gl.Enable(GL_FOG);
+    auto* quadric = gl.NewQuadric();
+    const GLint modes[3] = {GL_LINEAR, GL_EXP, GL_EXP2};
+    for (int i = 0; i < 3; ++i) {
+        gl.Fogi(GL_FOG_MODE, modes[i]);
+        gl.LoadIdentity();
+        gl.Translatef(-32.0f + 32.0f * float(i), 0.0f, -90.0f - 25.0f * float(i));
+        gl.Sphere(quadric, 15.0, 28, 20);
+    }
+    gl.Disable(GL_FOG);
+    gl.DeleteQuadric(quadric);
+}
+
 // Textured spheres seen from inside through exp2 fog, blended as the title's are,
 // lit by light 0 alone with the default material.
 template <class G> void FoggedInsideSpheres(G& gl) {

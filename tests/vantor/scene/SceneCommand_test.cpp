@@ -212,4 +212,42 @@ TEST(VantorScene, FromObjSaysWhatItWroteAndTheFileDumps) {
     EXPECT_EQ(RunVantor({"scene", "dump", upper}).exit, 0);
 }
 
+// A spot's direction is worked without overflow or underflow and stored so that
+// the reader gets it back; one at the far edge of float, where no stored point
+// gives a direction the reader can square, is refused.
+TEST(VantorScene, FromObjStoresSpotDirectionsTheReaderGetsBack) {
+    const std::string dir = ScratchPath("scene_spots/");
+    const std::string obj = dir + "tri.obj";
+    const std::string svx = dir + "tri.svx";
+    const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    WriteBytes(obj, std::vector<u8>(text.begin(), text.end()));
+    const struct {
+        const char* light;
+        const char* direction; // as scene dump prints it
+    } cases[] = {
+        {"0,0,0,1,1,1,1e-30,0,0,45", "\"direction\":[1,0,0]"},
+        {"1e20,0,0,1,1,1,0,0,0,45", "\"direction\":[-1,0,0]"},
+        {"5,5,5,1,1,1,5,5,-7,30", "\"direction\":[0,0,-1]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.light);
+        const VantorRun made =
+            RunVantor({"scene", "from-obj", "--quiet", obj, svx, "--light", c.light});
+        ASSERT_EQ(made.exit, 0) << made.err;
+        const VantorRun dump = RunVantor({"scene", "dump", svx});
+        EXPECT_NE(dump.out.find(c.direction), std::string::npos) << dump.out;
+    }
+    const VantorRun far =
+        RunVantor({"scene", "from-obj", obj, svx, "--light", "3e38,0,0,1,1,1,-3e38,0,0,45"});
+    EXPECT_EQ(far.exit, 2);
+    EXPECT_NE(far.err.find("a spot this far out has no direction a scene file can hold"),
+              std::string::npos)
+        << far.err;
+    // An eye far out looking along x is not looking up or down.
+    const VantorRun camera =
+        RunVantor({"scene", "from-obj", obj, svx, "--camera", "3e38,0,0,0,0,0"});
+    EXPECT_EQ(camera.exit, 0);
+    EXPECT_EQ(camera.err.find("looks straight up or down"), std::string::npos) << camera.err;
+}
+
 } // namespace

@@ -24,6 +24,7 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
         {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
+        {{"--gl", "gles2"}, "--gl wants driver or es2, not 'gles2'"},
         {{"--scale", "2", "--fullscreen"}, "--fullscreen chooses its own scale; leave out --scale"},
         {{"--paused", "--paused"}, "--paused is given more than once"},
         {{"now"}, "unexpected 'now'"},

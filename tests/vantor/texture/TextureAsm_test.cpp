@@ -229,6 +229,11 @@ TEST(VantorTextureAsm, MistakesNameTheirLineAndColumn) {
          "no operation is called 'Plasm' (did you mean Plasma?)"},
         {"Invert -> layer 0, all channels\nFrobnicate -> layer 0, all channels", "2:1",
          "no operation is called 'Frobnicate' (vantor texture ops lists them)"},
+        // A word of megabytes is cut in the message.
+        {std::string(100000, 'X'), "1:1",
+         "no operation is called 'XXXXXXXXXXXXXXXXXXXXXXXX...' (vantor texture ops lists them)"},
+        {"Blur -> layer 0, all channels, passes 0000000000000000000256", "1:39",
+         "passes 0000000000000000000256 is outside 0..255"},
         {"Invert -> layer 7, all channels", "1:17", "the target layer 7 is outside 0..5"},
         {"Invert -> layer 0, channels purple", "1:29",
          "expected red, green or blue after 'channels'"},
@@ -315,6 +320,15 @@ TEST(VantorTextureAsm, WarnsWhereTheWorkPassesTheBudget) {
         << run.err;
     EXPECT_NE(run.err.find("; render refuses the script without --no-budget\n"), std::string::npos)
         << run.err;
+}
+
+// A number is its value: leading zeros are not digits that make it too large.
+TEST(VantorTextureAsm, LeadingZerosReadAsTheNumber) {
+    VantorRun run;
+    const std::vector<u8> bytes =
+        Assemble("Blur -> layer 0, all channels, passes 0000000000000000001", &run);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(bytes, (std::vector<u8>{3, 0, 0, 0, 32, 0xE0, 1}));
 }
 
 } // namespace

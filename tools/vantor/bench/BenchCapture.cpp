@@ -1,22 +1,26 @@
 #include "BenchCapture.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PeakMemory.h"
 #include "runtime/Timeline.h"
 #include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/CommandLine.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,6 +56,87 @@ std::string ScratchFolder() {
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
+volatile std::sig_atomic_t caughtSignal = 0;
+
+void Catch(int signal) {
+    caughtSignal = signal;
+}
+
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// While the capture runs, a stop signal is kept for after the clean-up.
+class StopSignals {
+public:
+    StopSignals() {
+        caughtSignal = 0;
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction action {};
+            action.sa_handler = Catch;
+            sigemptyset(&action.sa_mask);
+            sigaction(kStopSignals[i], &action, &previous[i]);
+        }
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 3; ++i) {
+            sigaction(kStopSignals[i], &previous[i], nullptr);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previous[3];
+};
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    for (long child; file >> child;) {
+        children.push_back(pid_t(child));
+    }
+    return children;
+}
+
+// VmHWM of a process in bytes, 0 when it is gone.
+double PeakOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) * 1024.0;
+        }
+    }
+    return 0;
+}
+
+std::string NameOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(file, name);
+    return name;
+}
+
+// The jobs of the capture and the largest of them with its encoder now.
+double LargestJobNow(pid_t capture, int* jobs) {
+    double largest = 0;
+    int seen = 0;
+    const std::string program = NameOf(capture);
+    for (pid_t job : ChildrenOf(capture)) {
+        if (program.empty() || NameOf(job) != program) {
+            continue; // the sound's encoder: a job is a fork of the capture
+        }
+        ++seen;
+        double bytes = PeakOf(job);
+        for (pid_t helper : ChildrenOf(job)) {
+            bytes += PeakOf(helper);
+        }
+        largest = std::max(largest, bytes);
+    }
+    *jobs = std::max(*jobs, seen);
+    return largest;
+}
+
 } // namespace
 
 CaptureFigures BenchCapture(int fps, const Console& console) {
@@ -76,24 +161,51 @@ CaptureFigures BenchCapture(int fps, const Console& console) {
 
     std::fflush(console.out);
     std::fflush(console.err);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(console.err), STDERR_FILENO);
+    const StopSignals signals;
     ResetPeakMemory();
     const Clock::time_point start = Clock::now();
-    pid_t child = -1;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        // Dies with this process; its own jobs go with it in turn.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(fileno(console.err), STDERR_FILENO);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
     int status = 0;
     rusage usage{};
-    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ) == 0 &&
-        wait4(child, &status, 0, &usage) == child) {
+    bool forwarded = false;
+    pid_t done = child < 0 ? -1 : 0;
+    while (done == 0) {
+        if (caughtSignal != 0 && !forwarded) {
+            kill(child, SIGTERM); // the capture stops its jobs and removes its files
+            forwarded = true;
+        }
+        figures.jobPeakBytes = std::max(figures.jobPeakBytes, LargestJobNow(child, &figures.jobs));
+        poll(nullptr, 0, 20);
+        done = wait4(child, &status, WNOHANG, &usage);
+        if (done < 0 && errno == EINTR) {
+            done = 0;
+        }
+    }
+    if (done == child) {
         figures.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         figures.peakBytes = double(usage.ru_maxrss) * 1024.0;
         figures.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    if (caughtSignal != 0) {
+        const int signal = caughtSignal;
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+    }
     return figures;
 }

@@ -87,6 +87,8 @@ void PrintCapture(std::FILE* out, const CaptureFigures& figures) {
                  figures.wallSeconds > 0 ? figures.showSeconds / figures.wallSeconds : 0.0);
     std::fprintf(out, "  peak resident memory %.1f MiB (its largest process)\n",
                  figures.peakBytes / kMiB);
+    std::fprintf(out, "  peak resident memory of a job %.1f MiB (with its encoder, %d jobs)\n",
+                 figures.jobPeakBytes / kMiB, figures.jobs);
 }
 
 void WriteMachine(JsonLine& json, const Machine& machine) {
@@ -224,6 +226,10 @@ void WriteCapture(JsonLine& json, const CaptureFigures& figures) {
     json.Fixed(figures.wallSeconds, 2);
     json.Key("peakResidentMiB");
     json.Fixed(figures.peakBytes / kMiB, 1);
+    json.Key("jobs");
+    json.Number(figures.jobs);
+    json.Key("jobPeakResidentMiB");
+    json.Fixed(figures.jobPeakBytes / kMiB, 1);
     json.EndObject();
 }
 

@@ -23,11 +23,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CaptureCommand.h"
 #include "CaptureJobs.h"
+#include "CaptureMemory.h"
+#include "CaptureOutputs.h"
 #include "CaptureSchedule.h"
 #include "CaptureSegments.h"
 #include "CaptureSummary.h"
@@ -35,6 +38,7 @@
 #include "SegmentCapture.h"
 #include "ShowCosts.h"
 #include "SoundTrack.h"
+#include "atomic_file/AtomicFile.h"
 #include "runtime/DataFolder.h"
 #include "runtime/GlBackend.h"
 #include "runtime/Show.h"
@@ -81,6 +85,14 @@ struct Options {
     std::string audioFile;
     std::string videoFile;
 };
+
+// The path as the working directory makes it, without looking at the files:
+// "same.wav" and "./same.wav" are one path.
+std::string LexicallyAbsolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
 
 bool ReadWhole(const Arguments& arguments, const char* name, long low, long high, long* value) {
     if (!arguments.Has(name)) {
@@ -140,7 +152,8 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
         problem = "--at picks single frames; --audio and --video take the span from --from to --to";
         return false;
     }
-    if (!options.audioFile.empty() && options.audioFile == options.videoFile) {
+    if (!options.audioFile.empty() && !options.videoFile.empty() &&
+        LexicallyAbsolute(options.audioFile) == LexicallyAbsolute(options.videoFile)) {
         problem = "--audio and --video name the same file";
         return false;
     }
@@ -186,6 +199,11 @@ bool PrepareFolder(const Console& console, const std::string& dir) {
             break;
         }
     }
+    struct stat info {};
+    if (stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        Fail(console, "cannot write into '" + dir + "': it is not a folder");
+        return false;
+    }
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
         Fail(console, "cannot write into '" + dir + "': " + std::strerror(errno));
         return false;
@@ -200,7 +218,8 @@ std::string Absolute(const std::string& path) {
     return realpath(path.c_str(), absolute) != nullptr ? std::string(absolute) : path;
 }
 
-// An output file's folder made and writable; path made absolute.
+// An output file's folder made, path made absolute, and the file one that the
+// writers may replace.
 bool PrepareFile(const Console& console, std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -216,7 +235,23 @@ bool PrepareFile(const Console& console, std::string& path) {
     }
     const std::string absoluteDir = Absolute(dir);
     path = (absoluteDir == "/" ? "" : absoluteDir) + "/" + name;
+    if (const std::string problem = OutputFileProblem(path); !problem.empty()) {
+        Fail(console, problem);
+        return false;
+    }
     return true;
+}
+
+// How a failed job ended, when it did not say so itself: a job that fails on its
+// own prints why and exits 1.
+std::string JobEnding(int code) {
+    if (code > 128) {
+        const int signal = code - 128;
+        const char* name = strsignal(signal);
+        return "ended by signal " + std::to_string(signal) +
+               (name != nullptr ? std::string(" (") + name + ")" : std::string());
+    }
+    return code == 1 ? std::string() : "ended with exit code " + std::to_string(code);
 }
 
 int CoresHere() {
@@ -260,7 +295,10 @@ bool JoinVideo(const Console& console, const ScratchFolder& scratch, std::size_t
         Fail(console, "cannot start ffmpeg: " + problem);
         return false;
     }
-    const int code = join.Wait();
+    const int code = join.Wait(JobSet::StopRequested, JobSet::kStopGraceMs);
+    if (JobSet::StopRequested()) {
+        return false;
+    }
     if (code != 0) {
         Fail(console,
              "ffmpeg failed joining the segments (exit code " + std::to_string(code) + ")");
@@ -311,6 +349,22 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         (video && !PrepareFile(console, options.videoFile))) {
         return 1;
     }
+    if (audio && video &&
+        (OutputTarget(options.audioFile) == OutputTarget(options.videoFile) ||
+         IsSameFile(options.audioFile, options.videoFile))) {
+        return WrongArgument(kCaptureCommand, console, "--audio and --video name the same file");
+    }
+    std::string dataFolder;
+    const DataFolder found = UseShowDataFolder(&dataFolder);
+    const std::vector<std::string> inputs = CaptureInputs(dataFolder);
+    for (const std::string* out : {&options.audioFile, &options.videoFile}) {
+        if (!out->empty()) {
+            if (const std::string own = RunInputProblem(*out, inputs); !own.empty()) {
+                Fail(console, own);
+                return 1;
+            }
+        }
+    }
 
     std::vector<int> frames;
     for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
@@ -321,7 +375,19 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     // Sound alone needs no frame drawn.
     const bool drawing = video || !options.framesDir.empty();
     const int cores = CoresHere();
-    const int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    if (drawing) {
+        const JobMemory need{int(options.scale), video, cores};
+        const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
+        const std::string note = JobPlanNote(need, jobsAsked, plan);
+        if (!note.empty()) {
+            Fail(console, note);
+        }
+        if (plan.jobs == 0) {
+            return 1;
+        }
+        jobsAsked = plan.jobs;
+    }
     const std::vector<Segment> segments =
         drawing ? PlanSegments(frames, jobsAsked, ShowJobCosts(options.fps, int(options.scale)))
                 : std::vector<Segment>();
@@ -330,13 +396,12 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
 
     ScratchFolder videoScratch;
     ScratchFolder audioScratch;
-    if ((video && !videoScratch.Make(options.videoFile, &problem)) ||
-        (audio && !audioScratch.Make(options.audioFile, &problem))) {
+    if ((video && !videoScratch.Make(OutputTarget(options.videoFile), &problem)) ||
+        (audio && !audioScratch.Make(OutputTarget(options.audioFile), &problem))) {
         Fail(console, problem);
         return 1;
     }
-    std::string dataFolder;
-    if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
+    if (found == DataFolder::Missing) {
         Fail(console, MissingDataMessage());
     }
 
@@ -383,20 +448,24 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         ok = ok && jobSet.FailedJob() < 0;
     }
     if (!ok || JobSet::StopRequested()) {
+        // The jobs and the sound's encoder are asked at once and get the same
+        // short time to end before they are killed.
         jobSet.StopAll();
-        jobSet.WaitAll();
         sound.Abandon();
+        jobSet.WaitAll();
         progress.Finish();
-        const int failed = jobSet.FailedJob();
         if (JobSet::StopRequested()) {
             Fail(console, "interrupted; no unfinished file is left behind");
             return 130;
         }
-        if (failed >= 0 && jobSet.FailedCode() > 128) {
+        const int failed = jobSet.FailedJob();
+        if (failed >= 0) {
             const Segment& segment = segments[std::size_t(failed)];
-            Fail(console, "the job capturing frames " + std::to_string(frames[segment.begin]) +
-                              " to " + std::to_string(frames[segment.end - 1]) +
-                              " ended by signal " + std::to_string(jobSet.FailedCode() - 128));
+            const std::string how = JobEnding(jobSet.FailedCode());
+            if (!how.empty()) {
+                Fail(console, "the job capturing frames " + std::to_string(frames[segment.begin]) +
+                                  " to " + std::to_string(frames[segment.end - 1]) + " " + how);
+            }
         }
         return 1;
     }
@@ -414,8 +483,8 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         Fail(console, "interrupted; no unfinished file is left behind");
         return 130;
     }
-    if ((video && !videoScratch.Finish("video.mp4", &problem)) ||
-        (audio && !audioScratch.Finish("sound.wav", &problem))) {
+    if ((video && !PlaceOutput(videoScratch.Path("video.mp4"), options.videoFile, &problem)) ||
+        (audio && !PlaceOutput(audioScratch.Path("sound.wav"), options.audioFile, &problem))) {
         Fail(console, problem);
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "CaptureJobs.h"
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -34,9 +35,11 @@ void BecomeJob(pid_t parent) {
     signal(SIGPIPE, SIG_IGN);
     Catch(SIGTERM, SetStopFlag, nullptr);
     Catch(SIGHUP, SetStopFlag, nullptr);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Nothing would join what a job makes once its parent is gone; its encoder
+    // dies with it in turn (ChildProcess.h).
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) {
-        stopFlag = 1; // the parent died before the line above
+        _exit(1); // the parent died before the line above
     }
 }
 
@@ -104,6 +107,9 @@ bool JobSet::Poll() {
         if (done == pids[i]) {
             codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             pids[i] = -1;
+            if (codes[i] != 0 && firstFailed < 0 && !stopping) {
+                firstFailed = static_cast<int>(i);
+            }
         } else if (done == 0 || (done < 0 && errno == EINTR)) {
             running = true;
         } else {
@@ -114,6 +120,7 @@ bool JobSet::Poll() {
 }
 
 void JobSet::StopAll() {
+    stopping = true;
     for (pid_t pid : pids) {
         if (pid > 0) {
             kill(pid, SIGTERM);
@@ -121,7 +128,19 @@ void JobSet::StopAll() {
     }
 }
 
-void JobSet::WaitAll() {
+void JobSet::WaitAll(int graceMs) {
+    // Asked to stop, a job has graceMs to end; one that has not (held up in a
+    // write, or stopped) is killed.
+    if (stopping) {
+        for (int waited = 0; Poll() && waited < graceMs; waited += 10) {
+            poll(nullptr, 0, 10);
+        }
+        for (pid_t pid : pids) {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+            }
+        }
+    }
     for (std::size_t i = 0; i < pids.size(); ++i) {
         if (pids[i] <= 0) {
             continue;
@@ -133,6 +152,9 @@ void JobSet::WaitAll() {
         } while (done < 0 && errno == EINTR);
         if (done == pids[i]) {
             codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (codes[i] != 0 && firstFailed < 0 && !stopping) {
+                firstFailed = static_cast<int>(i);
+            }
         }
         pids[i] = -1;
     }
@@ -147,12 +169,7 @@ int JobSet::Done() const {
 }
 
 int JobSet::FailedJob() const {
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (codes[i] > 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return firstFailed;
 }
 
 int JobSet::FailedCode() const {

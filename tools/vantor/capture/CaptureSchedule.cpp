@@ -21,6 +21,8 @@ i64 CaptureSchedule::FirstFrameAtOrAfter(const Decimal& time) const {
 void CaptureSchedule::AddRange(const Decimal& from, const Decimal& to) {
     const i64 first = FirstFrameAtOrAfter(from);
     const i64 last = to.infinite ? lastShowFrame : to.units * fps / to.scale;
+    // At most 100000 s in millionths: the products fit.
+    backwards = backwards || (!to.infinite && from.units * to.scale > to.units * from.scale);
     if (first > lastShowFrame) {
         pastTheEnd.push_back(first);
     }
@@ -49,6 +51,10 @@ bool CaptureSchedule::Check(std::string& problem) const {
     }
     if (LastSavedFrame() < 0) {
         problem = "--from lies after --to: no frame would be saved";
+        return false;
+    }
+    if (backwards) {
+        problem = "--from lies after --to: the range holds no frame";
         return false;
     }
     return true;

@@ -39,4 +39,5 @@ private:
     std::vector<Range> ranges;
     std::set<i64> frames;
     std::vector<i64> pastTheEnd;
+    bool backwards = false; // a range whose start lies after its end
 };

@@ -84,7 +84,11 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
                 failed = true;
                 return false;
             }
-            if (!encoder.Write(frame.pixels->data(), frame.pixels->size() * sizeof(u32))) {
+            if (!encoder.Write(frame.pixels->data(), frame.pixels->size() * sizeof(u32),
+                               JobSet::StopRequested)) {
+                if (JobSet::StopRequested()) {
+                    return false;
+                }
                 Say(console,
                     "ffmpeg stopped taking frames (at frame " + std::to_string(frame.index) + ")");
                 failed = true;
@@ -94,13 +98,15 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
         progress->fetch_add(1, std::memory_order_relaxed);
         return frame.index < work.last;
     });
-    // The encoder ends its file when its input ends, also after a stop, so that
-    // nothing writes into the scratch folder once this job has ended.
-    encoder.CloseInput();
-    const int encoderCode = encoder.Running() ? encoder.Wait() : 0;
+    // The encoder ends its file when its input ends; after a stop it is ended
+    // whatever it does, so that nothing writes into the scratch folder once this
+    // job has ended.
     if (JobSet::StopRequested()) {
+        encoder.Stop(JobSet::kStopGraceMs / 2);
         return 130;
     }
+    encoder.CloseInput();
+    const int encoderCode = encoder.Running() ? encoder.Wait() : 0;
     if (failed) {
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CaptureJobs.h"
 #include "Ffmpeg.h"
 
 namespace {
@@ -61,7 +62,11 @@ bool SoundTrack::Step() {
         Fail(std::string("cannot write the sound: ") + std::strerror(errno));
         return false;
     }
-    if (encoder.Running() && !encoder.Write(samples, n * 2 * sizeof(std::int16_t))) {
+    if (encoder.Running() &&
+        !encoder.Write(samples, n * 2 * sizeof(std::int16_t), JobSet::StopRequested)) {
+        if (JobSet::StopRequested()) {
+            return false;
+        }
         Fail("ffmpeg stopped taking the sound");
         return false;
     }
@@ -76,7 +81,10 @@ bool SoundTrack::Finish() {
     }
     if (encoder.Running()) {
         encoder.CloseInput();
-        const int code = encoder.Wait();
+        const int code = encoder.Wait(JobSet::StopRequested, JobSet::kStopGraceMs / 2);
+        if (JobSet::StopRequested()) {
+            return false;
+        }
         if (code != 0) {
             Fail("ffmpeg failed on the sound (exit code " + std::to_string(code) + ")");
             ok = false;
@@ -86,8 +94,7 @@ bool SoundTrack::Finish() {
 }
 
 void SoundTrack::Abandon() {
-    encoder.CloseInput();
     if (encoder.Running()) {
-        encoder.Wait();
+        encoder.Stop(JobSet::kStopGraceMs / 2);
     }
 }

@@ -1,16 +1,17 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-
-extern char** environ;
 
 namespace {
 
@@ -19,6 +20,40 @@ void CloseFd(int& fd) {
         close(fd);
         fd = -1;
     }
+}
+
+int ExitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// In the forked child, before exec: only calls that are safe after a fork.
+[[noreturn]] void BecomeProgram(char** argv, int in, int out, int report, pid_t parent) {
+    setpgid(0, 0);
+    // Killed with the process that started it: nothing would read or reap it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) {
+        _exit(127);
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int null = in < 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+    if ((in >= 0 ? dup2(in, STDIN_FILENO) : dup2(null, STDIN_FILENO)) < 0 ||
+        (out >= 0 && dup2(out, STDOUT_FILENO) < 0)) {
+        const int error = errno;
+        (void)!write(report, &error, sizeof error);
+        _exit(127);
+    }
+    execvp(argv[0], argv);
+    const int error = errno;
+    (void)!write(report, &error, sizeof error);
+    _exit(127);
 }
 
 } // namespace
@@ -37,54 +72,53 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, Input inputM
         *notFound = false;
     }
     // Close-on-exec everywhere: a helper must not hold the write end of another
-    // helper's input, or that one would never see its input end.
+    // helper's input, or that one would never see its input end. The report pipe
+    // carries exec's errno back; it closes unread when exec succeeds.
     int inPipe[2] = {-1, -1};
     int outPipe[2] = {-1, -1};
-    if ((inputMode == Input::Pipe && pipe2(inPipe, O_CLOEXEC) != 0) ||
-        (outputMode == Output::Capture && pipe2(outPipe, O_CLOEXEC) != 0)) {
-        *problem = std::strerror(errno);
-        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) {
-            CloseFd(fd);
+    int report[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int* fd : {&inPipe[0], &inPipe[1], &outPipe[0], &outPipe[1], &report[0], &report[1]}) {
+            CloseFd(*fd);
         }
+    };
+    if ((inputMode == Input::Pipe && pipe2(inPipe, O_CLOEXEC) != 0) ||
+        (outputMode == Output::Capture && pipe2(outPipe, O_CLOEXEC) != 0) ||
+        pipe2(report, O_CLOEXEC) != 0) {
+        *problem = std::strerror(errno);
+        closeAll();
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (inputMode == Input::Pipe) {
-        posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
-    if (outputMode == Output::Capture) {
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        sigaddset(&defaults, signal);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETSIGMASK);
-
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        BecomeProgram(argv.data(), inPipe[0], outPipe[1], report[1], parent);
+    }
+    if (child < 0) {
+        *problem = std::strerror(errno);
+        closeAll();
+        return false;
+    }
+    // Set here too, so that a signal to the group right after Start finds it.
+    setpgid(child, child);
     CloseFd(inPipe[0]);
     CloseFd(outPipe[1]);
-    if (error != 0) {
-        pid = -1;
+    CloseFd(report[1]);
+    int error = 0;
+    ssize_t got;
+    do {
+        got = read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    CloseFd(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
         CloseFd(inPipe[1]);
         CloseFd(outPipe[0]);
         *problem = std::strerror(error);
@@ -93,37 +127,57 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, Input inputM
         }
         return false;
     }
+    pid = child;
+    if (inPipe[1] >= 0) {
+        fcntl(inPipe[1], F_SETFL, fcntl(inPipe[1], F_GETFL) | O_NONBLOCK);
+    }
     input = inPipe[1];
     output = outPipe[0];
     return true;
 }
 
-bool ChildProcess::Write(const void* bytes, std::size_t size) {
+bool ChildProcess::Write(const void* bytes, std::size_t size, bool (*stopped)()) {
+    // The pipe does not block: a program that stops reading holds this writer
+    // only as long as stopped() lets it, whenever the signal came. Once stopped,
+    // the bytes still go in while the program takes them (for a short while), so
+    // that a program that reads sees no half-written frame.
+    constexpr auto kFinishing = std::chrono::milliseconds(200);
     const char* at = static_cast<const char*>(bytes);
+    bool stopping = false;
+    std::chrono::steady_clock::time_point deadline;
     while (size > 0 && input >= 0) {
+        if (!stopping && stopped != nullptr && stopped()) {
+            stopping = true;
+            deadline = std::chrono::steady_clock::now() + kFinishing;
+        }
         const ssize_t written = write(input, at, size);
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
+            if (errno != EAGAIN && errno != EINTR) {
+                return false; // EPIPE: the program ended
             }
-            return false; // EPIPE: the program ended
+            if (stopping && std::chrono::steady_clock::now() >= deadline) {
+                return false; // it takes nothing: given up
+            }
+            pollfd wait = {input, POLLOUT, 0};
+            poll(&wait, 1, stopping ? 20 : 100);
+            continue;
         }
         at += written;
         size -= static_cast<std::size_t>(written);
     }
-    return size == 0;
+    return size == 0 && !stopping;
 }
 
 void ChildProcess::CloseInput() {
     CloseFd(input);
 }
 
-std::string ChildProcess::ReadOutput(std::size_t limit) {
+std::string ChildProcess::ReadOutput(std::size_t limit, bool (*stopped)()) {
     std::string text;
     char buffer[4096];
     while (output >= 0) {
         const ssize_t got = read(output, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && errno == EINTR && (stopped == nullptr || !stopped())) {
             continue;
         }
         if (got <= 0) {
@@ -141,13 +195,66 @@ int ChildProcess::Wait() {
         return -1;
     }
     int status = 0;
+    rusage usage{};
     pid_t done;
     do {
-        done = waitpid(pid, &status, 0);
+        done = wait4(pid, &status, 0, &usage);
     } while (done < 0 && errno == EINTR);
     pid = -1;
     if (done < 0) {
         return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    peakBytes = double(usage.ru_maxrss) * 1024.0;
+    return ExitCode(status);
+}
+
+int ChildProcess::Wait(bool (*stopped)(), int graceMs) {
+    while (pid > 0 && !stopped()) {
+        int status = 0;
+        rusage usage{};
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            pid = -1;
+            peakBytes = double(usage.ru_maxrss) * 1024.0;
+            return ExitCode(status);
+        }
+        if (done < 0 && errno != EINTR) {
+            pid = -1;
+            return -1;
+        }
+        poll(nullptr, 0, 20);
+    }
+    return Stop(graceMs);
+}
+
+int ChildProcess::Stop(int graceMs) {
+    if (pid <= 0) {
+        CloseInput();
+        CloseFd(output);
+        return -1;
+    }
+    // The whole group: a helper's own children go with it. SIGCONT wakes a
+    // stopped one so that it can take the SIGTERM. Told before its input ends,
+    // it ends quietly rather than as if its input had been cut short.
+    kill(-pid, SIGTERM);
+    kill(-pid, SIGCONT);
+    CloseInput();
+    CloseFd(output);
+    for (int waited = 0; waited < graceMs; waited += 10) {
+        int status = 0;
+        rusage usage{};
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            pid = -1;
+            peakBytes = double(usage.ru_maxrss) * 1024.0;
+            return ExitCode(status);
+        }
+        if (done < 0 && errno != EINTR) {
+            pid = -1;
+            return -1;
+        }
+        poll(nullptr, 0, 10);
+    }
+    kill(-pid, SIGKILL);
+    return Wait();
 }

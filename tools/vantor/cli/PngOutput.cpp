@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,10 @@ bool WritePngOutput(const std::string& path, const PictureView& picture, std::FI
                           "/vantor-XXXXXX.png";
     const int fd = mkstemps(scratch.data(), 4);
     if (fd < 0) {
+        if (problem != nullptr) {
+            *problem = "cannot make a file for the picture in '" +
+                       scratch.substr(0, scratch.rfind('/')) + "': " + std::strerror(errno);
+        }
         return false;
     }
     close(fd);

@@ -145,10 +145,15 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         scene.AddCamera(camera.camera.release());
     }
     int lights = 0;
+    SceneWriteOptions writing;
     for (const std::string& value : arguments.Values("--light")) {
         std::unique_ptr<Light> light;
-        if (!ParseLightOption(value, ++lights, &light, &problem)) {
+        Vector3 spotTarget;
+        if (!ParseLightOption(value, ++lights, &light, &problem, &spotTarget)) {
             return WrongArgument(kSceneFromObjCommand, console, problem);
+        }
+        if (light->spot) {
+            writing.spotTargets[light.get()] = spotTarget;
         }
         scene.AddLight(light.release());
     }
@@ -224,7 +229,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     // read never replaces the one at OUT.
     AtomicFile file(out);
     errno = 0;
-    const bool written = file.Open() && WriteScene(file.Stream(), scene) && file.Flush();
+    const bool written = file.Open() && WriteScene(file.Stream(), scene, writing) && file.Flush();
     const int reason = errno;
     // The meshes are in the file: reading it back below takes their room.
     while (scene.meshes != nullptr) {

@@ -1,5 +1,6 @@
 #include "SceneOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -56,6 +57,23 @@ bool Orthonormal(const Matrix4& frame) {
     return true;
 }
 
+// The unit vector from one point to another, worked in double and scaled by its
+// largest part first: in float the difference of points far out overflows and
+// the length of a tiny one underflows to 0. False when it has no direction.
+bool UnitDirection(Vector3 from, Vector3 to, double unit[3]) {
+    const double d[3] = {double(to.x) - from.x, double(to.y) - from.y, double(to.z) - from.z};
+    const double largest = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return false;
+    }
+    const double s[3] = {d[0] / largest, d[1] / largest, d[2] / largest};
+    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (int i = 0; i < 3; ++i) {
+        unit[i] = s[i] / length;
+    }
+    return true;
+}
+
 } // namespace
 
 bool AimCamera(Camera& camera, Vector3 eye, Vector3 target) {
@@ -63,11 +81,17 @@ bool AimCamera(Camera& camera, Vector3 eye, Vector3 target) {
     if (Orthonormal(*camera.frame)) {
         return false;
     }
+    // Points far out or very close together: aimed along the unit direction from
+    // the origin, then moved to the eye, so that no difference is taken in float.
+    double forward[3] = {0, 0, -1};
+    UnitDirection(eye, target, forward);
+    camera.frame->LookAt(Vector3(0, 0, 0),
+                         Vector3(float(forward[0]), float(forward[1]), float(forward[2])), 0.0f);
+    camera.frame->SetPosition(eye.x, eye.y, eye.z);
+    if (Orthonormal(*camera.frame)) {
+        return false;
+    }
     // Worked in double: the viewing axis is all but parallel to world up here.
-    const double f[3] = {double(target.x) - eye.x, double(target.y) - eye.y,
-                         double(target.z) - eye.z};
-    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    const double forward[3] = {f[0] / fl, f[1] / fl, f[2] / fl};
     const double reference[3] = {0, 0, -1};
     const double along = reference[2] * forward[2];
     double up[3] = {reference[0] - along * forward[0], reference[1] - along * forward[1],
@@ -133,8 +157,37 @@ bool ParseCameraOption(const std::string& value, int number, CameraOption* out,
     return true;
 }
 
+namespace {
+
+// The point a spot file stores for the spot at position shining along unit: one
+// from which the reader, working in float, gets unit back. Far out, the gap
+// between floats is so wide that no stored point gives a direction whose length
+// float can square: false then.
+bool StoredSpotTarget(Vector3 position, const double unit[3], Vector3* target, Vector3* direction) {
+    const Vector3 wanted{float(unit[0]), float(unit[1]), float(unit[2])};
+    for (double reach = 1; reach < 1e20; reach *= 16) {
+        const Vector3 point{float(position.x + unit[0] * reach),
+                            float(position.y + unit[1] * reach),
+                            float(position.z + unit[2] * reach)};
+        Vector3 read = point - position; // as the reader takes it
+        if (read.x == 0 && read.y == 0 && read.z == 0) {
+            continue;
+        }
+        read.Normalize();
+        const float along = read.x * wanted.x + read.y * wanted.y + read.z * wanted.z;
+        if (std::isfinite(along) && along > 0.99999f && along < 1.00001f) {
+            *target = point;
+            *direction = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ParseLightOption(const std::string& value, int number, std::unique_ptr<Light>* out,
-                      std::string* problem) {
+                      std::string* problem, Vector3* spotTarget) {
     std::string name;
     std::vector<float> n;
     if (!SplitOption(value, name, n) || (n.size() != 3 && n.size() != 6 && n.size() != 10)) {
@@ -167,8 +220,19 @@ bool ParseLightOption(const std::string& value, int number, std::unique_ptr<Ligh
     *light->color = n.size() >= 6 ? Vector3(n[3], n[4], n[5]) : Vector3(1, 1, 1);
     if (n.size() == 10) {
         light->spot = true;
-        light->direction = new Vector3(Vector3(n[6], n[7], n[8]) - position);
-        light->direction->Normalize();
+        double unit[3];
+        Vector3 target;
+        Vector3 direction;
+        if (!UnitDirection(position, Vector3(n[6], n[7], n[8]), unit) ||
+            !StoredSpotTarget(position, unit, &target, &direction)) {
+            *problem = Quoted("--light", value) +
+                       ": a spot this far out has no direction a scene file can hold";
+            return false;
+        }
+        light->direction = new Vector3(direction);
+        if (spotTarget != nullptr) {
+            *spotTarget = target;
+        }
         light->cutoff = n[9];
     }
     *out = std::move(light);

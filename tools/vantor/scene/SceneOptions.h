@@ -37,8 +37,10 @@ bool ParseCameraOption(const std::string& value, int number, CameraOption* out,
 // "[NAME=]X,Y,Z[,R,G,B]" an omni light (white unless coloured), or
 // "[NAME=]X,Y,Z,R,G,B,TX,TY,TZ,CUTOFF" a spot shining at T with a cut-off in (0, 90]
 // degrees. Colours lie in 0 to 1.
+// spotTarget, when given, receives the point the file stores for a spot (its
+// writer's spotTargets): one the reader gets the spot's direction back from.
 bool ParseLightOption(const std::string& value, int number, std::unique_ptr<Light>* out,
-                      std::string* problem);
+                      std::string* problem, Vector3* spotTarget = nullptr);
 
 // "R,G,B", each 0 to 1.
 bool ParseColourOption(const std::string& option, const std::string& value, Vector3* out,

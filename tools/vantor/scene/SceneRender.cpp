@@ -310,6 +310,11 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
         if (reason.empty() && errno != 0) {
             reason = std::strerror(errno);
         }
+        if (options.out == "-" && !reason.empty()) {
+            // The picture's own file could not be made: that says it all.
+            std::fprintf(console.err, "%s: %s\n", kCommand, reason.c_str());
+            return 1;
+        }
         std::fprintf(console.err, "%s: cannot write '%s'%s%s\n", kCommand, options.out.c_str(),
                      reason.empty() ? "" : ": ", reason.c_str());
         return 1;

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "gl/StateKeeper.h"
 #include "gl/es2/Es2Backend.h"
 #include "gl/es2/Es2Pipeline.h"
-#include "gl/StateKeeper.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Counter.h"
 #include "platform/Messages.h"

@@ -29,6 +29,14 @@ int HexDigit(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
+// A word from the file as a message shows it: a long one cut, so that a line of
+// megabytes gives a line of words.
+std::string Shown(std::string_view word) {
+    constexpr std::size_t kShownAtMost = 24;
+    return word.size() <= kShownAtMost ? std::string(word)
+                                       : std::string(word.substr(0, kShownAtMost)) + "...";
+}
+
 // A comment runs from a '#' that stands as a word of its own (at the line's start or
 // after a blank, and before a blank or the end) to the end of the line. Colours
 // (#RRGGBB) and rows of bits (#..#) are never such words.
@@ -119,16 +127,18 @@ public:
             return Fail("expected " + what + " (a number), found " + Found());
         }
         value = 0;
-        std::size_t digits = 0;
+        std::size_t digits = 0; // leading zeros not counted
         while (IsDigit(Peek())) {
-            if (++digits <= 9) {
+            if (digits > 0 || text[at] != '0') {
+                ++digits;
+            }
+            if (digits <= 9) {
                 value = value * 10 + (text[at] - '0');
             }
             ++at;
         }
         if (digits > 9 || value < minimum || value > maximum) {
-            return FailAt(column, what + " " +
-                                      std::string(text.substr(column - 1, at - column + 1)) +
+            return FailAt(column, what + " " + Shown(text.substr(column - 1, at - column + 1)) +
                                       " is outside " + std::to_string(minimum) + ".." +
                                       std::to_string(maximum));
         }
@@ -239,7 +249,7 @@ bool ReadChannels(LineReader& reader, u8& targetByte) {
                 break;
             }
             if (targetByte & bit) {
-                return reader.FailAt(column, colour + " is named twice");
+                return reader.FailAt(column, Shown(colour) + " is named twice");
             }
             targetByte |= bit;
             reader = probe;
@@ -476,7 +486,7 @@ private:
             }
             const std::string guess = DidYouMean(name, names);
             return Fail(number, column,
-                        "no operation is called '" + name + "'" +
+                        "no operation is called '" + Shown(name) + "'" +
                             (guess.empty() ? " (vantor texture ops lists them)" : guess));
         }
         op.opcode = row->opcode;

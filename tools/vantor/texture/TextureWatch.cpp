@@ -37,8 +37,30 @@ const OptionSpec kWatchOptions[] = {
     {"--quiet", nullptr, "print no line for each picture written, and no warnings"},
 };
 
-// One render of the file; false, with the reason printed, when it gave no picture.
-bool RenderOnce(const WatchSettings& settings, const Console& console) {
+// While it lives, the signals of set are delivered (as their default action, an
+// end at once) in the middle of whatever runs.
+class LetThrough {
+public:
+    explicit LetThrough(const sigset_t* set) : set(set) {
+        if (set != nullptr) {
+            pthread_sigmask(SIG_UNBLOCK, set, nullptr);
+        }
+    }
+    ~LetThrough() {
+        if (set != nullptr) {
+            pthread_sigmask(SIG_BLOCK, set, nullptr);
+        }
+    }
+    LetThrough(const LetThrough&) = delete;
+    LetThrough& operator=(const LetThrough&) = delete;
+
+private:
+    const sigset_t* set;
+};
+
+// The file's script run in generator; false, with the reason printed, when it
+// gave no picture.
+bool RunScript(const WatchSettings& settings, const Console& console, TextureGenerator& generator) {
     const ScriptSource source = {settings.form == WatchSettings::Form::Asm   ? ScriptSource::Asm
                                  : settings.form == WatchSettings::Form::Hex ? ScriptSource::HexFile
                                                                              : ScriptSource::File,
@@ -59,7 +81,6 @@ bool RenderOnce(const WatchSettings& settings, const Console& console) {
         Fail(kTextureWatchCommand, console, ScriptProblem(error, review == Review::OverBudget));
         return false;
     }
-    TextureGenerator generator;
     generator.SetScript(bytes.data());
     generator.Run();
     const TextureLayer& picture = generator.layers[settings.layer];
@@ -70,6 +91,20 @@ bool RenderOnce(const WatchSettings& settings, const Console& console) {
                                           " holds no picture after the script");
         return false;
     }
+    return true;
+}
+
+// One render of the file; false, with the reason printed, when it gave no picture.
+bool RenderOnce(const WatchSettings& settings, const Console& console) {
+    TextureGenerator generator;
+    {
+        const LetThrough stoppable(settings.stopRender);
+        if (!RunScript(settings, console, generator)) {
+            return false;
+        }
+    }
+    const TextureLayer& picture = generator.layers[settings.layer];
+    std::string problem;
     if (!WriteLayerPicture(settings.out, OutputFormatOf(settings.out),
                            generator.output[settings.layer], picture.width, picture.height,
                            console.out, problem)) {
@@ -239,13 +274,24 @@ int RunTextureWatch(int argc, char** argv, const Console& console) {
     }
     sigprocmask(SIG_BLOCK, &signals, &previous);
     const int stop = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    // A render is ended at once by the signal itself: nothing is being written then.
+    settings.stopRender = &signals;
     const int exit = WatchTexture(settings, console, stop);
+    int ended = 0;
     if (stop >= 0) {
-        // Taken here, the signal that ended the watch is not delivered again below.
         signalfd_siginfo taken;
         while (read(stop, &taken, sizeof taken) == ssize_t(sizeof taken)) {
+            ended = ended != 0 ? ended : int(taken.ssi_signo);
         }
         close(stop);
+    }
+    if (ended != 0) {
+        // Ended by the signal, as a render is, so that the shell sees it
+        // interrupted (exit status 130 for Ctrl-C).
+        std::fflush(nullptr);
+        signal(ended, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        raise(ended);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return exit;

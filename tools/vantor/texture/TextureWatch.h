@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,9 @@ struct WatchSettings {
     std::string out; // .png, .tga or .raw
     bool quiet = false;
     double budget = 0; // estimated nanoseconds of work a script may take
+    // Signals let through while a script is read and run (they are held while a
+    // picture is written, so that it is made whole or not at all); null: none.
+    const sigset_t* stopRender = nullptr;
 };
 
 // Renders the script into the picture once, then again whenever the file is
