@@ -8,6 +8,7 @@
 
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
+#include "texture/Texture.h"
 #include "vantor/cli/OutputChecks.h"
 
 namespace {
@@ -140,6 +141,25 @@ double BudgetOf(const Arguments& arguments) {
 std::string ScriptProblem(const ScriptError& error, bool overBudget) {
     return "byte " + std::to_string(error.offset) + ": " + error.message +
            (overBudget ? "; --no-budget runs it anyway" : "");
+}
+
+std::string RunScriptForLayer(const u8* script, double budget, int layer,
+                              TextureGenerator& generator) {
+    ScriptError error;
+    const Review review = ReviewScript(script, budget, error);
+    if (review != Review::Runs) {
+        return ScriptProblem(error, review == Review::OverBudget);
+    }
+    generator.SetScript(script);
+    generator.Run();
+    if (generator.error.failed) {
+        return ScriptProblem(generator.error, false);
+    }
+    const TextureLayer& picture = generator.layers[layer];
+    if (picture.width <= 0 || picture.height <= 0) {
+        return "layer " + std::to_string(layer) + " holds no picture after the script";
+    }
+    return "";
 }
 
 std::string JsonString(const std::string& text) {

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "TextureCommands.h"
-#include "texture/ScriptReview.h"
 #include "texture/Texture.h"
 #include "vantor/cli/OutputChecks.h"
 
@@ -75,20 +74,9 @@ bool RunScript(const WatchSettings& settings, const Console& console, TextureGen
         Warn(kTextureWatchCommand, console, settings.quiet,
              std::to_string(trailing) + " bytes after the end the length word gives are not read");
     }
-    ScriptError error;
-    const Review review = ReviewScript(bytes.data(), settings.budget, error);
-    if (review != Review::Runs) {
-        Fail(kTextureWatchCommand, console, ScriptProblem(error, review == Review::OverBudget));
-        return false;
-    }
-    generator.SetScript(bytes.data());
-    generator.Run();
-    const TextureLayer& picture = generator.layers[settings.layer];
-    if (generator.error.failed || picture.width <= 0 || picture.height <= 0) {
-        Fail(kTextureWatchCommand, console,
-             generator.error.failed ? ScriptProblem(generator.error, false)
-                                    : "layer " + std::to_string(settings.layer) +
-                                          " holds no picture after the script");
+    problem = RunScriptForLayer(bytes.data(), settings.budget, settings.layer, generator);
+    if (!problem.empty()) {
+        Fail(kTextureWatchCommand, console, problem);
         return false;
     }
     return true;
