@@ -293,23 +293,11 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
                      std::strcmp(argv[1], "-h") != 0)) {
         return BenchAllCommand(argc, argv, console);
     }
-    const std::string subcommand = argv[1];
-    if (subcommand == "--help" || subcommand == "-h") {
-        PrintGroupUsage("bench", BenchCommandSpecs(), console.out);
-        return 0;
-    }
-    if (subcommand == "textures") {
-        return BenchTexturesCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "show") {
-        return BenchShowCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "capture") {
-        return BenchCaptureCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "all") {
-        return BenchAllCommand(argc - 1, argv + 1, console);
-    }
-    return WrongGroupArgument("bench", BenchCommandSpecs(),
-                              UnknownSubcommand(BenchCommandSpecs(), subcommand), console);
+    static const Subcommand kSubcommands[] = {
+        {"textures", BenchTexturesCommand},
+        {"show", BenchShowCommand},
+        {"capture", BenchCaptureCommand},
+        {"all", BenchAllCommand},
+    };
+    return RunGroup("bench", BenchCommandSpecs(), kSubcommands, argc, argv, console);
 }

@@ -235,3 +235,22 @@ std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs) {
     }
     return problem;
 }
+
+int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
+             std::span<const Subcommand> subcommands, int argc, char** argv,
+             const Console& console) {
+    if (argc < 2) {
+        return WrongGroupArgument(group, specs, SayWhichSubcommand(specs), console);
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintGroupUsage(group, specs, console.out);
+        return 0;
+    }
+    for (const Subcommand& subcommand : subcommands) {
+        if (name == subcommand.name) {
+            return subcommand.run(argc - 1, argv + 1, console);
+        }
+    }
+    return WrongGroupArgument(group, specs, UnknownSubcommand(specs, name), console);
+}

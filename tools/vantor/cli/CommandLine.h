@@ -122,3 +122,15 @@ int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* co
 // "say which: dump, convert" when none is named.
 std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given);
 std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs);
+
+// A subcommand of a group by its name, and what runs it (given the arguments from
+// its own name on).
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv, const Console& console);
+};
+// vantor GROUP ...: argv[0] is the group. --help or -h prints the group's usage;
+// a subcommand's name runs it; anything else, or nothing, is a wrong argument.
+int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
+             std::span<const Subcommand> subcommands, int argc, char** argv,
+             const Console& console);

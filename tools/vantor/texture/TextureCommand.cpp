@@ -13,11 +13,6 @@
 
 namespace {
 
-struct Subcommand {
-    const char* name;
-    int (*run)(int argc, char** argv, const Console& console);
-};
-
 const Subcommand kSubcommands[] = {
     {"render", RunTextureRender}, {"watch", RunTextureWatch},   {"list", RunTextureList},
     {"ops", RunTextureOps},       {"disasm", RunTextureDisasm}, {"asm", RunTextureAsm},
@@ -40,20 +35,7 @@ std::string LayerWords() {
 }
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
-    if (argc < 2) {
-        return WrongGroupArgument("texture", kSpecs, SayWhichSubcommand(kSpecs), console);
-    }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h") {
-        PrintGroupUsage("texture", kSpecs, console.out);
-        return 0;
-    }
-    for (const Subcommand& subcommand : kSubcommands) {
-        if (name == subcommand.name) {
-            return subcommand.run(argc - 1, argv + 1, console);
-        }
-    }
-    return WrongGroupArgument("texture", kSpecs, UnknownSubcommand(kSpecs, name), console);
+    return RunGroup("texture", kSpecs, kSubcommands, argc, argv, console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {
