@@ -9,13 +9,13 @@ set -euo pipefail
 
 show_packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev
+  libsdl2-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev libgles-dev
   libopenmpt-dev libfreetype-dev fonts-dejavu-core
   libjpeg62-turbo-dev libpng-dev
 )
 video_packages=(ffmpeg)
 test_packages=(
-  clang-format libegl1-mesa-dev libgles-dev
+  clang-format libegl1-mesa-dev
   openmpt123 libxmp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick

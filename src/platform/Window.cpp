@@ -40,6 +40,7 @@ void* presentContext = nullptr;
 std::string lastFailure;
 Presentation presentation;
 bool presenting = true;
+GlApi glApi = GlApi::DesktopCompatibility;
 
 // The native window a destroyed window left behind (Presentation::keepWindow),
 // with the size it was asked for.
@@ -514,8 +515,14 @@ bool SetPixelFormat(DeviceContext dc, int format, const PixelFormatRequest* requ
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->cDepthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
-    // The drawing is fixed-function GL 1.1 with GLU: a compatibility context.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (glApi == GlApi::Es2) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        // The drawing is fixed-function GL 1.1 with GLU: a compatibility context.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     if (!Realise(window)) {
         return false;
     }
@@ -581,6 +588,14 @@ bool SwapBuffers(DeviceContext dc) {
         SDL_GL_SwapWindow(window->sdl);
     }
     return true;
+}
+
+void SetGlApi(GlApi api) {
+    glApi = api;
+}
+
+GlApi GetGlApi() {
+    return glApi;
 }
 
 void SetPresentation(const Presentation& wanted) {

@@ -169,6 +169,13 @@ struct Presentation {
 };
 void SetPresentation(const Presentation& presentation);
 
+// Which OpenGL the pixel formats set from now on ask for: a desktop compatibility
+// context (the default) or an OpenGL ES 2.0 one, which the show draws on through
+// its GLES 2 pipeline.
+enum class GlApi { DesktopCompatibility, Es2 };
+void SetGlApi(GlApi api);
+GlApi GetGlApi();
+
 // Where a window's frame lies in its drawable, in pixels from the bottom left, and
 // how many pixels one unit of the frame covers. A window not yet shown, or a handle
 // that is not a window, has the unscaled asked-for frame at the origin. A window

@@ -4,12 +4,14 @@
 
 #include "gl/Gl.h"
 #include "gl/StateKeeper.h"
+#include "gl/es2/Es2Backend.h"
 
 #include "platform/Counter.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Rasterising.h"
 #include "runtime/Show.h"
 
@@ -78,8 +80,11 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     platform::Presentation presentation;
     presentation.scale = settings.scale;
     platform::SetPresentation(presentation);
+    ChooseGlBackend(settings.gl);
     const int exitCode = PlayShow(settings.makePart);
     gl::StopKeeping(); // a show stopped while its frames were kept
+    ChooseGlBackend(GlBackend::Driver);
+    gl::ForgetEs2();
     platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();

@@ -5,6 +5,7 @@
 
 #include "base/IntTypes.h"
 #include "runtime/DemoPart.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Rasterising.h"
 
 class GLWindow;
@@ -35,6 +36,9 @@ struct FrameDriverSettings {
     // The show's 640 x 480 frame drawn natively with scale x scale pixels per
     // unit (1280 x 960 for 2): the band, the text and every part scale with it.
     int scale = 1;
+    // What the show draws with: the driver's GL, or the GLES 2 pipeline on an
+    // OpenGL ES 2.0 context.
+    GlBackend gl = GlBackend::Driver;
 };
 
 struct DrivenFrame {

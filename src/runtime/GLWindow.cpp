@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/GlBackend.h"
 #include "runtime/InputState.h"
 
 using namespace platform;
@@ -128,7 +129,7 @@ bool GLWindow::Make(const char* titleText, int w, int h, int b, bool fs) {
     }
     if (ok) {
         hRC = CreateGlContext(hDC);
-        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC)) {
+        if (hRC == nullptr || !MakeGlContextCurrent(hDC, hRC) || !StartGlBackend()) {
             ok = false;
         }
     }
@@ -207,6 +208,7 @@ bool GLWindow::InitGL() {
 }
 
 void GLWindow::SwapBuffers() {
+    FinishGlFrame();
     platform::SwapBuffers(hDC);
 }
 
@@ -244,6 +246,7 @@ void GLWindow::Kill() {
     // Every handle is forgotten once it has been released or has failed to be,
     // so that a second Kill never releases a stale handle.
     if (hRC != nullptr) {
+        StopGlBackend(); // while its context is current
         if (!MakeGlContextCurrent(nullptr, nullptr)) {
             ShowError("when releasing render context");
         } else if (!DeleteGlContext(hRC)) {

@@ -3,7 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-HeadlessGl::HeadlessGl(int width, int height) : width_(width), height_(height) {
+HeadlessGl::HeadlessGl(int width, int height, Api api) : width_(width), height_(height) {
+    const bool es2 = api == Api::Es2;
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) {
@@ -28,7 +29,7 @@ HeadlessGl::HeadlessGl(int width, int height) : width_(width), height_(height) {
                                        EGL_DEPTH_SIZE,
                                        16,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       es2 ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_BIT,
                                        EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
@@ -41,10 +42,12 @@ HeadlessGl::HeadlessGl(int width, int height) : width_(width), height_(height) {
         return;
     }
     surface_ = surface;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+    eglBindAPI(es2 ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
+    const EGLint desktopAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    const EGLint es2Attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, es2 ? es2Attributes : desktopAttributes);
     if (context == EGL_NO_CONTEXT) {
         return;
     }

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FrameDifference.h"
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
@@ -325,6 +326,28 @@ TEST(VantorCapture, AFrameAtScaleTwoIsTheSameFrameDrawnWithFourTimesThePixels) {
     const std::vector<u32> dna =
         HalveAndCount(ReadFrame(two / FrameName(4200), 1280, 960), 1280, 960, &mixed);
     EXPECT_GT(MeanDifference(dna, title), 20.0);
+}
+
+// The same moments drawn by the GLES 2 pipeline on an OpenGL ES 2.0 context agree
+// with the driver's frames, and the tolerance still tells two moments apart.
+TEST(VantorCapture, FramesDrawnOnGles2AreTheDriversFrames) {
+    const fs::path driver = FreshFolder("gl-driver");
+    const fs::path es2 = FreshFolder("gl-es2");
+    for (const auto& [dir, gl] : {std::pair{driver, "driver"}, std::pair{es2, "es2"}}) {
+        const VantorRun run =
+            RunVantorProgram({"capture", "--at", "30,70,95", "--gl", gl, "--frames", dir.string()});
+        ASSERT_EQ(run.exit, 0) << run.err;
+    }
+    for (int index : {1800, 4200, 5700}) {
+        SCOPED_TRACE(index);
+        const FrameDifference d = CompareFrames(ReadFrame(driver / FrameName(index), 640, 480),
+                                                ReadFrame(es2 / FrameName(index), 640, 480));
+        EXPECT_LT(d.meanLevels, 1.5);
+        EXPECT_LT(d.largeShare, 0.01);
+    }
+    const FrameDifference apart = CompareFrames(ReadFrame(driver / FrameName(1800), 640, 480),
+                                                ReadFrame(es2 / FrameName(4200), 640, 480));
+    EXPECT_GT(apart.meanLevels, 20.0);
 }
 
 // Every process whose command line names `text` (the capture's scratch folder).

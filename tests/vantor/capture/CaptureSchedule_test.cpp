@@ -140,8 +140,8 @@ TEST(CaptureSchedule, TheShowEndsAtTheFirstFramePastItsLastSecond) {
 // Wrong arguments are refused before the show is started, so they run here.
 TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
     const std::string usage =
-        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--jobs "
-        "N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n";
+        "usage: vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] "
+        "[--gl driver|es2] [--jobs N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n";
     const struct {
         std::vector<std::string> arguments; // after "capture"
         const char* says;
@@ -169,6 +169,8 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
         {{"--scale", "0", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
         {{"--scale", "5", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
         {{"--scale", "2x", "--frames", "f"}, "--scale wants a whole number from 1 to 4"},
+        {{"--gl", "", "--frames", "f"}, "--gl wants driver or es2, not ''"},
+        {{"--gl", "ES2", "--frames", "f"}, "--gl wants driver or es2, not 'ES2'"},
         {{"--jobs", "0", "--frames", "f"},
          "--jobs wants a whole number of processes from 1 to 256"},
         {{"--jobs", "-3", "--frames", "f"},

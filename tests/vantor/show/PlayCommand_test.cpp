@@ -13,7 +13,7 @@ namespace {
 // Wrong arguments are refused before any window is made, so they run here.
 TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
     const std::string usage = "usage: vantor play [--seek T] [--fps N] [--scale N | --fullscreen] "
-                              "[--paused] [--loop] [--shots DIR]\n";
+                              "[--paused] [--loop] [--gl driver|es2] [--shots DIR]\n";
     const struct {
         std::vector<std::string> arguments; // after "play"
         const char* says;
@@ -24,6 +24,7 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
         {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
+        {{"--gl", "gles2"}, "--gl wants driver or es2, not 'gles2'"},
         {{"--scale", "2", "--fullscreen"}, "--fullscreen chooses its own scale; leave out --scale"},
         {{"--paused", "--paused"}, "--paused is given more than once"},
         {{"now"}, "unexpected 'now'"},

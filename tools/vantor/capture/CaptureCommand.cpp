@@ -4,7 +4,8 @@
 // as an MP4 video.
 //
 //   vantor capture [--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N]
-//                  [--jobs N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]
+//                  [--gl driver|es2] [--jobs N] [--frames DIR] [--audio FILE.wav]
+//                  [--video FILE.mp4]
 //
 // The parent process plans the segments, starts one job per segment (see
 // CaptureJobs.h), renders the song while they run and joins their video.
@@ -39,6 +40,7 @@
 #include "SoundTrack.h"
 #include "atomic_file/AtomicFile.h"
 #include "runtime/DataFolder.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
 #include "vantor/cli/ProgressBar.h"
@@ -47,6 +49,10 @@
 
 namespace {
 
+std::string GlBackendWords() {
+    return "driver es2";
+}
+
 const OptionSpec kCaptureOptions[] = {
     {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
     {"--from", "T", "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"},
@@ -54,6 +60,9 @@ const OptionSpec kCaptureOptions[] = {
     {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
      Completion::None, nullptr, true},
     {"--scale", "N", "draw N times larger, 1 to 4 (2 gives 1280 x 960); default 1"},
+    {"--gl", "NAME",
+     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
+     Completion::Words, GlBackendWords},
     {"--jobs", "N", "capture with N processes at once (default: one per core)"},
     {"--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
      Completion::Directory},
@@ -70,6 +79,7 @@ struct Options {
     Decimal to;
     std::vector<Decimal> at;
     long scale = 1;
+    GlBackend gl = GlBackend::Driver;
     long jobs = 0; // 0: one per core
     std::string framesDir;
     std::string audioFile;
@@ -102,6 +112,10 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
     }
     if (!ReadWhole(arguments, "--scale", 1, 4, &options.scale)) {
         problem = "--scale wants a whole number from 1 to 4";
+        return false;
+    }
+    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
+        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
         return false;
     }
     if (!ReadWhole(arguments, "--jobs", 1, 256, &options.jobs)) {
@@ -150,8 +164,8 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
 
 const CommandSpec kCaptureCommand = {
     "capture",
-    "[--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--jobs N] [--frames DIR] "
-    "[--audio FILE.wav] [--video FILE.mp4]",
+    "[--fps N] [--from T] [--to T] [--at T1,T2,...] [--scale N] [--gl driver|es2] [--jobs N] "
+    "[--frames DIR] [--audio FILE.wav] [--video FILE.mp4]",
     "play the show offscreen on a virtual clock and save its frames, its song and a video",
     kCaptureOptions,
     {},
@@ -398,6 +412,7 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         SegmentWork work;
         work.fps = options.fps;
         work.scale = int(options.scale);
+        work.gl = options.gl;
         work.first = frames[segment.begin];
         work.last = frames[segment.end - 1];
         work.schedule = &schedule;

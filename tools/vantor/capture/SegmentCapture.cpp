@@ -56,6 +56,7 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
     settings.ticksPerFrame = 1;
     settings.makePart = MakeShowPart;
     settings.scale = work.scale;
+    settings.gl = work.gl;
     settings.readFrame = captures;
     settings.rasterise = captures;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CaptureSchedule.h"
+#include "runtime/GlBackend.h"
 #include "vantor/cli/Console.h"
 
 // What one job of a capture does: plays the show from its first frame, draws
@@ -12,6 +13,7 @@
 struct SegmentWork {
     long fps = 60;
     int scale = 1;
+    GlBackend gl = GlBackend::Driver;
     int first = 0;
     int last = 0;
     const CaptureSchedule* schedule = nullptr;

@@ -2,7 +2,7 @@
 // in their hands: start at any moment, pause, step, jump, reload the data.
 //
 //   vantor play [--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop]
-//               [--shots DIR]
+//               [--gl driver|es2] [--shots DIR]
 
 #include <unistd.h>
 
@@ -18,10 +18,15 @@
 #include "parts/ShowParts.h"
 #include "platform/Window.h"
 #include "runtime/DataFolder.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
 #include "vantor/cli/ShowTime.h"
 
 namespace {
+
+std::string GlBackendWords() {
+    return "driver es2";
+}
 
 const OptionSpec kPlayOptions[] = {
     {"--seek", "T",
@@ -32,12 +37,16 @@ const OptionSpec kPlayOptions[] = {
     {"--fullscreen", nullptr, "fill the desktop at its own resolution, the frame centred"},
     {"--paused", nullptr, "start paused on the first frame"},
     {"--loop", nullptr, "start again at the end of the show"},
+    {"--gl", "NAME",
+     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
+     Completion::Words, GlBackendWords},
     {"--shots", "DIR", "the folder S saves frames into (default: where vantor was started)",
      Completion::Directory},
 };
 
 struct Options {
     PlayerSettings player;
+    GlBackend gl = GlBackend::Driver;
 };
 
 bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
@@ -86,6 +95,10 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
     }
     player.paused = arguments.Has("--paused");
     player.loop = arguments.Has("--loop");
+    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
+        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+        return false;
+    }
     player.shotsDir = arguments.Value("--shots", ".");
     if (player.shotsDir.empty()) {
         problem = "--shots wants a folder";
@@ -98,7 +111,8 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
 
 const CommandSpec kPlayCommand = {
     "play",
-    "[--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop] [--shots DIR]",
+    "[--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop] [--gl driver|es2] "
+    "[--shots DIR]",
     "play the show in a window: seek, pause, step, jump and reload the data",
     kPlayOptions,
     {},
@@ -144,7 +158,9 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
         std::fprintf(console.err, "vantor play: %s\n", MissingDataMessage().c_str());
     }
     options.player.makePart = MakeShowPart;
+    ChooseGlBackend(options.gl);
     const int exitCode = PlayShowInWindow(options.player, console);
+    ChooseGlBackend(GlBackend::Driver);
     if (exitCode != 0 && platform::LastFailure()[0] != '\0') {
         std::fprintf(console.err, "vantor play: %s\n", platform::LastFailure());
     }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "gl/StateKeeper.h"
+#include "gl/es2/Es2Backend.h"
+#include "gl/es2/Es2Pipeline.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -257,6 +259,10 @@ void Player::ShowBlank() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glPopAttrib();
+    // A GLES 2 context has no attribute stack: the pipeline sets its state again.
+    if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
+        pipeline->ForgetAppliedState();
+    }
     platform::SetPresenting(true);
     demo->GetWindow()->SwapBuffers();
     platform::SetPresenting(false);
