@@ -88,15 +88,10 @@ namespace {
 
 bool ReadCount(const Arguments& arguments, const char* name, long low, long high, int* value,
                std::string* problem) {
-    if (!arguments.Has(name)) {
-        return true;
-    }
-    const std::string text = arguments.Value(name);
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < low || number > high) {
+    long number = *value;
+    if (!ReadWholeNumber(arguments, name, low, high, &number)) {
         *problem = std::string(name) + " wants a whole number from " + std::to_string(low) +
-                   " to " + std::to_string(high) + ", not '" + text + "'";
+                   " to " + std::to_string(high) + ", not '" + arguments.Value(name) + "'";
         return false;
     }
     *value = int(number);

@@ -3,6 +3,8 @@
 #include "NearestName.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -253,4 +255,20 @@ int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs
         }
     }
     return WrongGroupArgument(group, specs, UnknownSubcommand(specs, name), console);
+}
+
+bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
+                     long* value) {
+    if (!arguments.Has(name)) {
+        return true;
+    }
+    const std::string text = arguments.Value(name);
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
+        return false;
+    }
+    *value = number;
+    return true;
 }

@@ -80,6 +80,11 @@ private:
     std::vector<std::string> operands;
 };
 
+// An option's value as a whole number from low to high: true when it is one
+// (value set) or the option is absent (value untouched); false otherwise.
+bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
+                     long* value);
+
 // The usage of one command: its line, its summary and its options.
 void PrintUsage(const CommandSpec& spec, std::FILE* out);
 // Only its first line: "usage: vantor PATH SYNOPSIS".
