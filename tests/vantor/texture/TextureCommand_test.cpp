@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "texture/OpcodeTable.h"
 #include "texture/StoredScripts.h"
@@ -23,11 +24,6 @@ fs::path OutputDir() {
     const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture";
     fs::create_directories(dir);
     return dir;
-}
-
-std::vector<u8> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(VantorTexture, RawOutputIsTheStoreWordForWord) {
