@@ -133,7 +133,7 @@ TEST(VantorTextureWatch, RewritesThePictureAfterEachChangeAndKeepsItOnABrokenScr
     WriteText(script, Flat("#102030"));
 
     WatchSettings settings;
-    settings.form = WatchSettings::Form::Asm;
+    settings.form = ScriptSource::Asm;
     settings.script = script.string();
     settings.out = picture.string();
     settings.budget = WorkBudget();
@@ -184,7 +184,7 @@ TEST(VantorTextureWatch, WatchesBytesAndHexAndRefusesWhatRenderRefuses) {
     WriteText(script, "0A 00 00 00 00 E0 66 00 11 22 33 11 22 33");
 
     WatchSettings settings;
-    settings.form = WatchSettings::Form::Hex;
+    settings.form = ScriptSource::HexFile;
     settings.script = script.string();
     settings.out = picture.string();
     settings.quiet = true;
@@ -208,7 +208,7 @@ TEST(VantorTextureWatch, WatchesBytesAndHexAndRefusesWhatRenderRefuses) {
     const fs::path bytes = folder / "checker.bin";
     const u8 checker[] = {10, 0, 0, 0, 0, 0xE0, 0x66, 0, 0x77, 0x88, 0x99, 0x77, 0x88, 0x99};
     std::ofstream(bytes, std::ios::binary).write(reinterpret_cast<const char*>(checker), 14);
-    settings.form = WatchSettings::Form::Bytes;
+    settings.form = ScriptSource::File;
     settings.script = bytes.string();
     Watch again(settings);
     ASSERT_TRUE(again.Handled(1, &written));

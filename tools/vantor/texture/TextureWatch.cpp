@@ -60,10 +60,7 @@ private:
 // The file's script run in generator; false, with the reason printed, when it
 // gave no picture.
 bool RunScript(const WatchSettings& settings, const Console& console, TextureGenerator& generator) {
-    const ScriptSource source = {settings.form == WatchSettings::Form::Asm   ? ScriptSource::Asm
-                                 : settings.form == WatchSettings::Form::Hex ? ScriptSource::HexFile
-                                                                             : ScriptSource::File,
-                                 settings.script};
+    const ScriptSource source = {settings.form, settings.script};
     std::vector<u8> bytes;
     std::string problem;
     if (LoadScript(source, bytes, problem) != Loaded::Yes) {
@@ -223,9 +220,7 @@ int RunTextureWatch(int argc, char** argv, const Console& console) {
         !ReadLayer(arguments, settings.layer, problem)) {
         return WrongArgument(spec, console, problem);
     }
-    settings.form = source.kind == ScriptSource::Asm       ? WatchSettings::Form::Asm
-                    : source.kind == ScriptSource::HexFile ? WatchSettings::Form::Hex
-                                                           : WatchSettings::Form::Bytes;
+    settings.form = source.kind;
     settings.script = source.value;
     settings.out = arguments.Value("-o");
     settings.quiet = arguments.Has("--quiet");
