@@ -2,6 +2,7 @@
 # Installs the Debian packages Brevanti needs, by group:
 #   install-deps.sh show    building and running the show and vantor
 #   install-deps.sh video   vantor capture --video (ffmpeg)
+#   install-deps.sh web     the browser build and its tests (scripts/build-web.sh)
 #   install-deps.sh         everything: the above and the test and check toolchain
 # Idempotent: packages already present are left alone, and apt-get update runs at
 # most once, only when something is missing.
@@ -14,6 +15,9 @@ show_packages=(
   libjpeg62-turbo-dev libpng-dev
 )
 video_packages=(ffmpeg)
+# The browser build (emscripten) and its tests (headless Chromium driven over its
+# DevTools protocol from Python, the frames compared with Pillow and NumPy).
+web_packages=(emscripten chromium ffmpeg python3 python3-websocket python3-pil python3-numpy)
 test_packages=(
   clang-format libegl1-mesa-dev
   openmpt123 libxmp-dev
@@ -30,8 +34,9 @@ for group in "${groups[@]}"; do
   case "$group" in
     show) packages+=("${show_packages[@]}") ;;
     video) packages+=("${video_packages[@]}") ;;
-    all) packages+=("${show_packages[@]}" "${video_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: install-deps.sh [show|video|all]..." >&2; exit 2 ;;
+    web) packages+=("${web_packages[@]}") ;;
+    all) packages+=("${show_packages[@]}" "${video_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+    *) echo "usage: install-deps.sh [show|video|web|all]..." >&2; exit 2 ;;
   esac
 done
 

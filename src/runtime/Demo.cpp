@@ -115,6 +115,12 @@ bool Demo::Begin() {
         return false;
     }
     music->Play(musicFile);
+    // Nothing in the start-up after Show touches the title.
+    FormatTitle(baseTitle, "%s", window->GetTitle());
+    frames = 0;
+    showFps = false;
+    quitTaken = false;
+    quitCode = 0;
     return true;
 }
 
@@ -127,55 +133,54 @@ int Demo::Run() {
         const int signal = QuitSignal();
         return signal != 0 ? 128 + signal : 1;
     }
-    // Nothing in the start-up after Show touches the title.
-    char baseTitle[256];
-    FormatTitle(baseTitle, "%s", window->GetTitle());
+    while (Step()) {
+    }
+    return Finish();
+}
 
-    i32 frames = 0;
-    bool showFps = false;
-    bool quitTaken = false;
+bool Demo::Step() {
+    // One step per iteration, and every step but the quit costs a frame.
     Message message;
     char text[256];
     InputState* input = window->GetInput();
-
-    while (!done) {
-        // One step per iteration, and every step but the quit costs a frame.
-        if (PeekAndRemoveMessage(&message)) {
-            if (message.message == WM_QUIT) {
-                done = true;
-                quitTaken = true;
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        } else if (input->TakeKeyPress(VK_ESCAPE)) {
-            // A held key stays set: a quit is posted on every idle pass until one is
-            // taken. A tap released before this pass looked still counts.
-            PostQuitMessage(0);
-        } else if (input->TakeKeyPress(VK_F12)) {
-            input->SetKey(VK_F12, false); // once per press; auto-repeats press again
-            showFps = !showFps;
-            if (showFps) {
-                FormatTitle(text, "! %s %s", baseTitle, kFpsPending);
-                window->SetTitle(text);
-            } else {
-                window->SetTitle(baseTitle);
-            }
-        } else {
-            const int seconds = WholeSeconds(timer->GetSeconds());
-            if (showFps && seconds > 0 && seconds % 4 == 0) {
-                FormatTitle(text, "! %s %s %d %s", baseTitle, kFpsOpen, frames / seconds,
-                            kFpsClose);
-                window->SetTitle(text);
-            }
+    if (PeekAndRemoveMessage(&message)) {
+        if (message.message == WM_QUIT) {
+            done = true;
+            quitTaken = true;
+            quitCode = static_cast<int>(message.wParam);
+            return false;
         }
-        DrawFrame();
-        ++frames;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    } else if (input->TakeKeyPress(VK_ESCAPE)) {
+        // A held key stays set: a quit is posted on every idle pass until one is
+        // taken. A tap released before this pass looked still counts.
+        PostQuitMessage(0);
+    } else if (input->TakeKeyPress(VK_F12)) {
+        input->SetKey(VK_F12, false); // once per press; auto-repeats press again
+        showFps = !showFps;
+        if (showFps) {
+            FormatTitle(text, "! %s %s", baseTitle, kFpsPending);
+            window->SetTitle(text);
+        } else {
+            window->SetTitle(baseTitle);
+        }
+    } else {
+        const int seconds = WholeSeconds(timer->GetSeconds());
+        if (showFps && seconds > 0 && seconds % 4 == 0) {
+            FormatTitle(text, "! %s %s %d %s", baseTitle, kFpsOpen, frames / seconds, kFpsClose);
+            window->SetTitle(text);
+        }
     }
+    DrawFrame();
+    ++frames;
+    return !done;
+}
 
+int Demo::Finish() {
     End();
     // A show that ends by time ends well.
-    return quitTaken ? static_cast<int>(message.wParam) : 0;
+    return quitTaken ? quitCode : 0;
 }
 
 void Demo::DrawFrame() {

@@ -29,9 +29,15 @@ public:
     // the window cannot be shown, or when a signal has asked the program to end,
     // which Run then returns as 128 plus its number), DrawFrame the loop's frame step at the show
     // time the stopwatch reads now, End what follows the loop (the music closed).
-    // Run is Begin, the loop around DrawFrame, then End.
     bool Begin();
     void DrawFrame();
+    // Run's loop one iteration at a time, for a host that owns the loop (a
+    // browser's animation frames): a waiting message, Esc, F12 or the frame-rate
+    // readout, then a frame. False once the show is over (a quit taken, which
+    // draws nothing, or the frame past the end drawn). Run is Begin, Step until
+    // false, then Finish, which is End and the exit code.
+    bool Step();
+    int Finish();
     // True once a frame past the end of the show has been drawn.
     bool IsDone() const { return done; }
     void End();
@@ -51,6 +57,12 @@ private:
     DemoPart* Part(int number);
 
     bool done;
+    // The loop's own state, kept between steps.
+    char baseTitle[256] = {};
+    i32 frames = 0;
+    bool showFps = false;
+    bool quitTaken = false;
+    int quitCode = 0;
     char title[256];
     GLWindow* window;
     MusicPlayer* music;

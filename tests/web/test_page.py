@@ -1,0 +1,229 @@
+"""The show's page in a real browser: Debian's headless Chromium on SwiftShader's
+WebGL, driven over its DevTools protocol, against the site scripts/build-web.sh
+made (BREVANTI_WEB_SITE, build-web/ by default). The frames are held against the
+native show's own frames, captured by the native vantor (BREVANTI_VANTOR,
+build/vantor by default) at the same moments.
+
+    /usr/bin/python3 -m unittest discover -s tests/web -v
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import numpy as np
+from PIL import Image
+
+from devtools import Browser, StaticServer
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SITE = os.environ.get("BREVANTI_WEB_SITE", os.path.join(ROOT, "build-web"))
+VANTOR = os.environ.get("BREVANTI_VANTOR", os.path.join(ROOT, "build", "vantor"))
+OUTPUT = os.environ.get("BREVANTI_WEB_TEST_OUTPUT", os.path.join(ROOT, "build", "test-output", "web"))
+
+# The moments the native show's golden frames hold (tests/show/ShowFrames_gltest.cpp).
+GOLDEN_SECONDS = [5, 20, 30, 40, 60, 70, 78, 85, 95, 105, 130, 150]
+# How close a browser frame must come to the native one: per channel, the mean
+# difference in levels, and the share of channels off by more than LARGE.
+MEAN_LIMIT = 1.5
+LARGE = 24
+LARGE_SHARE_LIMIT = 0.01
+
+SHOW_TITLE = "It's done..."
+PAGE_TITLE = "Brevanti"
+
+
+def difference(a, b):
+    d = np.abs(np.asarray(a, dtype=np.int16) - np.asarray(b, dtype=np.int16))
+    return float(d.mean()), float((d > LARGE).mean())
+
+
+class PageTest(unittest.TestCase):
+    site = SITE
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(cls.site)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.browser.errors.clear()
+
+    def open(self, query=""):
+        self.browser.navigate(self.server.url + "index.html" + query)
+
+    def open_moment(self, at, play=False):
+        self.open("?at=%s%s" % (at, "&play=1" if play else ""))
+        self.browser.wait_for_title(lambda t: t == "ready %s" % at, timeout=300)
+
+    def visible(self, element_id):
+        return self.browser.evaluate(
+            "(() => { const e = document.getElementById('%s');"
+            " return !!e && !e.hidden && e.getClientRects().length > 0; })()" % element_id)
+
+    def report(self):
+        return self.browser.evaluate("document.getElementById('report').textContent")
+
+
+class FirstScreenTest(PageTest):
+    def test_loads_without_console_errors_and_offers_play(self):
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        self.assertEqual(self.browser.title(), PAGE_TITLE)
+        self.assertTrue(self.visible("first"))
+        self.assertFalse(self.visible("stage"))
+        self.assertFalse(self.visible("report"), self.report())
+        self.assertEqual(self.browser.errors, [])
+        os.makedirs(OUTPUT, exist_ok=True)
+        self.browser.screenshot().save(os.path.join(OUTPUT, "first_screen.png"))
+
+
+class MomentTest(PageTest):
+    """?at=T: the first frame at or after T, only the canvas, paused, silent."""
+
+    def test_frames_match_the_native_show(self):
+        native = tempfile.mkdtemp(prefix="brevanti-native-")
+        self.addCleanup(shutil.rmtree, native, ignore_errors=True)
+        subprocess.run([VANTOR, "capture", "--at", ",".join(map(str, GOLDEN_SECONDS)),
+                        "--frames", native], check=True, cwd=os.path.dirname(VANTOR),
+                       stdout=subprocess.DEVNULL)
+        os.makedirs(OUTPUT, exist_ok=True)
+        for seconds in GOLDEN_SECONDS:
+            with self.subTest(at=seconds):
+                self.open_moment(seconds)
+                shot = self.browser.screenshot()
+                shot.save(os.path.join(OUTPUT, "at_%d.png" % seconds))
+                reference = Image.open(os.path.join(
+                    native, "frame_%06d.png" % (seconds * 60))).convert("RGB")
+                mean, share = difference(shot, reference)
+                print("at %3d s: mean %.2f levels, %.2f %% of channels off by > %d"
+                      % (seconds, mean, 100 * share, LARGE))
+                self.assertLess(mean, MEAN_LIMIT)
+                self.assertLess(share, LARGE_SHARE_LIMIT)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_only_the_canvas_at_the_top_left_paused_and_silent(self):
+        self.open_moment("20.5")
+        layout = self.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " const d = document.documentElement;"
+            " return [r.left, r.top, r.width, r.height, d.scrollWidth, d.scrollHeight]; })()")
+        self.assertEqual(layout, [0, 0, 640, 480, 640, 480])
+        self.assertFalse(self.visible("first"))
+        self.assertFalse(self.visible("report"), self.report())
+        # The frame at or after 20.5 s is frame 1230, and the show stays on it.
+        self.assertAlmostEqual(self.browser.evaluate("brevanti.showTime()"), 1230 / 60, places=9)
+        first = self.browser.screenshot()
+        self.browser.pump(1.0)
+        self.assertEqual(self.browser.title(), "ready 20.5")
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.assertEqual(self.browser.evaluate("brevanti.audioState()"), "none")
+        self.assertEqual(difference(first, self.browser.screenshot()), (0.0, 0.0))
+        self.assertEqual(self.browser.errors, [])
+
+
+class PlayTest(PageTest):
+    def test_f12_toggles_the_frame_rate_readout_in_the_title(self):
+        self.open_moment(5, play=True)
+        self.browser.wait_for("brevanti.showTime() > 5.1")
+        self.browser.press("F12", "F12", 123)
+        self.browser.wait_for_title(lambda t: t.startswith("! " + SHOW_TITLE + " .:[fps"))
+        self.browser.press("F12", "F12", 123)
+        self.browser.wait_for_title(lambda t: t == SHOW_TITLE)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_play_follows_the_audio_clock_and_esc_brings_the_first_screen_back(self):
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        self.browser.evaluate("document.getElementById('play').click()")
+        self.browser.wait_for("brevanti.playing() && brevanti.showTime() > 0.5")
+        self.assertTrue(self.visible("stage"))
+        self.assertFalse(self.visible("first"))
+        self.assertEqual(self.browser.evaluate("brevanti.audioState()"), "running")
+        sample = "[brevanti.showTime(), brevanti.audioTime(), performance.now() / 1000]"
+        frames = "window.framesSeen = 0; (function count() { framesSeen++;" \
+                 " requestAnimationFrame(count); })(); 1"
+        self.browser.evaluate(frames)
+        show0, audio0, page0 = self.browser.evaluate(sample)
+        self.browser.wait_for("brevanti.audioTime() > %f" % (audio0 + 10), timeout=60, step=0.5)
+        show1, audio1, page1 = self.browser.evaluate(sample)
+        rate = self.browser.evaluate("framesSeen") / (page1 - page0)
+        print("over %.2f s of audio clock the show moved %.3f s; %.1f animation frames a second"
+              % (audio1 - audio0, show1 - show0, rate))
+        self.assertLess(abs((show1 - show0) - (audio1 - audio0)), 0.05)
+
+        # In a wide window the frame keeps 4:3 between black bars; a double click and
+        # F toggle fullscreen.
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=1000, height=500,
+                          deviceScaleFactor=1, mobile=False)
+        self.browser.pump(0.3)
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+        self.assertEqual([round(v, 1) for v in box], [166.7, 0, 666.7, 500])
+        wide = np.asarray(self.browser.screenshot(1000, 500))
+        self.assertEqual(int(wide[:, :160].max()), 0)
+        self.assertEqual(int(wide[:, 840:].max()), 0)
+        self.browser.click(500, 250, count=1)
+        self.browser.click(500, 250, count=2)
+        self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
+        self.browser.press("f", "KeyF", 70)
+        self.browser.wait_for("document.fullscreenElement === null", timeout=30)
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=640, height=480,
+                          deviceScaleFactor=1, mobile=False)
+
+        self.browser.press("Escape", "Escape", 27)
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.title(), PAGE_TITLE)
+        self.assertFalse(self.visible("stage"))
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.assertEqual(self.browser.errors, [])
+
+    def test_the_end_of_the_show_brings_the_first_screen_back(self):
+        self.open_moment("160.9", play=True)
+        self.browser.wait_for("!document.getElementById('first').hidden", timeout=60)
+        self.assertEqual(self.browser.title(), PAGE_TITLE)
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+
+
+class DataFaultTest(PageTest):
+    """A site with a data file missing and another damaged: the show plays
+    without those pieces, and the page says what it could not load or use."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = tempfile.mkdtemp(prefix="brevanti-site-")
+        for name in ("index.html", "page.js", "page.css", "brevanti.js", "brevanti.wasm"):
+            shutil.copy(os.path.join(SITE, name), cls.site)
+        shutil.copytree(os.path.join(SITE, "data"), os.path.join(cls.site, "data"))
+        os.remove(os.path.join(cls.site, "data", "logo.tga"))
+        with open(os.path.join(cls.site, "data", "dna.svx"), "r+b") as f:
+            f.truncate(100)
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.site, ignore_errors=True)
+
+    def test_missing_and_damaged_files_are_left_out_and_said_in_one_line(self):
+        self.open_moment(70)
+        report = self.report()
+        self.assertTrue(self.visible("report"))
+        self.assertNotIn("\n", report)
+        self.assertIn("could not load data/logo.tga (404", report)
+        # The scene reader's own words, as its message box gives them on the desktop.
+        self.assertIn("Error loading Selvane Scene", report)
+        self.assertNotIn("cubo.svx", report)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,125 @@
+// The show in a browser. The page's script loads the data into the program's
+// file system, then calls brevanti_play: for the whole show after its Play
+// button, or for a moment named in the address (?at=T), which is reached frame
+// by frame at 60 frames a second on a standing clock and drawn, paused there or
+// playing on. The show's loop is the browser's animation frame: one step of the
+// runtime's loop per frame, on a clock that follows the song.
+
+#include <cmath>
+#include <cstdio>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "WebMoment.h"
+#include "base/OutOfMemory.h"
+#include "gl/Gl.h"
+#include "gl/StateKeeper.h"
+#include "parts/ShowParts.h"
+#include "platform/Messages.h"
+#include "platform/WebClock.h"
+#include "platform/WebPage.h"
+#include "runtime/Demo.h"
+#include "runtime/GLWindow.h"
+#include "runtime/GlBackend.h"
+#include "runtime/Rasterising.h"
+#include "runtime/Show.h"
+
+namespace {
+
+Demo* demo = nullptr;
+
+void EndShow() {
+    const int exitCode = demo->Finish();
+    demo->Shutdown();
+    delete demo;
+    demo = nullptr;
+    platform::PageShowEnded(exitCode);
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+    if (demo == nullptr) {
+        return EM_FALSE;
+    }
+    if (!demo->Step()) {
+        EndShow();
+        return EM_FALSE;
+    }
+    return EM_TRUE;
+}
+
+// Frames 0 to frame - 1 run on the standing clock on the state keeper, so every
+// per-frame counter, random draw and piece of lasting GL state is as in the show
+// but nothing is drawn; then frame is drawn on the pipeline. False when the show
+// ended on the way.
+bool ReachFrame(int frame) {
+    platform::WindowHandle window = demo->GetWindow()->GetHandle();
+    for (int index = 0; index <= frame; ++index) {
+        platform::StepClockTo(static_cast<i64>(index) * platform::kWebTicksPerFrame);
+        PrepareRasterising(window, index == frame);
+        if (!demo->Step()) {
+            gl::StopKeeping();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+// Starts the show. With moment set, the show goes to the first frame at or after
+// at seconds and stops there, or plays on from it with playOn. False when a show
+// is already running or its window could not be made (the page has been told).
+EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
+    if (demo != nullptr) {
+        return 0;
+    }
+    platform::ClearMessageQueue();
+    platform::StepClockTo(0);
+    ChooseGlBackend(GlBackend::Es2);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
+    if (!demo->HasWindow()) {
+        delete demo;
+        demo = nullptr;
+        platform::PageShowEnded(1);
+        return 0;
+    }
+    demo->Init();
+    if (!demo->Begin()) {
+        EndShow();
+        return 0;
+    }
+    if (moment != 0) {
+        if (!ReachFrame(FirstFrameAtOrAfter(at))) {
+            EndShow();
+            return 1;
+        }
+        platform::PageMomentReady();
+        if (playOn == 0) {
+            return 1;
+        }
+    }
+    platform::RunClock();
+    emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+    return 1;
+}
+
+// The show time of the last frame the show read its clock for, in seconds.
+EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
+    return static_cast<double>(platform::LastClockReading()) /
+           static_cast<double>(platform::kWebTicksPerSecond);
+}
+
+EMSCRIPTEN_KEEPALIVE int brevanti_is_playing() {
+    return demo != nullptr && platform::ClockRuns() ? 1 : 0;
+}
+
+} // extern "C"
+
+int main() {
+    ExitOnOutOfMemory("brevanti", [] { GLWindow::ReportFatalError("out of memory"); });
+    // The page starts the show; the program stays loaded for it.
+    return 0;
+}
