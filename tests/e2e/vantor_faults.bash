@@ -112,6 +112,20 @@ vf_frames_file() {
     vf_says "cannot write into 'plain': it is not a folder"
 }
 
+# vf_stop PID SIGNAL: sends SIGNAL to PID and waits for it, its exit in $status;
+# one still running 10 s later is a problem, and is killed.
+vf_stop() {
+    kill -s "$2" "$1"
+    local i
+    for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then
+        problem="still running 10 s after $2"
+        kill -9 "$1"
+    fi
+    status=0
+    wait "$1" || status=$?
+}
+
 # vf_stalled SIGNAL: a video capture whose encoders never read, stopped by SIGNAL.
 vf_stalled() {
     local folder=$vf/stalled-$1
@@ -120,15 +134,7 @@ vf_stalled() {
         --jobs 3 >"$vf/stdout" 2>"$vf/stderr" &
     local pid=$!
     sleep 2
-    kill -s "$1" "$pid"
-    local i
-    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then
-        problem="still running 10 s after $1"
-        kill -9 "$pid"
-    fi
-    status=0
-    wait "$pid" || status=$?
+    vf_stop "$pid" "$1"
     words=$(tr '\r' '\n' <"$vf/stderr" | grep -v '^ *$' | grep -v '%' | head -n1 || true)
     vf_wait_gone "$folder"
     [ -z "$(ls -A "$folder")" ] || problem="left: $(ls -A "$folder")"
@@ -192,10 +198,7 @@ vf_watch() {
         -o "$vf/out/w.png" >"$vf/stdout" 2>"$vf/stderr" &
     local pid=$!
     sleep 1
-    kill -s "$1" "$pid"
-    status=0
-    timeout 10 tail --pid="$pid" -f /dev/null || problem="still running 10 s after $1"
-    wait "$pid" || status=$?
+    vf_stop "$pid" "$1"
     words=$(head -n1 "$vf/stdout" "$vf/stderr" | grep -v '^==>' | grep -v '^$' | head -n1 || true)
     [ ! -e "$vf/out/w.png" ] || problem="a picture was written"
     [ -z "$(ls -A "$vf/out" | grep '^\.w\.png')" ] || problem="a half-made file was left"
@@ -210,10 +213,7 @@ vf_bench() {
     TMPDIR=$tmp env --default-signal=INT "$V" bench capture >"$vf/stdout" 2>"$vf/stderr" &
     local pid=$!
     sleep 3
-    kill -s "$1" "$pid"
-    status=0
-    timeout 10 tail --pid="$pid" -f /dev/null || problem="still running 10 s after $1"
-    wait "$pid" || status=$?
+    vf_stop "$pid" "$1"
     words="(stopped)"
     vf_wait_gone "$tmp"
     [ -z "$(ls -A "$tmp")" ] || problem="left in TMPDIR: $(ls -A "$tmp")"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/JsonRead.h"
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "texture/RandomOperation.h"
 #include "texture/ScriptEncoder.h"
@@ -21,26 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder per test, since CTest runs them side by side.
 fs::path OutputDir() {
-    const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture_asm" /
-                         testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<u8> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-void WriteBytes(const fs::path& path, const std::vector<u8>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return TestFolder("vantor_texture_asm");
 }
 
 // asm of the text; the bytes written, or an empty vector when it refused.

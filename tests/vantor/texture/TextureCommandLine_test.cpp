@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "texture/StoredScripts.h"
 
@@ -18,17 +19,8 @@ namespace fs = std::filesystem;
 
 const char* const kSubcommands[] = {"render", "watch", "list", "ops", "disasm", "asm", "export"};
 
-// A folder per test, since CTest runs them side by side.
 fs::path OutputDir() {
-    const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture_habits" /
-                         testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<u8> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+    return TestFolder("vantor_texture_habits");
 }
 
 std::vector<u8> Bytes(const std::string& text) {

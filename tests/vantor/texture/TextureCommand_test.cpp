@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "texture/OpcodeTable.h"
 #include "texture/StoredScripts.h"
@@ -23,11 +24,6 @@ fs::path OutputDir() {
     const fs::path dir = fs::path(BREVANTI_BINARY_DIR) / "test-output" / "vantor_texture";
     fs::create_directories(dir);
     return dir;
-}
-
-std::vector<u8> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(VantorTexture, RawOutputIsTheStoreWordForWord) {
@@ -165,32 +161,34 @@ TEST(VantorTexture, ListAndDisassembly) {
                           "     4  RadialGradient -> layer 0, all channels, 256 x 256, gradient 0: "
                           "#FFFFFF, 255: #000000, scale 20\n"
                           "    17  Blur -> layer 0, all channels, passes 100\n");
-
-    // A bad operation ends the listing, and the error says where.
-    const VantorRun bad = RunVantor({"texture", "disasm", "--hex", "05 00 00 00 14 E0 13 E7 00"});
-    EXPECT_EQ(bad.exit, 1);
-    EXPECT_EQ(bad.out, "length 5\n     4  Invert -> layer 0, all channels\n");
-    EXPECT_EQ(bad.err,
-              "vantor texture disasm: byte 7: Greyscale: target layer 7 is not one of 0..5\n");
 }
 
-// disasm checks what render checks: the limits that depend on the layers' sizes
-// end the listing where render would stop.
+// A bad operation ends the listing, and the error says where. disasm checks what
+// render checks: the limits that depend on the layers' sizes end the listing
+// where render would stop.
 TEST(VantorTexture, DisassemblyStopsWhereRenderWould) {
-    const VantorRun r = RunVantor(
-        {"texture", "disasm", "--hex", "0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05"});
-    EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.out, "length 13\n"
-                     "     4  Checker -> layer 0, all channels, 16 x 16, cells 1 x 1, colour A "
-                     "#FFFFFF, colour B #000000\n");
-    EXPECT_EQ(r.err,
-              "vantor texture disasm: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 "
-              "layer\n");
-    const VantorRun bump = RunVantor({"texture", "disasm", "--hex", "04 00 00 00 1A E0 03 04"});
-    EXPECT_EQ(bump.exit, 1);
-    EXPECT_EQ(bump.out, "length 4\n");
-    EXPECT_EQ(bump.err,
-              "vantor texture disasm: byte 6: BumpEnvironment source layer 3 has no size yet\n");
+    const struct {
+        const char* hex;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"05 00 00 00 14 E0 13 E7 00", "length 5\n     4  Invert -> layer 0, all channels\n",
+         "vantor texture disasm: byte 7: Greyscale: target layer 7 is not one of 0..5\n"},
+        {"0D 00 00 00 00 E0 55 00 FF FF FF 00 00 00 09 E0 05",
+         "length 13\n"
+         "     4  Checker -> layer 0, all channels, 16 x 16, cells 1 x 1, colour A "
+         "#FFFFFF, colour B #000000\n",
+         "vantor texture disasm: byte 16: Pixelate block 32 x 32 is larger than the 16 x 16 "
+         "layer\n"},
+        {"04 00 00 00 1A E0 03 04", "length 4\n",
+         "vantor texture disasm: byte 6: BumpEnvironment source layer 3 has no size yet\n"},
+    };
+    for (const auto& c : cases) {
+        const VantorRun r = RunVantor({"texture", "disasm", "--hex", c.hex});
+        EXPECT_EQ(r.exit, 1) << c.hex;
+        EXPECT_EQ(r.out, c.out) << c.hex;
+        EXPECT_EQ(r.err, c.err) << c.hex;
+    }
 }
 
 // A script whose estimated work passes the budget is refused before anything runs,

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "texture/ScriptReview.h"
 
@@ -30,11 +31,6 @@ fs::path Folder() {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::vector<u8> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string ReadAll(std::FILE* file) {
@@ -123,14 +119,10 @@ private:
     int exit = -1;
 };
 
-void Save(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // As many editors save: a new file, renamed over the old one.
 void SaveByRename(const fs::path& path, const std::string& text) {
     const fs::path temporary = path.string() + ".swp";
-    Save(temporary, text);
+    WriteText(temporary, text);
     fs::rename(temporary, path);
 }
 
@@ -138,10 +130,10 @@ TEST(VantorTextureWatch, RewritesThePictureAfterEachChangeAndKeepsItOnABrokenScr
     const fs::path folder = Folder();
     const fs::path script = folder / "flat.txt";
     const fs::path picture = folder / "flat.raw";
-    Save(script, Flat("#102030"));
+    WriteText(script, Flat("#102030"));
 
     WatchSettings settings;
-    settings.form = WatchSettings::Form::Asm;
+    settings.form = ScriptSource::Asm;
     settings.script = script.string();
     settings.out = picture.string();
     settings.budget = WorkBudget();
@@ -151,13 +143,13 @@ TEST(VantorTextureWatch, RewritesThePictureAfterEachChangeAndKeepsItOnABrokenScr
     EXPECT_TRUE(written);
     EXPECT_EQ(FirstPixel(picture), 0x102030u);
 
-    Save(script, Flat("#405060"));
+    WriteText(script, Flat("#405060"));
     ASSERT_TRUE(watch.Handled(2, &written));
     EXPECT_TRUE(written);
     EXPECT_EQ(FirstPixel(picture), 0x405060u);
 
     // A broken script: its one line, and the last good picture stays.
-    Save(script, "Checker -> layer 0, all channels, 8 x 8, cells 1 x 1, colour A #4050\n");
+    WriteText(script, "Checker -> layer 0, all channels, 8 x 8, cells 1 x 1, colour A #4050\n");
     ASSERT_TRUE(watch.Handled(3, &written));
     EXPECT_FALSE(written);
     EXPECT_EQ(FirstPixel(picture), 0x405060u);
@@ -169,8 +161,8 @@ TEST(VantorTextureWatch, RewritesThePictureAfterEachChangeAndKeepsItOnABrokenScr
     EXPECT_EQ(FirstPixel(picture), 0x708090u);
 
     // Files beside the script are not its changes.
-    Save(folder / "other.txt", Flat("#FFFFFF"));
-    Save(script, Flat("#0A0B0C"));
+    WriteText(folder / "other.txt", Flat("#FFFFFF"));
+    WriteText(script, Flat("#0A0B0C"));
     ASSERT_TRUE(watch.Handled(5, &written));
     EXPECT_EQ(FirstPixel(picture), 0x0A0B0Cu);
 
@@ -189,10 +181,10 @@ TEST(VantorTextureWatch, WatchesBytesAndHexAndRefusesWhatRenderRefuses) {
     const fs::path folder = Folder();
     const fs::path script = folder / "checker.hex";
     const fs::path picture = folder / "checker.raw";
-    Save(script, "0A 00 00 00 00 E0 66 00 11 22 33 11 22 33");
+    WriteText(script, "0A 00 00 00 00 E0 66 00 11 22 33 11 22 33");
 
     WatchSettings settings;
-    settings.form = WatchSettings::Form::Hex;
+    settings.form = ScriptSource::HexFile;
     settings.script = script.string();
     settings.out = picture.string();
     settings.quiet = true;
@@ -204,7 +196,7 @@ TEST(VantorTextureWatch, WatchesBytesAndHexAndRefusesWhatRenderRefuses) {
     EXPECT_EQ(FirstPixel(picture), 0x112233u);
 
     // An 8 x 8 layer and a block of 16.
-    Save(script, "0D 00 00 00 00 E0 66 00 44 55 66 44 55 66 09 E0 04");
+    WriteText(script, "0D 00 00 00 00 E0 66 00 44 55 66 44 55 66 09 E0 04");
     ASSERT_TRUE(watch.Handled(2, &written));
     EXPECT_FALSE(written);
     EXPECT_EQ(FirstPixel(picture), 0x112233u);
@@ -216,7 +208,7 @@ TEST(VantorTextureWatch, WatchesBytesAndHexAndRefusesWhatRenderRefuses) {
     const fs::path bytes = folder / "checker.bin";
     const u8 checker[] = {10, 0, 0, 0, 0, 0xE0, 0x66, 0, 0x77, 0x88, 0x99, 0x77, 0x88, 0x99};
     std::ofstream(bytes, std::ios::binary).write(reinterpret_cast<const char*>(checker), 14);
-    settings.form = WatchSettings::Form::Bytes;
+    settings.form = ScriptSource::File;
     settings.script = bytes.string();
     Watch again(settings);
     ASSERT_TRUE(again.Handled(1, &written));

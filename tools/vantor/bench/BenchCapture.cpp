@@ -21,6 +21,7 @@
 #include "runtime/Timeline.h"
 #include "vantor/capture/CaptureCommand.h"
 #include "vantor/cli/CommandLine.h"
+#include "vantor/cli/ProcFigure.h"
 
 namespace {
 
@@ -100,14 +101,7 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
 
 // VmHWM of a process in bytes, 0 when it is gone.
 double PeakOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) * 1024.0;
-        }
-    }
-    return 0;
+    return ProcFigureBytes("/proc/" + std::to_string(pid) + "/status", "VmHWM");
 }
 
 std::string NameOf(pid_t pid) {

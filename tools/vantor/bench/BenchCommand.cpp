@@ -88,15 +88,10 @@ namespace {
 
 bool ReadCount(const Arguments& arguments, const char* name, long low, long high, int* value,
                std::string* problem) {
-    if (!arguments.Has(name)) {
-        return true;
-    }
-    const std::string text = arguments.Value(name);
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < low || number > high) {
+    long number = *value;
+    if (!ReadWholeNumber(arguments, name, low, high, &number)) {
         *problem = std::string(name) + " wants a whole number from " + std::to_string(low) +
-                   " to " + std::to_string(high) + ", not '" + text + "'";
+                   " to " + std::to_string(high) + ", not '" + arguments.Value(name) + "'";
         return false;
     }
     *value = int(number);
@@ -293,23 +288,11 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
                      std::strcmp(argv[1], "-h") != 0)) {
         return BenchAllCommand(argc, argv, console);
     }
-    const std::string subcommand = argv[1];
-    if (subcommand == "--help" || subcommand == "-h") {
-        PrintGroupUsage("bench", BenchCommandSpecs(), console.out);
-        return 0;
-    }
-    if (subcommand == "textures") {
-        return BenchTexturesCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "show") {
-        return BenchShowCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "capture") {
-        return BenchCaptureCommand(argc - 1, argv + 1, console);
-    }
-    if (subcommand == "all") {
-        return BenchAllCommand(argc - 1, argv + 1, console);
-    }
-    return WrongGroupArgument("bench", BenchCommandSpecs(),
-                              UnknownSubcommand(BenchCommandSpecs(), subcommand), console);
+    static const Subcommand kSubcommands[] = {
+        {"textures", BenchTexturesCommand},
+        {"show", BenchShowCommand},
+        {"capture", BenchCaptureCommand},
+        {"all", BenchAllCommand},
+    };
+    return RunGroup("bench", BenchCommandSpecs(), kSubcommands, argc, argv, console);
 }

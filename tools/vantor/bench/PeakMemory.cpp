@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "vantor/cli/ProcFigure.h"
+
 bool ResetPeakMemory() {
     std::FILE* file = std::fopen("/proc/self/clear_refs", "w");
     if (file == nullptr) {
@@ -15,18 +17,8 @@ bool ResetPeakMemory() {
 
 PeakMemory ReadPeakMemory(bool wasReset) {
     PeakMemory peak;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr) {
-            unsigned long kib = 0;
-            if (std::sscanf(line, "VmHWM: %lu kB", &kib) == 1) {
-                peak.bytes = double(kib) * 1024.0;
-                peak.sinceReset = wasReset;
-                break;
-            }
-        }
-        std::fclose(status);
-    }
+    peak.bytes = ProcFigureBytes("/proc/self/status", "VmHWM");
+    peak.sinceReset = wasReset;
     if (peak.bytes == 0) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

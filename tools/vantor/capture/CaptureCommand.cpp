@@ -94,23 +94,12 @@ std::string LexicallyAbsolute(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-bool ReadWhole(const Arguments& arguments, const char* name, long low, long high, long* value) {
-    if (!arguments.Has(name)) {
-        return true;
-    }
-    const std::string text = arguments.Value(name);
-    char* end = nullptr;
-    errno = 0;
-    *value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && errno == 0 && *value >= low && *value <= high;
-}
-
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
-    if (!ReadWhole(arguments, "--fps", 1, 1000, &options.fps)) {
+    if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &options.fps)) {
         problem = "--fps wants a whole number of frames per second from 1 to 1000";
         return false;
     }
-    if (!ReadWhole(arguments, "--scale", 1, 4, &options.scale)) {
+    if (!ReadWholeNumber(arguments, "--scale", 1, 4, &options.scale)) {
         problem = "--scale wants a whole number from 1 to 4";
         return false;
     }
@@ -118,7 +107,7 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
         problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
         return false;
     }
-    if (!ReadWhole(arguments, "--jobs", 1, 256, &options.jobs)) {
+    if (!ReadWholeNumber(arguments, "--jobs", 1, 256, &options.jobs)) {
         problem = "--jobs wants a whole number of processes from 1 to 256";
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "runtime/Show.h"
+#include "vantor/cli/ProcFigure.h"
 
 namespace {
 
@@ -56,19 +57,7 @@ JobPlan PlanJobs(const JobMemory& job, int asked, double availableBytes) {
 }
 
 double AvailableMemory() {
-    double bytes = 0;
-    if (std::FILE* file = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, file) != nullptr) {
-            unsigned long long kib = 0;
-            if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
-                bytes = double(kib) * 1024.0;
-                break;
-            }
-        }
-        std::fclose(file);
-    }
-    return bytes;
+    return ProcFigureBytes("/proc/meminfo", "MemAvailable");
 }
 
 std::string JobPlanNote(const JobMemory& job, int asked, const JobPlan& plan) {

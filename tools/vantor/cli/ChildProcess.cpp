@@ -190,37 +190,38 @@ std::string ChildProcess::ReadOutput(std::size_t limit, bool (*stopped)()) {
     return text;
 }
 
+bool ChildProcess::Reap(int options, int& code) {
+    int status = 0;
+    rusage usage{};
+    const pid_t done = wait4(pid, &status, options, &usage);
+    if (done == pid) {
+        pid = -1;
+        peakBytes = double(usage.ru_maxrss) * 1024.0;
+        code = ExitCode(status);
+        return true;
+    }
+    if (done < 0 && errno != EINTR) {
+        pid = -1;
+        code = -1;
+        return true;
+    }
+    return false;
+}
+
 int ChildProcess::Wait() {
     if (pid <= 0) {
         return -1;
     }
-    int status = 0;
-    rusage usage{};
-    pid_t done;
-    do {
-        done = wait4(pid, &status, 0, &usage);
-    } while (done < 0 && errno == EINTR);
-    pid = -1;
-    if (done < 0) {
-        return -1;
+    int code = -1;
+    while (!Reap(0, code)) {
     }
-    peakBytes = double(usage.ru_maxrss) * 1024.0;
-    return ExitCode(status);
+    return code;
 }
 
 int ChildProcess::Wait(bool (*stopped)(), int graceMs) {
     while (pid > 0 && !stopped()) {
-        int status = 0;
-        rusage usage{};
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) {
-            pid = -1;
-            peakBytes = double(usage.ru_maxrss) * 1024.0;
-            return ExitCode(status);
-        }
-        if (done < 0 && errno != EINTR) {
-            pid = -1;
-            return -1;
+        if (int code = -1; Reap(WNOHANG, code)) {
+            return code;
         }
         poll(nullptr, 0, 20);
     }
@@ -241,17 +242,8 @@ int ChildProcess::Stop(int graceMs) {
     CloseInput();
     CloseFd(output);
     for (int waited = 0; waited < graceMs; waited += 10) {
-        int status = 0;
-        rusage usage{};
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) {
-            pid = -1;
-            peakBytes = double(usage.ru_maxrss) * 1024.0;
-            return ExitCode(status);
-        }
-        if (done < 0 && errno != EINTR) {
-            pid = -1;
-            return -1;
+        if (int code = -1; Reap(WNOHANG, code)) {
+            return code;
         }
         poll(nullptr, 0, 10);
     }

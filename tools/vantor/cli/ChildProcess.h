@@ -55,6 +55,11 @@ public:
     bool Running() const { return pid > 0; }
 
 private:
+    // One wait4 with options (0 or WNOHANG): true once the program is reaped, code
+    // its exit code, or once it cannot be waited for, code -1; false while it
+    // runs on, or when a signal cut the wait short.
+    bool Reap(int options, int& code);
+
     pid_t pid = -1;
     int input = -1;
     int output = -1;

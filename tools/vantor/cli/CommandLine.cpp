@@ -3,6 +3,8 @@
 #include "NearestName.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -234,4 +236,39 @@ std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs) {
         problem += (i == 0 ? " " : ", ") + names[i];
     }
     return problem;
+}
+
+int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
+             std::span<const Subcommand> subcommands, int argc, char** argv,
+             const Console& console) {
+    if (argc < 2) {
+        return WrongGroupArgument(group, specs, SayWhichSubcommand(specs), console);
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintGroupUsage(group, specs, console.out);
+        return 0;
+    }
+    for (const Subcommand& subcommand : subcommands) {
+        if (name == subcommand.name) {
+            return subcommand.run(argc - 1, argv + 1, console);
+        }
+    }
+    return WrongGroupArgument(group, specs, UnknownSubcommand(specs, name), console);
+}
+
+bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
+                     long* value) {
+    if (!arguments.Has(name)) {
+        return true;
+    }
+    const std::string text = arguments.Value(name);
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
+        return false;
+    }
+    *value = number;
+    return true;
 }

@@ -80,6 +80,11 @@ private:
     std::vector<std::string> operands;
 };
 
+// An option's value as a whole number from low to high: true when it is one
+// (value set) or the option is absent (value untouched); false otherwise.
+bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
+                     long* value);
+
 // The usage of one command: its line, its summary and its options.
 void PrintUsage(const CommandSpec& spec, std::FILE* out);
 // Only its first line: "usage: vantor PATH SYNOPSIS".
@@ -122,3 +127,15 @@ int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* co
 // "say which: dump, convert" when none is named.
 std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given);
 std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs);
+
+// A subcommand of a group by its name, and what runs it (given the arguments from
+// its own name on).
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv, const Console& console);
+};
+// vantor GROUP ...: argv[0] is the group. --help or -h prints the group's usage;
+// a subcommand's name runs it; anything else, or nothing, is a wrong argument.
+int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
+             std::span<const Subcommand> subcommands, int argc, char** argv,
+             const Console& console);

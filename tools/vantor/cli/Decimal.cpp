@@ -33,21 +33,32 @@ bool ParseDecimal(const std::string& text, Decimal& value) {
     return true;
 }
 
-bool ParseDecimalList(const std::string& text, std::vector<Decimal>& values) {
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(separator, start);
+        fields.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) {
+            return fields;
+        }
+        start = at + 1;
+    }
+}
+
+bool ParseTimeList(const std::string& text, bool (*parse)(const std::string&, Decimal&),
+                   std::vector<Decimal>& values) {
     std::vector<Decimal> parsed;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
+    for (const std::string& field : SplitAt(text, ',')) {
         Decimal value;
-        if (!ParseDecimal(text.substr(start, comma - start), value)) {
+        if (!parse(field, value)) {
             return false;
         }
         parsed.push_back(value);
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
     }
     values.insert(values.end(), parsed.begin(), parsed.end());
     return true;
+}
+
+bool ParseDecimalList(const std::string& text, std::vector<Decimal>& values) {
+    return ParseTimeList(text, ParseDecimal, values);
 }

@@ -20,3 +20,11 @@ struct Decimal {
 bool ParseDecimal(const std::string& text, Decimal& value);
 // Times separated by commas; false when one is malformed or none is given.
 bool ParseDecimalList(const std::string& text, std::vector<Decimal>& values);
+
+// The fields between separators, empty ones kept: "1,,2" gives "1", "" and "2",
+// and "" gives one empty field.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+// Times separated by commas, each read by parse; values is left as it was unless
+// every one is well formed.
+bool ParseTimeList(const std::string& text, bool (*parse)(const std::string&, Decimal&),
+                   std::vector<Decimal>& values);

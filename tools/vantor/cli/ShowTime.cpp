@@ -16,15 +16,7 @@ bool SixtyPart(const std::string& text, i64* value) {
 } // namespace
 
 bool ParseShowTime(const std::string& text, Decimal& value) {
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t colon = text.find(':', start);
-        fields.push_back(text.substr(start, colon - start));
-        if (colon == std::string::npos) {
-            break;
-        }
-        start = colon + 1;
-    }
+    const std::vector<std::string> fields = SplitAt(text, ':');
     if (fields.size() == 1) {
         return ParseDecimal(text, value);
     }
@@ -59,19 +51,5 @@ bool ParseShowTime(const std::string& text, Decimal& value) {
 }
 
 bool ParseShowTimeList(const std::string& text, std::vector<Decimal>& values) {
-    std::vector<Decimal> parsed;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        Decimal value;
-        if (!ParseShowTime(text.substr(start, comma - start), value)) {
-            return false;
-        }
-        parsed.push_back(value);
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    values.insert(values.end(), parsed.begin(), parsed.end());
-    return true;
+    return ParseTimeList(text, ParseShowTime, values);
 }

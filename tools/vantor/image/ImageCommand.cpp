@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstring>
-
 #include "ImageCommands.h"
 
 namespace {
@@ -12,17 +9,9 @@ std::span<const CommandSpec* const> ImageCommandSpecs() {
 }
 
 int RunImageCommand(int argc, char** argv, const Console& console) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintGroupUsage("image", kSpecs, console.out);
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "dump") == 0) {
-        return RunImageDump(argc - 1, argv + 1, console);
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) {
-        return RunImageConvert(argc - 1, argv + 1, console);
-    }
-    return WrongGroupArgument(
-        "image", kSpecs,
-        argc >= 2 ? UnknownSubcommand(kSpecs, argv[1]) : SayWhichSubcommand(kSpecs), console);
+    static const Subcommand kSubcommands[] = {
+        {"dump", RunImageDump},
+        {"convert", RunImageConvert},
+    };
+    return RunGroup("image", kSpecs, kSubcommands, argc, argv, console);
 }

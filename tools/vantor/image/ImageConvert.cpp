@@ -45,27 +45,16 @@ struct Picture {
     int height = 0;
 };
 
-bool ReadJpegPicture(const std::string& path, Picture* out, std::string* problem) {
-    JpegInput jpeg = ReadJpeg(path);
-    if (!jpeg.decoded) {
-        *problem = jpeg.refusal;
+// A JPEG or PNG as its reader gave it (JpegInput, PngInput); false, with the
+// reader's refusal, when it did not decode.
+template <typename Decoded> bool TakeDecoded(Decoded decoded, Picture* out, std::string* problem) {
+    if (!decoded.decoded) {
+        *problem = decoded.refusal;
         return false;
     }
-    out->pixels = std::move(jpeg.pixels);
-    out->width = int(jpeg.width);
-    out->height = int(jpeg.height);
-    return true;
-}
-
-bool ReadPngPicture(const std::string& path, Picture* out, std::string* problem) {
-    PngInput png = ReadPngFile(path);
-    if (!png.decoded) {
-        *problem = png.refusal;
-        return false;
-    }
-    out->pixels = std::move(png.pixels);
-    out->width = int(png.width);
-    out->height = int(png.height);
+    out->pixels = std::move(decoded.pixels);
+    out->width = int(decoded.width);
+    out->height = int(decoded.height);
     return true;
 }
 
@@ -126,9 +115,9 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
     Picture picture;
     bool read = false;
     if (kind == PictureKind::Jpeg) {
-        read = ReadJpegPicture(in, &picture, &problem);
+        read = TakeDecoded(ReadJpeg(in), &picture, &problem);
     } else if (kind == PictureKind::Png) {
-        read = ReadPngPicture(in, &picture, &problem);
+        read = TakeDecoded(ReadPngFile(in), &picture, &problem);
     } else {
         read = ReadTga(in.c_str(), &picture);
         if (!read && problem.empty()) {

@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstring>
-
 #include "SceneSubcommands.h"
 
 namespace {
@@ -13,24 +10,10 @@ std::span<const CommandSpec* const> SceneCommandSpecs() {
 }
 
 int RunSceneCommand(int argc, char** argv, const Console& console) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintGroupUsage("scene", kSpecs, console.out);
-        return 0;
-    }
-    const struct {
-        const char* name;
-        int (*run)(int argc, char** argv, const Console& console);
-    } subcommands[] = {
+    static const Subcommand kSubcommands[] = {
         {"dump", RunSceneDump},
         {"from-obj", RunSceneFromObj},
         {"render", RunSceneRender},
     };
-    for (const auto& subcommand : subcommands) {
-        if (argc >= 2 && std::strcmp(argv[1], subcommand.name) == 0) {
-            return subcommand.run(argc - 1, argv + 1, console);
-        }
-    }
-    return WrongGroupArgument(
-        "scene", kSpecs,
-        argc >= 2 ? UnknownSubcommand(kSpecs, argv[1]) : SayWhichSubcommand(kSpecs), console);
+    return RunGroup("scene", kSpecs, kSubcommands, argc, argv, console);
 }

@@ -49,22 +49,6 @@ struct Options {
     GlBackend gl = GlBackend::Driver;
 };
 
-bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
-                     long* value) {
-    if (!arguments.Has(name)) {
-        return true;
-    }
-    const std::string text = arguments.Value(name);
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
     PlayerSettings& player = options.player;
     if (arguments.Has("--seek")) {

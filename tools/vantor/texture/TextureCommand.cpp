@@ -8,14 +8,10 @@
 
 #include "TextureCommands.h"
 #include "texture/ScriptReview.h"
+#include "texture/Texture.h"
 #include "vantor/cli/OutputChecks.h"
 
 namespace {
-
-struct Subcommand {
-    const char* name;
-    int (*run)(int argc, char** argv, const Console& console);
-};
 
 const Subcommand kSubcommands[] = {
     {"render", RunTextureRender}, {"watch", RunTextureWatch},   {"list", RunTextureList},
@@ -39,20 +35,7 @@ std::string LayerWords() {
 }
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
-    if (argc < 2) {
-        return WrongGroupArgument("texture", kSpecs, SayWhichSubcommand(kSpecs), console);
-    }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h") {
-        PrintGroupUsage("texture", kSpecs, console.out);
-        return 0;
-    }
-    for (const Subcommand& subcommand : kSubcommands) {
-        if (name == subcommand.name) {
-            return subcommand.run(argc - 1, argv + 1, console);
-        }
-    }
-    return WrongGroupArgument("texture", kSpecs, UnknownSubcommand(kSpecs, name), console);
+    return RunGroup("texture", kSpecs, kSubcommands, argc, argv, console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {
@@ -140,6 +123,25 @@ double BudgetOf(const Arguments& arguments) {
 std::string ScriptProblem(const ScriptError& error, bool overBudget) {
     return "byte " + std::to_string(error.offset) + ": " + error.message +
            (overBudget ? "; --no-budget runs it anyway" : "");
+}
+
+std::string RunScriptForLayer(const u8* script, double budget, int layer,
+                              TextureGenerator& generator) {
+    ScriptError error;
+    const Review review = ReviewScript(script, budget, error);
+    if (review != Review::Runs) {
+        return ScriptProblem(error, review == Review::OverBudget);
+    }
+    generator.SetScript(script);
+    generator.Run();
+    if (generator.error.failed) {
+        return ScriptProblem(generator.error, false);
+    }
+    const TextureLayer& picture = generator.layers[layer];
+    if (picture.width <= 0 || picture.height <= 0) {
+        return "layer " + std::to_string(layer) + " holds no picture after the script";
+    }
+    return "";
 }
 
 std::string JsonString(const std::string& text) {

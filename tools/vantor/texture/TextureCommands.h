@@ -11,6 +11,8 @@
 #include "vantor/cli/CommandLine.h"
 #include "vantor/cli/Console.h"
 
+class TextureGenerator;
+
 // The subcommands of vantor texture, each given the arguments from its own name
 // on (argv[0] is "render", "list", ...), and what they share: one error prefix,
 // "vantor texture SUB: ", the options that appear in several of them, and the
@@ -72,6 +74,11 @@ double BudgetOf(const Arguments& arguments);
 
 // "byte N: message" of a script's fault or overrun, as every subcommand says it.
 std::string ScriptProblem(const ScriptError& error, bool overBudget);
+
+// Checks the script against the budget, runs it in generator and sees that layer
+// then holds a picture: "" when it does, else the one line that says why not.
+std::string RunScriptForLayer(const u8* script, double budget, int layer,
+                              TextureGenerator& generator);
 
 // A string as JSON.
 std::string JsonString(const std::string& text);

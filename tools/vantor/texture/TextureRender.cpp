@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "TextureCommands.h"
-#include "texture/ScriptReview.h"
 #include "texture/Texture.h"
 #include "vantor/cli/OutputChecks.h"
 
@@ -82,22 +81,12 @@ int RunTextureRender(int argc, char** argv, const Console& console) {
         exit >= 0) {
         return exit;
     }
-    ScriptError error;
-    const Review review = ReviewScript(bytes.data(), BudgetOf(arguments), error);
-    if (review != Review::Runs) {
-        return Fail(spec, console, ScriptProblem(error, review == Review::OverBudget));
-    }
     TextureGenerator generator;
-    generator.SetScript(bytes.data());
-    generator.Run();
-    if (generator.error.failed) {
-        return Fail(spec, console, ScriptProblem(generator.error, false));
+    problem = RunScriptForLayer(bytes.data(), BudgetOf(arguments), layer, generator);
+    if (!problem.empty()) {
+        return Fail(spec, console, problem);
     }
     const TextureLayer& picture = generator.layers[layer];
-    if (picture.width <= 0 || picture.height <= 0) {
-        return Fail(spec, console,
-                    "layer " + std::to_string(layer) + " holds no picture after the script");
-    }
     if (!WriteLayerPicture(out, format, generator.output[layer], picture.width, picture.height,
                            console.out, problem)) {
         return Fail(spec, console, problem);

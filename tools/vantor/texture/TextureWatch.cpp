@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "TextureCommands.h"
-#include "texture/ScriptReview.h"
 #include "texture/Texture.h"
 #include "vantor/cli/OutputChecks.h"
 
@@ -61,10 +60,7 @@ private:
 // The file's script run in generator; false, with the reason printed, when it
 // gave no picture.
 bool RunScript(const WatchSettings& settings, const Console& console, TextureGenerator& generator) {
-    const ScriptSource source = {settings.form == WatchSettings::Form::Asm   ? ScriptSource::Asm
-                                 : settings.form == WatchSettings::Form::Hex ? ScriptSource::HexFile
-                                                                             : ScriptSource::File,
-                                 settings.script};
+    const ScriptSource source = {settings.form, settings.script};
     std::vector<u8> bytes;
     std::string problem;
     if (LoadScript(source, bytes, problem) != Loaded::Yes) {
@@ -75,20 +71,9 @@ bool RunScript(const WatchSettings& settings, const Console& console, TextureGen
         Warn(kTextureWatchCommand, console, settings.quiet,
              std::to_string(trailing) + " bytes after the end the length word gives are not read");
     }
-    ScriptError error;
-    const Review review = ReviewScript(bytes.data(), settings.budget, error);
-    if (review != Review::Runs) {
-        Fail(kTextureWatchCommand, console, ScriptProblem(error, review == Review::OverBudget));
-        return false;
-    }
-    generator.SetScript(bytes.data());
-    generator.Run();
-    const TextureLayer& picture = generator.layers[settings.layer];
-    if (generator.error.failed || picture.width <= 0 || picture.height <= 0) {
-        Fail(kTextureWatchCommand, console,
-             generator.error.failed ? ScriptProblem(generator.error, false)
-                                    : "layer " + std::to_string(settings.layer) +
-                                          " holds no picture after the script");
+    problem = RunScriptForLayer(bytes.data(), settings.budget, settings.layer, generator);
+    if (!problem.empty()) {
+        Fail(kTextureWatchCommand, console, problem);
         return false;
     }
     return true;
@@ -235,9 +220,7 @@ int RunTextureWatch(int argc, char** argv, const Console& console) {
         !ReadLayer(arguments, settings.layer, problem)) {
         return WrongArgument(spec, console, problem);
     }
-    settings.form = source.kind == ScriptSource::Asm       ? WatchSettings::Form::Asm
-                    : source.kind == ScriptSource::HexFile ? WatchSettings::Form::Hex
-                                                           : WatchSettings::Form::Bytes;
+    settings.form = source.kind;
     settings.script = source.value;
     settings.out = arguments.Value("-o");
     settings.quiet = arguments.Has("--quiet");

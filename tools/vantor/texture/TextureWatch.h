@@ -5,18 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "TextureSource.h"
 #include "vantor/cli/Console.h"
 
 // The loop of `vantor texture watch`, for working on a texture script with a
 // picture viewer open beside the editor.
 
 struct WatchSettings {
-    enum class Form {
-        Bytes, // script bytes, length word first
-        Asm,   // the text disasm prints
-        Hex,   // hex pairs, as render's --hex takes them
-    };
-    Form form = Form::Bytes;
+    // File (script bytes, length word first), Asm (the text disasm prints) or
+    // HexFile (hex pairs, as render's --hex takes them).
+    ScriptSource::Kind form = ScriptSource::File;
     std::string script; // the file watched
     int layer = 0;
     std::string out; // .png, .tga or .raw
