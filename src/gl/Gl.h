@@ -72,21 +72,6 @@ BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
 
-// A table whose every row is Thunk<id, the row's pointer type>::Call: how the
-// backends that stand in front of another (recorder, keeper, list book) make
-// theirs from the rows.
-template <template <Fn, class> class Thunk> Calls ThunkTable() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Thunk<Fn::gl##name, Row<Fn::gl##name>::Pointer>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Thunk<Fn::glu##name, Row<Fn::glu##name>::Pointer>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return calls;
-}
-
 // The wrappers the show calls: gl::Enable(cap) is active->glEnable(cap).
 #define BREVANTI_GL_ROW(name, kind)                                                                \
     template <class... Args> inline auto name(Args... args) {                                      \
