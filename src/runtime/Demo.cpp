@@ -13,7 +13,9 @@
 #include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
 #include "runtime/MusicPlayer.h"
+#include "runtime/ShowState.h"
 #include "runtime/Timeline.h"
+#include "texture/Random.h"
 
 using namespace platform;
 
@@ -204,6 +206,29 @@ void Demo::DrawFrame() {
         done = true;
     }
     window->SwapBuffers();
+}
+
+void Demo::SaveState(ShowState* state) const {
+    state->motion = MotionTape{};
+    for (const DemoPart* part : {part1, part2, part3, part4}) {
+        part->SaveMotion(state->motion);
+    }
+    state->random = rng::detail::state;
+    SaveLastingGl(&state->gl);
+    state->done = done;
+    state->frames = frames;
+}
+
+void Demo::RestoreState(const ShowState& state) {
+    MotionTape tape = state.motion;
+    tape.Rewind();
+    for (DemoPart* part : {part1, part2, part3, part4}) {
+        part->RestoreMotion(tape);
+    }
+    rng::detail::state = state.random;
+    RestoreLastingGl(state.gl);
+    done = state.done;
+    frames = state.frames;
 }
 
 void Demo::Shutdown() {

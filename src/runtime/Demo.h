@@ -6,6 +6,7 @@
 class GLWindow;
 class HiResTimer;
 class MusicPlayer;
+struct ShowState;
 
 // The show: its window, music, stopwatch and four timed parts, and the loop
 // that plays them. Called in the order construct, Init, Run, Shutdown, delete.
@@ -41,6 +42,12 @@ public:
     // True once a frame past the end of the show has been drawn.
     bool IsDone() const { return done; }
     void End();
+
+    // Between two frames: everything the frames after depend on, and putting it
+    // back, so that the show goes on from an earlier or later moment exactly as
+    // it went from there (the show's clock is the caller's to set).
+    void SaveState(ShowState* state) const;
+    void RestoreState(const ShowState& state);
 
     // False when the window could not be created; the show cannot go on then.
     bool HasWindow() const { return window != nullptr; }

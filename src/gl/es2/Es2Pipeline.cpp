@@ -412,4 +412,37 @@ void Pipeline::EmitLine(std::size_t a, std::size_t b) {
     }
 }
 
+
+void Pipeline::SaveLasting(Lasting* lasting) {
+    Flush();
+    lasting->state = state_;
+    lasting->modelview = modelview_;
+    lasting->projection = projection_;
+    lasting->matrixMode = matrixMode_;
+    lasting->flat = flat_;
+    std::memcpy(lasting->clearColor, clearColor_, sizeof clearColor_);
+    lasting->clearDepth = clearDepth_;
+    std::memcpy(lasting->normal, normal_, sizeof normal_);
+    std::memcpy(lasting->color, color_, sizeof color_);
+    std::memcpy(lasting->texCoord, texCoord_, sizeof texCoord_);
+    lasting->listBase = listBase_;
+}
+
+void Pipeline::RestoreLasting(const Lasting& lasting) {
+    Flush();
+    state_ = lasting.state;
+    modelview_ = lasting.modelview;
+    projection_ = lasting.projection;
+    matrixMode_ = lasting.matrixMode;
+    flat_ = lasting.flat;
+    std::memcpy(clearColor_, lasting.clearColor, sizeof clearColor_);
+    clearDepth_ = lasting.clearDepth;
+    std::memcpy(normal_, lasting.normal, sizeof normal_);
+    std::memcpy(color_, lasting.color, sizeof color_);
+    std::memcpy(texCoord_, lasting.texCoord, sizeof texCoord_);
+    listBase_ = lasting.listBase;
+    normalMatrixStale_ = true;
+    appliedKnown_ = false;
+}
+
 } // namespace es2

@@ -49,6 +49,8 @@ public:
         return drawn;
     }
     void Start() override { inner->Start(); }
+    void SaveMotion(MotionTape& tape) const override { inner->SaveMotion(tape); }
+    void RestoreMotion(MotionTape& tape) override { inner->RestoreMotion(tape); }
 
 private:
     DemoPart* inner;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/IntTypes.h"
+#include "runtime/ShowCheckpoints.h"
+
+class Demo;
+
+// Frames of a begun show, in any order, on its frame grid: frame k runs with the
+// show's clock (the virtual counter, started at 0 with the show) at k times
+// ticksPerFrame. Every frame run, kept or drawn, first leaves a checkpoint when
+// one is due; going to a frame puts back the latest checkpoint at or before it
+// when that saves frames (always, for a frame the show is past), so a seek runs
+// at most a checkpoint's spacing of frames whichever way it goes, once the show
+// has been that far.
+class ShowSeeker {
+public:
+    ShowSeeker(Demo* demo, i64 ticksPerFrame, const CheckpointSettings& settings = {});
+
+    // The frame the show runs next.
+    i64 Next() const { return next; }
+    // Makes frame the next to run, or one before it from which the frames up to
+    // it are to be run: the show as it is, or as a checkpoint left it. False when
+    // the show is past frame and holds no checkpoint at or before it (nothing has
+    // run yet to leave one): only a show built anew reaches it then.
+    bool GoTowards(i64 frame);
+    // Runs frame Next() on the state keeper (drawn false) or on the backend, and
+    // moves on to the one after it.
+    void RunFrame(bool drawn);
+    // Goes towards frame, runs the frames before it kept and draws it; false, with
+    // nothing run, when GoTowards cannot reach it.
+    bool DrawFrame(i64 frame);
+
+    const ShowCheckpoints& Checkpoints() const { return checkpoints; }
+    // A show built anew (another Demo) cannot use the states of the one before.
+    void Forget(Demo* demo);
+
+private:
+    Demo* demo;
+    i64 ticksPerFrame;
+    i64 next = 0;
+    ShowCheckpoints checkpoints;
+};

@@ -1,0 +1,74 @@
+#include "runtime/SteppedShow.h"
+
+#include <cstdlib>
+
+#include "gl/StateKeeper.h"
+#include "gl/es2/Es2Backend.h"
+#include "platform/Counter.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "runtime/Demo.h"
+#include "runtime/GLWindow.h"
+#include "runtime/Show.h"
+
+SteppedShow::SteppedShow(PartMaker makePart, long fps, GlBackend backend,
+                         const CheckpointSettings& checkpoints) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::ClearMessageQueue();
+    platform::UseVirtualCounter(fps > 0 ? fps : 1);
+    platform::SetPresentHook(OnPresent, this);
+    ChooseGlBackend(backend);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart);
+    if (!demo->HasWindow()) {
+        delete demo;
+        demo = nullptr;
+        return;
+    }
+    demo->Init();
+    if (!demo->Begin()) {
+        demo->Shutdown();
+        delete demo;
+        demo = nullptr;
+        return;
+    }
+    seeker = new ShowSeeker(demo, 1, checkpoints);
+}
+
+SteppedShow::~SteppedShow() {
+    delete seeker;
+    gl::StopKeeping();
+    if (demo != nullptr) {
+        demo->End();
+        demo->Shutdown();
+        delete demo;
+    }
+    ChooseGlBackend(GlBackend::Driver);
+    gl::ForgetEs2();
+    platform::SetPresentHook(nullptr, nullptr);
+    platform::UseRealCounter();
+    platform::ClearMessageQueue();
+    platform::QuitPlatform();
+}
+
+void SteppedShow::OnPresent(platform::WindowHandle window, void* context) {
+    SteppedShow& show = *static_cast<SteppedShow*>(context);
+    if (show.readNext) {
+        show.readNext = false;
+        ReadBackFrame(window, ReadArea::Drawable, &show.pixels);
+    }
+}
+
+const FramePixels& SteppedShow::Frame(i64 frame) {
+    pixels = FramePixels{};
+    if (seeker == nullptr || !seeker->GoTowards(frame)) {
+        return pixels;
+    }
+    while (seeker->Next() < frame) {
+        seeker->RunFrame(false);
+    }
+    readNext = true;
+    seeker->RunFrame(true);
+    readNext = false;
+    return pixels;
+}
