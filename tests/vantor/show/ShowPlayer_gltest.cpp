@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/GLWindow.h"
+#include "runtime/GlBackend.h"
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
@@ -184,6 +186,47 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
         settings.fps = 30;
         settings.seek = c.seek;
         const Picture played = PlayAndSave(settings, c.steps, c.name);
+        EXPECT_EQ(DifferentPixels(played, captured), 0);
+    }
+}
+
+// At exactly 99.0 s nothing draws and the window shows the frame before again.
+// Sought there, the player shows (and S saves) that frame as capture draws it,
+// on either backend, at a larger scale and at a rate where 99.0 is frame 693.
+TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
+    struct Case {
+        const char* name;
+        long fps;
+        GlBackend gl;
+        int scale;
+        i64 inNoSlot; // the frame at 99.0 s
+    };
+    const Case cases[] = {
+        {"driver", 60, GlBackend::Driver, 1, 5940},
+        {"es2", 60, GlBackend::Es2, 1, 5940},
+        {"scale_2", 60, GlBackend::Driver, 2, 5940},
+        {"seven_fps", 7, GlBackend::Driver, 1, 693},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshFolder(std::string("capture_no_slot_") + c.name);
+        const VantorRun run = RunVantorProgram(
+            {"capture", "--fps", std::to_string(c.fps), "--gl", GlBackendName(c.gl), "--scale",
+             std::to_string(c.scale), "--from", "98.5", "--to", "99", "--frames", dir.string()});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        char before[32];
+        std::snprintf(before, sizeof before, "frame_%06lld.png",
+                      static_cast<long long>(c.inNoSlot - 1));
+        const Picture captured = Read(dir / before);
+        PlayerSettings settings;
+        settings.fps = c.fps;
+        settings.seek = {99, 1};
+        settings.scale = c.scale;
+        ChooseGlBackend(c.gl);
+        const Picture played =
+            PlayAndSave(settings, {{1, c.inNoSlot, Then({})}}, std::string("no_slot_") + c.name);
+        ChooseGlBackend(GlBackend::Driver);
+        EXPECT_EQ(played.width, 640 * c.scale);
         EXPECT_EQ(DifferentPixels(played, captured), 0);
     }
 }

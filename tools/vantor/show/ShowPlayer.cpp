@@ -18,6 +18,7 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
 #include "runtime/Rasterising.h"
@@ -419,7 +420,8 @@ void Player::RunSeekSlice() {
     const Clock::time_point until = Clock::now() + kSeekSlice;
     while (next < target) {
         platform::SetVirtualCounter(next);
-        PrepareRasterising(window, false);
+        const i64 after = next + kTicksPerFrame;
+        PrepareRasterising(window, MustDrawForNextFrame(ShowTime(after), after >= target));
         demo->DrawFrame();
         next += kTicksPerFrame;
         if (demo->IsDone()) {
