@@ -278,6 +278,9 @@ void Player::HandleMessages() {
             // Not for the window procedure, which would end the process there and
             // then: the player takes the show down itself.
             quit = true;
+            if (message.message == platform::WM_QUIT && message.wParam != 0) {
+                exitCode = static_cast<int>(message.wParam); // the show failed
+            }
             return;
         case platform::WM_KEYDOWN:
         case platform::WM_KEYUP: {
