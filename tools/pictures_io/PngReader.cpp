@@ -53,6 +53,11 @@ PngInput ReadPngFile(const std::string& path) {
         std::fclose(file);
         return input;
     }
+    // 16-bit samples without a gAMA or sRGB chunk are sRGB-encoded, as 8-bit ones
+    // are and as the programs that write them mean them; libpng would otherwise
+    // take them as linear light, brighten them on the way to 8 bits and
+    // un-premultiply colours under alpha.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     image.format = PNG_FORMAT_BGRA;

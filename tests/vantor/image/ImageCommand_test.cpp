@@ -402,6 +402,81 @@ TEST(ImageConvert, PngIsReadByItsSignatureIntoTgaAndPng) {
     EXPECT_TRUE(ReadBytes(out).empty());
 }
 
+// A 1 x 3 PNG written sample by sample at the given depth, colour type and
+// optional sRGB chunk: what other programs write, which libpng's simplified
+// writer never does (it marks 16-bit data linear).
+std::vector<u8> RawPng(int depth, int colourType, bool srgbChunk, const std::vector<u16>& samples) {
+    std::vector<u8> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* out = static_cast<std::vector<u8>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 3, 1, depth, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (srgbChunk) {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    png_write_info(png, info);
+    std::vector<u8> row;
+    for (u16 sample : samples) {
+        if (depth == 16) {
+            row.push_back(static_cast<u8>(sample >> 8));
+        }
+        row.push_back(static_cast<u8>(sample));
+    }
+    png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// 16-bit samples with no gamma chunk are sRGB-encoded as 8-bit ones are: grey
+// 0x8080 is 0x80, not brightened as if it were linear light, and colours under
+// alpha are not un-premultiplied. Each 16-bit file converts as its 8-bit twin.
+TEST(ImageConvert, SixteenBitPngReadsAsItsEightBitTwin) {
+    const std::vector<u16> grey8 = {0x80, 0x40, 0x20};
+    const std::vector<u16> grey16 = {0x8080, 0x4040, 0x2020};
+    const std::vector<u16> greyAlpha8 = {0x80, 0x80, 0x40, 0x40, 0x20, 0xFF};
+    const std::vector<u16> greyAlpha16 = {0x8080, 0x8080, 0x4040, 0x4040, 0x2020, 0xFFFF};
+    const std::vector<u16> rgba8 = {0x80, 0x40, 0x20, 0x80, 0x20, 0x40,
+                                    0x80, 0x40, 0x40, 0x80, 0x20, 0xFF};
+    const std::vector<u16> rgba16 = {0x8080, 0x4040, 0x2020, 0x8080, 0x2020, 0x4040,
+                                     0x8080, 0x4040, 0x4040, 0x8080, 0x2020, 0xFFFF};
+    const std::vector<u32> greys = {0x00808080, 0x00404040, 0x00202020};
+    const std::vector<u32> colours = {0x00804020, 0x00204080, 0x00408020};
+    const struct {
+        const char* name;
+        std::vector<u8> file;
+        std::vector<u32> store;
+    } cases[] = {
+        {"grey8", RawPng(8, PNG_COLOR_TYPE_GRAY, false, grey8), greys},
+        {"grey16", RawPng(16, PNG_COLOR_TYPE_GRAY, false, grey16), greys},
+        {"grey16_srgb", RawPng(16, PNG_COLOR_TYPE_GRAY, true, grey16), greys},
+        {"grey_alpha8", RawPng(8, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha8), greys},
+        {"grey_alpha16", RawPng(16, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha16), greys},
+        {"rgba8", RawPng(8, PNG_COLOR_TYPE_RGBA, false, rgba8), colours},
+        {"rgba16", RawPng(16, PNG_COLOR_TYPE_RGBA, false, rgba16), colours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = ScratchPath(std::string("convert_depth_") + c.name + ".png");
+        const std::string tga = ScratchPath(std::string("convert_depth_") + c.name + ".tga");
+        WriteBytes(in, c.file);
+        const VantorRun run = RunVantor({"image", "convert", in, tga});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(LoadTgaStore(tga), c.store);
+    }
+}
+
 TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     const std::string in = ScratchPath("convert_bad.tga");
     const std::string out = ScratchPath("convert_bad_out.png");

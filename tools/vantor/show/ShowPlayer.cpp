@@ -18,6 +18,7 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
 #include "runtime/Rasterising.h"
@@ -277,6 +278,9 @@ void Player::HandleMessages() {
             // Not for the window procedure, which would end the process there and
             // then: the player takes the show down itself.
             quit = true;
+            if (message.message == platform::WM_QUIT && message.wParam != 0) {
+                exitCode = static_cast<int>(message.wParam); // the show failed
+            }
             return;
         case platform::WM_KEYDOWN:
         case platform::WM_KEYUP: {
@@ -419,7 +423,8 @@ void Player::RunSeekSlice() {
     const Clock::time_point until = Clock::now() + kSeekSlice;
     while (next < target) {
         platform::SetVirtualCounter(next);
-        PrepareRasterising(window, false);
+        const i64 after = next + kTicksPerFrame;
+        PrepareRasterising(window, MustDrawForNextFrame(ShowTime(after), after >= target));
         demo->DrawFrame();
         next += kTicksPerFrame;
         if (demo->IsDone()) {
