@@ -2,11 +2,13 @@
 
 #include "platform/Counter.h"
 #include "runtime/Demo.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/GLWindow.h"
 #include "runtime/Rasterising.h"
+#include "runtime/Timeline.h"
 
-ShowSeeker::ShowSeeker(Demo* demo, i64 ticksPerFrame, const CheckpointSettings& settings)
-    : demo(demo), ticksPerFrame(ticksPerFrame), checkpoints(settings) {}
+ShowSeeker::ShowSeeker(Demo* demo, long rate, i64 ticksPerFrame, const CheckpointSettings& settings)
+    : demo(demo), rate(rate > 0 ? rate : 1), ticksPerFrame(ticksPerFrame), checkpoints(settings) {}
 
 bool ShowSeeker::GoTowards(i64 frame) {
     frame = frame < 0 ? 0 : frame;
@@ -32,14 +34,25 @@ void ShowSeeker::RunFrame(bool drawn) {
     ++next;
 }
 
+i64 ShowSeeker::FirstDrawnFor(i64 frame) const {
+    i64 first = frame < 0 ? 0 : frame;
+    while (first > 0 && MustDrawForNextFrame(FrameShowTime(first, rate), true)) {
+        --first;
+    }
+    return first;
+}
+
 bool ShowSeeker::DrawFrame(i64 frame) {
-    if (!GoTowards(frame)) {
+    const i64 first = FirstDrawnFor(frame);
+    if (!GoTowards(first)) {
         return false;
     }
-    while (next < frame) {
+    while (next < first) {
         RunFrame(false);
     }
-    RunFrame(true);
+    while (next <= frame) {
+        RunFrame(true);
+    }
     return true;
 }
 

@@ -32,7 +32,7 @@ SteppedShow::SteppedShow(PartMaker makePart, long fps, GlBackend backend,
         demo = nullptr;
         return;
     }
-    seeker = new ShowSeeker(demo, 1, checkpoints);
+    seeker = new ShowSeeker(demo, fps, 1, checkpoints);
 }
 
 SteppedShow::~SteppedShow() {
@@ -53,22 +53,18 @@ SteppedShow::~SteppedShow() {
 
 void SteppedShow::OnPresent(platform::WindowHandle window, void* context) {
     SteppedShow& show = *static_cast<SteppedShow*>(context);
-    if (show.readNext) {
-        show.readNext = false;
+    // Only the frame asked for; the one before it may be drawn too.
+    if (show.readFrom >= 0 && show.seeker->Next() == show.readFrom) {
         ReadBackFrame(window, ReadArea::Drawable, &show.pixels);
     }
 }
 
 const FramePixels& SteppedShow::Frame(i64 frame) {
     pixels = FramePixels{};
-    if (seeker == nullptr || !seeker->GoTowards(frame)) {
-        return pixels;
+    readFrom = frame;
+    if (seeker != nullptr) {
+        seeker->DrawFrame(frame);
     }
-    while (seeker->Next() < frame) {
-        seeker->RunFrame(false);
-    }
-    readNext = true;
-    seeker->RunFrame(true);
-    readNext = false;
+    readFrom = -1;
     return pixels;
 }

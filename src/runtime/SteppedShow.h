@@ -32,6 +32,6 @@ private:
 
     Demo* demo = nullptr;
     ShowSeeker* seeker = nullptr;
-    bool readNext = false;
+    i64 readFrom = -1; // the frame to read back, while it is drawn
     FramePixels pixels;
 };

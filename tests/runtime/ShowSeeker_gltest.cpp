@@ -19,11 +19,12 @@
 
 namespace {
 
-// The golden moments and part starts, the frames either side of checkpoints and
-// the flash frames.
+// The golden moments and part starts, the frames either side of checkpoints, the
+// flash frames and the frame at exactly 99.0 s, which falls into no slot and is
+// itself on the checkpoints' grid.
 std::set<int> SoughtFrames() {
     std::set<int> frames = GoldenAndPartFrames();
-    for (const int checkpoint : {0, 60, 1620, 3900, 5880, 7200, 8940}) {
+    for (const int checkpoint : {0, 60, 1620, 3900, 5940, 7200, 8940}) {
         for (const int offset : {-1, 0, 1, 59}) {
             if (checkpoint + offset >= 0) {
                 frames.insert(checkpoint + offset);
