@@ -11,13 +11,16 @@
 #include "runtime/GLWindow.h"
 #include "runtime/Show.h"
 
-SteppedShow::SteppedShow(PartMaker makePart, long fps, GlBackend backend,
+SteppedShow::SteppedShow(PartMaker makePart, long fps, GlBackend backend, int scale,
                          const CheckpointSettings& checkpoints) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::ClearMessageQueue();
     platform::UseVirtualCounter(fps > 0 ? fps : 1);
     platform::SetPresentHook(OnPresent, this);
+    platform::Presentation presentation;
+    presentation.scale = scale;
+    platform::SetPresentation(presentation);
     ChooseGlBackend(backend);
     demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart);
     if (!demo->HasWindow()) {
@@ -45,6 +48,7 @@ SteppedShow::~SteppedShow() {
     }
     ChooseGlBackend(GlBackend::Driver);
     gl::ForgetEs2();
+    platform::SetPresentation(platform::Presentation{});
     platform::SetPresentHook(nullptr, nullptr);
     platform::UseRealCounter();
     platform::ClearMessageQueue();

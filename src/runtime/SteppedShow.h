@@ -14,7 +14,8 @@ class Demo;
 // subsystem, and only one lives at a time.
 class SteppedShow {
 public:
-    SteppedShow(PartMaker makePart, long fps, GlBackend backend = GlBackend::Driver,
+    // scale: the 640 x 480 frame drawn with scale x scale pixels per unit.
+    SteppedShow(PartMaker makePart, long fps, GlBackend backend = GlBackend::Driver, int scale = 1,
                 const CheckpointSettings& checkpoints = {});
     ~SteppedShow();
     SteppedShow(const SteppedShow&) = delete;

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -317,6 +318,15 @@ std::vector<Goal> Goals(const Machine& machine, const GoalFigures& figures) {
                          two ? 60.0 : 100.0, false, show.exitCode == 0});
         goals.push_back(
             {"peak memory of the show", "MiB", show.peak.bytes / kMiB, 200, true, true});
+        const CheckpointSeekFigures& seek = show.checkpointSeek;
+        if (seek.checkpoints > 0) {
+            goals.push_back({"cold seek from start-up", "s", seek.startupSeconds + seek.coldSeconds,
+                             0.3, true, true});
+            goals.push_back({"warm seek, the slowest", "ms",
+                             std::max(seek.forward.WorstMs(), seek.backward.WorstMs()),
+                             two ? 33.3 : 16.7, true, true});
+            goals.push_back({"dragging", "fps", seek.DragFps(), 30.0, false, true});
+        }
     }
     return goals;
 }

@@ -149,7 +149,7 @@ CheckpointSeekFigures SeekThroughCheckpoints(const ShowBenchSettings& settings) 
     CheckpointSeekFigures figures;
     const i64 target = i64(settings.seekTo * settings.fps + 0.5);
     Clock::time_point start = Clock::now();
-    SteppedShow show(MakeShowPart, settings.fps);
+    SteppedShow show(MakeShowPart, settings.fps, GlBackend::Driver, settings.scale);
     if (!show.Ok()) {
         return figures;
     }
