@@ -194,14 +194,14 @@ struct ReachCase {
 };
 
 // Every way to the moment 70 s gives the frame the whole show draws there: a
-// seek, a jump back (built anew, run from 0), a jump forward, single steps, a
+// seek, a jump back (from a checkpoint, not built anew), a jump forward, single steps, a
 // few steps at once, a reload. At 30 frames a second 70 s is frame 2100.
 TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     const Picture captured = CapturedAt70("build_data");
     ASSERT_EQ(captured.width, 640);
     const ReachCase cases[] = {
         {"seek", {70, 1}, {{1, 2100, Then({})}}},
-        {"jump_back", {75, 1}, {{1, 2250, {{VK_LEFT, true}}}, {2, 2100, Then({})}}},
+        {"jump_back", {75, 1}, {{1, 2250, {{VK_LEFT, true}}}, {1, 2100, Then({})}}},
         {"jump_forward", {65, 1}, {{1, 1950, {{VK_RIGHT, true}}}, {1, 2100, Then({})}}},
         {"steps",
          {6990, 100},
