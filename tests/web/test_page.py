@@ -194,6 +194,64 @@ class PlayTest(PageTest):
         self.assertFalse(self.browser.evaluate("brevanti.playing()"))
 
 
+class PacingTest(PageTest):
+    """The page shows the frames of the 60 fps show on the song's clock, however
+    fast or slow the browser's animation frames come: an unthrottled Chromium
+    makes hundreds a second, and one whose every animation frame costs 40 ms
+    makes fewer than 25."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(cls.site)
+        cls.browser = Browser(extra_flags=("--disable-frame-rate-limit", "--disable-gpu-vsync"))
+
+    # Counts the animation frames and the distinct show frames they put on screen.
+    COUNT = ("window.pace = {calls: 0, shown: 0, last: -1}; (function count() {"
+             " pace.calls++; const f = brevanti.frame();"
+             " if (f !== pace.last) { pace.shown++; pace.last = f; }"
+             " requestAnimationFrame(count); })(); 1")
+    SAMPLE = "[brevanti.frame(), brevanti.showTime(), brevanti.audioTime()," \
+             " performance.now() / 1000, pace.calls, pace.shown]"
+
+    def pace_over(self, seconds):
+        self.open_moment(5, play=True)
+        self.browser.wait_for("brevanti.frame() > 310")
+        self.browser.evaluate(self.COUNT)
+        frame0, show0, audio0, page0, calls0, shown0 = self.browser.evaluate(self.SAMPLE)
+        self.browser.pump(seconds)
+        frame1, show1, audio1, page1, calls1, shown1 = self.browser.evaluate(self.SAMPLE)
+        self.assertAlmostEqual(show1, frame1 / 60, places=9)
+        wall = page1 - page0
+        result = {"frames per show second": (frame1 - frame0) / (show1 - show0),
+                  "frames per audio second": (frame1 - frame0) / (audio1 - audio0),
+                  "animation frames a second": (calls1 - calls0) / wall,
+                  "frames shown a second": (shown1 - shown0) / wall}
+        print(", ".join("%s %.1f" % item for item in result.items()))
+        return result
+
+    def test_an_unthrottled_browser_shows_60_frames_a_second_of_show_time(self):
+        pace = self.pace_over(3.0)
+        self.assertGreater(pace["animation frames a second"], 61)
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+        self.assertLessEqual(pace["frames shown a second"], 61)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_a_page_slower_than_60_still_moves_60_frames_a_second_of_show_time(self):
+        slowing = self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "(() => { const raf = window.requestAnimationFrame.bind(window);"
+            " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
+            " const until = performance.now() + 40; while (performance.now() < until) {} }); })()"))
+        try:
+            pace = self.pace_over(3.0)
+        finally:
+            self.browser.send("Page.removeScriptToEvaluateOnNewDocument",
+                              identifier=slowing["identifier"])
+        self.assertLess(pace["frames shown a second"], 25)
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+
+
 class DataFaultTest(PageTest):
     """A site with a data file missing and another damaged: the show plays
     without those pieces, and the page says what it could not load or use."""

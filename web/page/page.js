@@ -141,6 +141,7 @@
   // For tests and the curious: the show's time and the audio clock.
   window.brevanti = {
     showTime: () => (Module._brevanti_show_time ? Module._brevanti_show_time() : 0),
+    frame: () => (Module._brevanti_frame ? Module._brevanti_frame() : -1),
     playing: () => (Module._brevanti_is_playing ? Module._brevanti_is_playing() !== 0 : false),
     audioTime: () => (audio !== null ? audio.currentTime : -1),
     audioState: () => (audio !== null ? audio.state : "none"),
