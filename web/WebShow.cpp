@@ -66,7 +66,11 @@ bool ReachFrame(i64 frame) {
         }
     }
     frameShown = frame;
-    return StepFrame(frame, true);
+    if (!StepFrame(frame, true)) {
+        return false;
+    }
+    platform::PageFrameDrawn();
+    return true;
 }
 
 // Each animation frame shows the frame of the 60 fps show that is due by the
@@ -138,6 +142,11 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
 EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
     return static_cast<double>(platform::LastClockReading()) /
            static_cast<double>(platform::kWebTicksPerSecond);
+}
+
+// The page gives the show's canvas new pixels.
+EMSCRIPTEN_KEEPALIVE void brevanti_resize(int width, int height) {
+    platform::ResizeCanvas(width, height);
 }
 
 // The frame on screen, -1 before the first: frame k has show time k / 60.

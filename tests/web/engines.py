@@ -115,7 +115,6 @@ def _no_sound_env():
 class _Driven:
     """What both WebDriver engines share: waits built on evaluate."""
 
-    errors = ()
 
     def title(self):
         return self.evaluate("document.title")
@@ -170,11 +169,12 @@ def _deserialise(value):
 class Firefox(_Driven):
     name = "firefox"
 
-    def __init__(self, width=640, height=480, sound=None):
+    def __init__(self, width=640, height=480, sound=None, autoplay=False):
         self.x = Xvfb()
         self.profile = tempfile.mkdtemp(prefix="brevanti-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for pref, value in (("media.autoplay.default", 0),
+            # Sound without a gesture is blocked unless asked for, as for viewers.
+            for pref, value in (("media.autoplay.default", 0 if autoplay else 1),
                                 ("media.autoplay.blocking_policy", 0),
                                 ("browser.shell.checkDefaultBrowser", False),
                                 ("datareporting.policy.dataSubmissionEnabled", False),
@@ -329,8 +329,12 @@ class WebKit(_Driven):
                                          "args": ["--automation"]}}}})
         self.session = "/session/" + session["sessionId"]
         self.ratio = ratio
+        # Classic WebDriver hears nothing of the console; WebGL's own errors are
+        # read from the context by the tests.
+        self.errors = []
         self.set_viewport(width, height)
 
+    # The device pixel ratio is the X server's scale, set when MiniBrowser starts.
     def _http(self, method, path, body=None, timeout=120):
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.base + path, data=data, method=method,
@@ -357,7 +361,9 @@ class WebKit(_Driven):
             raise RuntimeError("evaluate %s: %s" % (expression, value["__error"]))
         return value
 
-    def set_viewport(self, width, height, ratio=1):
+    def set_viewport(self, width, height, ratio=None):
+        if ratio is not None and ratio != self.ratio:
+            raise ValueError("this WebKit runs at a device pixel ratio of %d" % self.ratio)
         # The window's outer size is what WebDriver sets: grow it until the inner
         # size is the one asked for.
         inner = None

@@ -41,6 +41,14 @@ def difference(a, b):
     return float(d.mean()), float((d > LARGE).mean())
 
 
+def copy_site():
+    """A copy of the site to damage, without the one-file page."""
+    site = tempfile.mkdtemp(prefix="brevanti-site-")
+    shutil.copytree(SITE, site, dirs_exist_ok=True,
+                    ignore=shutil.ignore_patterns(".cmake", "brevanti.html"))
+    return site
+
+
 class PageTest(unittest.TestCase):
     site = SITE
 
@@ -160,25 +168,23 @@ class PlayTest(PageTest):
               % (audio1 - audio0, show1 - show0, rate))
         self.assertLess(abs((show1 - show0) - (audio1 - audio0)), 0.05)
 
-        # In a wide window the frame keeps 4:3 between black bars; a double click and
-        # F toggle fullscreen.
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=1000, height=500,
-                          deviceScaleFactor=1, mobile=False)
-        self.browser.pump(0.3)
-        box = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        self.assertEqual([round(v, 1) for v in box], [166.7, 0, 666.7, 500])
+        # In a wide window the canvas has the window's pixels and the frame keeps
+        # 4:3 in it between black bars; a double click and F toggle fullscreen.
+        self.browser.set_viewport(1000, 500)
+        self.browser.pump(0.5)
+        canvas = self.browser.evaluate("brevanti.canvas()")
+        self.assertEqual([canvas["width"], canvas["height"], canvas["cssWidth"], canvas["cssHeight"]],
+                         [1000, 500, 1000, 500])
         wide = np.asarray(self.browser.screenshot(1000, 500))
-        self.assertEqual(int(wide[:, :160].max()), 0)
-        self.assertEqual(int(wide[:, 840:].max()), 0)
+        self.assertEqual(int(wide[:, :166].max()), 0)
+        self.assertEqual(int(wide[:, 834:].max()), 0)
+        self.assertGreater(int(wide[:, 170:830].max()), 0)
         self.browser.click(500, 250, count=1)
         self.browser.click(500, 250, count=2)
         self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
         self.browser.press("f", "KeyF", 70)
         self.browser.wait_for("document.fullscreenElement === null", timeout=30)
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=640, height=480,
-                          deviceScaleFactor=1, mobile=False)
+        self.browser.set_viewport(640, 480)
 
         self.browser.press("Escape", "Escape", 27)
         self.browser.wait_for("!document.getElementById('first').hidden")
@@ -258,10 +264,7 @@ class DataFaultTest(PageTest):
 
     @classmethod
     def setUpClass(cls):
-        cls.site = tempfile.mkdtemp(prefix="brevanti-site-")
-        for name in ("index.html", "page.js", "page.css", "brevanti.js", "brevanti.wasm"):
-            shutil.copy(os.path.join(SITE, name), cls.site)
-        shutil.copytree(os.path.join(SITE, "data"), os.path.join(cls.site, "data"))
+        cls.site = copy_site()
         os.remove(os.path.join(cls.site, "data", "logo.tga"))
         with open(os.path.join(cls.site, "data", "dna.svx"), "r+b") as f:
             f.truncate(100)
