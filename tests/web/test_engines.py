@@ -24,7 +24,11 @@ from test_page import (LARGE, LARGE_SHARE_LIMIT, MEAN_LIMIT, OUTPUT, SITE, VANTO
                        difference)
 
 MOMENTS = [5, 90, 157]
-HEARD_LIMIT = 0.040  # seconds between the show's time and the heard song
+HEARD_LIMIT = 0.040  # seconds between the show's time and the heard song, on average
+# A single reading may be a frame further off: the show's time is its frame's
+# (k / 60 at or before the clock), and some engines move their context's time in
+# blocks of several milliseconds.
+HEARD_SAMPLE_LIMIT = HEARD_LIMIT + 1 / 60
 START_LIMIT = 2.0  # seconds from Play, or from opening a moment, to the show
 
 # The heard song's position as the test reads it: the context's time less its
@@ -121,12 +125,8 @@ class Engine:
             samples.append(self.browser.evaluate(HEARD if heard else PAGE_CLOCK))
             self.browser.pump(0.25)
         if heard:
-            # The show's time is its frame's, k / 60 at or before the heard time.
-            gaps = [heard_time - show for show, heard_time, _ in samples]
-            worst = max(abs(g) for g in gaps)
-            note(self.engine, "%s sound: Play to show %.2f s; show time - heard time %+.3f to %+.3f s"
-                 % ("with" if self.sound else "without", took, -max(gaps), -min(gaps)))
-            self.assertLess(worst, HEARD_LIMIT, gaps)
+            self.assert_in_step(samples, "%s sound: Play to show %.2f s"
+                                % ("with" if self.sound else "without", took))
             self.assertNotIn("no sound", report_line(self.browser))
         else:
             # Silent, and said so; the page's clock runs at its own pace.
@@ -142,6 +142,38 @@ class Engine:
         self.assertLess(took, START_LIMIT)
         self.browser.key("Escape")
         self.browser.wait_for("!document.getElementById('first').hidden", timeout=30)
+
+
+    def assert_in_step(self, samples, what):
+        gaps = [show - heard_time for show, heard_time, _ in samples]
+        mean = sum(gaps) / len(gaps)
+        note(self.engine, "%s; show time - heard time %+.3f s on average, %+.3f to %+.3f s"
+             % (what, mean, min(gaps), max(gaps)))
+        self.assertLess(abs(mean), HEARD_LIMIT, gaps)
+        self.assertLess(max(abs(g) for g in gaps), HEARD_SAMPLE_LIMIT, gaps)
+
+    def test_play_on_without_a_gesture_asks_for_a_click_then_sounds_in_step(self):
+        self.browser.set_viewport(640, 480)
+        self.open("?at=30&play=1")
+        self.browser.wait_for("brevanti.frame() > 30 * 60 + 20", timeout=30)
+        if self.browser.evaluate("brevanti.audioState()") == "running":
+            self.skipTest("this browser lets the page start its sound without a gesture")
+        self.assertIn("click for sound", report_line(self.browser))
+        self.browser.click(320, 240)
+        # Without a sound server the sound may not start at all; the page says so.
+        self.browser.wait_for(
+            "brevanti.audioState() === 'running' || document.getElementById('report')"
+            ".textContent.indexOf('click for sound') < 0", timeout=10)
+        if self.browser.evaluate("brevanti.audioState()") != "running":
+            self.assertFalse(self.sound, "a sound server runs, yet the click started no sound")
+            return
+        self.assertNotIn("click for sound", report_line(self.browser))
+        self.browser.pump(1.0)
+        samples = []
+        for _ in range(8):
+            samples.append(self.browser.evaluate(HEARD))
+            self.browser.pump(0.25)
+        self.assert_in_step(samples, "click for sound, clicked")
 
 
 class Moments:
@@ -219,20 +251,6 @@ class Moments:
         line = report_line(self.browser)
         self.assertIn("could not download brevanti.wasm (404", line)
         self.assertNotIn("ASSERTIONS", line)
-
-    def test_play_on_without_a_gesture_asks_for_a_click_then_sounds_in_step(self):
-        self.browser.set_viewport(640, 480)
-        self.open("?at=30&play=1")
-        self.browser.wait_for("brevanti.frame() > 30 * 60 + 20", timeout=30)
-        if self.browser.evaluate("brevanti.audioState()") == "running":
-            self.skipTest("this browser lets the page start its sound without a gesture")
-        self.assertIn("click for sound", report_line(self.browser))
-        self.browser.click(320, 240)
-        # Without a sound server the sound may not start at all; it says so.
-        running = self.browser.wait_for(
-            "brevanti.audioState() === 'running' || document.getElementById('report')"
-            ".textContent.indexOf('click for sound') < 0", timeout=10)
-        self.assertTrue(running)
 
     def test_the_one_file_page_plays_from_the_disk(self):
         one = os.path.join(SITE, "brevanti.html")

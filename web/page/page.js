@@ -124,7 +124,8 @@
   };
 
   // For tests and the curious: the show's time, its frame and the audio clock.
-  const program = () => window.Module || {};
+  let programReady = false;
+  const program = () => (programReady ? window.Module : {});
   window.brevanti = {
     showTime: () => (program()._brevanti_show_time ? program()._brevanti_show_time() : 0),
     frame: () => (program()._brevanti_frame ? program()._brevanti_frame() : -1),
@@ -203,7 +204,10 @@
           console.warn(line);
           say(line.replace(/^brevanti: /, ""));
         },
-        onRuntimeInitialized: resolve,
+        onRuntimeInitialized: () => {
+          programReady = true;
+          resolve();
+        },
         onAbort: () => reject(new Error("the program brevanti.wasm could not be started in this browser")),
       };
       runScript(embedded !== null ? embedded["brevanti.js"] : new TextDecoder().decode(scriptBytes));
