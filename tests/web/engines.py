@@ -169,7 +169,7 @@ def _deserialise(value):
 class Firefox(_Driven):
     name = "firefox"
 
-    def __init__(self, width=640, height=480, sound=None, autoplay=False):
+    def __init__(self, width=640, height=480, sound=None, autoplay=False, webgl=True):
         self.x = Xvfb()
         self.profile = tempfile.mkdtemp(prefix="brevanti-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
@@ -181,7 +181,8 @@ class Firefox(_Driven):
                                 ("toolkit.telemetry.reportingpolicy.firstRun", False),
                                 ("app.update.disabledForTesting", True),
                                 ("browser.aboutwelcome.enabled", False),
-                                ("security.fileuri.strict_origin_policy", True)):
+                                ("security.fileuri.strict_origin_policy", True),
+                                ("webgl.disabled", not webgl)):
                 f.write("user_pref(%s, %s);\n" % (json.dumps(pref), json.dumps(value)))
         port = free_port()
         env = dict(os.environ, DISPLAY=self.x.display, MOZ_CRASHREPORTER_DISABLE="1",
@@ -300,7 +301,7 @@ def minibrowser_path():
 class WebKit(_Driven):
     name = "webkit"
 
-    def __init__(self, width=640, height=480, sound=None, ratio=1):
+    def __init__(self, width=640, height=480, sound=None, ratio=1, webgl=True):
         self.x = Xvfb()
         self.port = free_port()
         env = dict(os.environ, DISPLAY=self.x.display, **(sound.env() if sound else _no_sound_env()))
@@ -326,7 +327,8 @@ class WebKit(_Driven):
                 time.sleep(0.1)
         session = self._http("POST", "/session", {"capabilities": {"alwaysMatch": {
             "webkitgtk:browserOptions": {"binary": minibrowser_path(),
-                                         "args": ["--automation"]}}}})
+                                         "args": ["--automation"] +
+                                         ([] if webgl else ["--enable-webgl=false"])}}}})
         self.session = "/session/" + session["sessionId"]
         self.ratio = ratio
         # Classic WebDriver hears nothing of the console; WebGL's own errors are

@@ -252,6 +252,14 @@ class Moments:
         self.assertIn("could not download brevanti.wasm (404", line)
         self.assertNotIn("ASSERTIONS", line)
 
+    def test_a_browser_without_webgl_is_told_so_plainly(self):
+        browser = self.start_browser(webgl=False)
+        self.addCleanup(browser.close)
+        browser.navigate(self.server.url + "index.html")
+        browser.wait_for("document.getElementById('report').textContent !== ''", timeout=30)
+        self.assertEqual(report_line(browser), "this browser cannot draw WebGL, which the show needs")
+        self.assertTrue(browser.evaluate("document.getElementById('play').disabled"))
+
     def test_the_one_file_page_plays_from_the_disk(self):
         one = os.path.join(SITE, "brevanti.html")
         self.browser.set_viewport(640, 480)
@@ -265,8 +273,9 @@ class Moments:
         self.browser.key("Escape")
 
 
-def chromium(sound=None, **options):
-    return Browser(env=sound.env() if sound else None, autoplay=False, **options)
+def chromium(sound=None, webgl=True, **options):
+    return Browser(env=sound.env() if sound else None, autoplay=False,
+                   extra_flags=() if webgl else ("--disable-webgl", "--disable-3d-apis"), **options)
 
 
 def firefox(sound=None, **options):

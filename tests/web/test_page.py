@@ -68,8 +68,8 @@ class PageTest(unittest.TestCase):
     def open(self, query=""):
         self.browser.navigate(self.server.url + "index.html" + query)
 
-    def open_moment(self, at, play=False):
-        self.open("?at=%s%s" % (at, "&play=1" if play else ""))
+    def open_moment(self, at, play=False, fit=False):
+        self.open("?at=%s%s%s" % (at, "&play=1" if play else "", "&fit=1" if fit else ""))
         self.browser.wait_for_title(lambda t: t == "ready %s" % at, timeout=300)
 
     def visible(self, element_id):
@@ -200,6 +200,68 @@ class PlayTest(PageTest):
         self.assertFalse(self.browser.evaluate("brevanti.playing()"))
 
 
+class TouchTest(PageTest):
+    """A phone: no keyboard, a touch screen. The line of keys gives way to the
+    gestures, a tap anywhere plays, a double tap toggles fullscreen."""
+
+    def test_a_tap_plays_and_a_double_tap_toggles_fullscreen(self):
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=400, height=700,
+                          deviceScaleFactor=2, mobile=True)
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.addCleanup(self.browser.send, "Emulation.setTouchEmulationEnabled", enabled=False)
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        keys = self.browser.evaluate("document.getElementById('keys').textContent")
+        self.assertNotIn("Esc", keys)
+        self.assertIn("tap", keys)
+        # The first screen keeps clear of the edges.
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('keys').getBoundingClientRect();"
+            " return [r.left, r.right]; })()")
+        self.assertGreaterEqual(box[0], 8)
+        self.assertLessEqual(box[1], 392)
+        self.browser.tap(200, 100)  # above the title, away from the Play button
+        self.browser.wait_for("brevanti.playing() && brevanti.frame() >= 0", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement === null", timeout=30)
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.errors, [])
+
+
+class FullWindowRateTest(PageTest):
+    """At 1920 x 1080 the show draws at the window's pixels, and Chromium holds
+    60 frames a second in every part (the page steps the size down where it
+    cannot, which the test reports)."""
+
+    PARTS = {"title": 20, "DNA": 70, "logo": 90, "cube": 130}
+    COUNT = ("window.drawn = {n: 0, last: brevanti.frame()}; (function count() {"
+             " const f = brevanti.frame(); if (f !== drawn.last) { drawn.n++; drawn.last = f; }"
+             " requestAnimationFrame(count); })(); performance.now() / 1000")
+
+    def test_every_part_holds_60_frames_a_second_at_1920_by_1080(self):
+        self.browser.set_viewport(1920, 1080)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        for part, seconds in self.PARTS.items():
+            with self.subTest(part=part):
+                self.open("?at=%d&play=1&fit=1" % seconds)
+                self.browser.wait_for_title(lambda t: t == "ready %d" % seconds, timeout=60)
+                self.browser.pump(1.5)
+                start = self.browser.evaluate(self.COUNT)
+                self.browser.pump(3.0)
+                drawn, end = self.browser.evaluate("[drawn.n, performance.now() / 1000]")
+                canvas = self.browser.evaluate("brevanti.canvas()")
+                rate = drawn / (end - start)
+                print("%-5s at 1920 x 1080: %.1f frames drawn a second on a %d x %d canvas%s"
+                      % (part, rate, canvas["width"], canvas["height"],
+                         " (lowered for speed)" if canvas["lowered"] else ""))
+                self.assertGreater(rate, 55)
+                self.assertGreaterEqual(canvas["scale"], 1.0)
+
+
 class PacingTest(PageTest):
     """The page shows the frames of the 60 fps show on the song's clock, however
     fast or slow the browser's animation frames come: an unthrottled Chromium
@@ -243,19 +305,45 @@ class PacingTest(PageTest):
         self.assertLessEqual(pace["frames shown a second"], 61)
         self.assertEqual(self.browser.errors, [])
 
+    SLOWING = ("(() => { const raf = window.requestAnimationFrame.bind(window);"
+               " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
+               " const until = performance.now() + 40; while (performance.now() < until) {} }); })()")
+
+    def slowed(self):
+        """From the next page on, every animation frame costs 40 ms more."""
+        slowing = self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=self.SLOWING)
+        self.addCleanup(self.browser.send, "Page.removeScriptToEvaluateOnNewDocument",
+                        identifier=slowing["identifier"])
+
     def test_a_page_slower_than_60_still_moves_60_frames_a_second_of_show_time(self):
-        slowing = self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
-            "(() => { const raf = window.requestAnimationFrame.bind(window);"
-            " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
-            " const until = performance.now() + 40; while (performance.now() < until) {} }); })()"))
-        try:
-            pace = self.pace_over(3.0)
-        finally:
-            self.browser.send("Page.removeScriptToEvaluateOnNewDocument",
-                              identifier=slowing["identifier"])
+        self.slowed()
+        pace = self.pace_over(3.0)
         self.assertLess(pace["frames shown a second"], 25)
         self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
         self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+
+    def test_a_slow_page_steps_its_canvas_down_to_the_frames_own_size_and_no_further(self):
+        self.slowed()
+        self.browser.set_viewport(960, 720)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.open_moment(20, play=True, fit=True)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [960, 720])
+        sizes = set()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            canvas = self.browser.evaluate("brevanti.canvas()")
+            sizes.add((canvas["width"], canvas["height"]))
+            if canvas["scale"] <= 1.0:
+                break
+            self.browser.pump(0.2)
+        print("a slow page's canvas went through", sorted(sizes, reverse=True))
+        self.assertTrue(canvas["lowered"])
+        self.assertEqual([canvas["width"], canvas["height"]], [640, 480])
+        self.assertGreater(len(sizes), 2)  # step by step
+        self.browser.pump(3.5)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [640, 480])
 
 
 class DataFaultTest(PageTest):
