@@ -2,8 +2,8 @@
 // file system, then calls brevanti_play: for the whole show after its Play
 // button, or for a moment named in the address (?at=T), which is reached frame
 // by frame at 60 frames a second on a standing clock and drawn, paused there or
-// playing on. The show's loop is the browser's animation frame: one step of the
-// runtime's loop per frame, on a clock that follows the song.
+// playing on. The show's loop is the browser's animation frame, on a clock that
+// follows the song: at each one the frame of the 60 fps show that is due.
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +28,8 @@
 namespace {
 
 Demo* demo = nullptr;
+// The frame on screen, -1 before the first.
+i64 frameShown = -1;
 
 void EndShow() {
     const int exitCode = demo->Finish();
@@ -37,32 +39,58 @@ void EndShow() {
     platform::PageShowEnded(exitCode);
 }
 
+i64 TicksOfFrame(i64 frame) {
+    return frame * platform::kWebTicksPerFrame;
+}
+
+// One turn of the show's loop with its counter at frame's show time, drawn or
+// only run on the state keeper. False when the show ended on it.
+bool StepFrame(i64 frame, bool draw) {
+    platform::SetShowCounter(TicksOfFrame(frame));
+    PrepareRasterising(demo->GetWindow()->GetHandle(), draw);
+    if (!demo->Step()) {
+        gl::StopKeeping();
+        return false;
+    }
+    return true;
+}
+
+// The frames after the one on screen up to frame - 1 run on the state keeper, so
+// every per-frame counter, random draw and piece of lasting GL state is as in the
+// show but nothing is drawn; then frame is drawn. False when the show ended on
+// the way.
+bool ReachFrame(i64 frame) {
+    for (i64 index = frameShown + 1; index < frame; ++index) {
+        if (!StepFrame(index, false)) {
+            return false;
+        }
+    }
+    frameShown = frame;
+    if (!StepFrame(frame, true)) {
+        return false;
+    }
+    platform::PageFrameDrawn();
+    return true;
+}
+
+// Each animation frame shows the frame of the 60 fps show that is due by the
+// clock: the latest one whose show time the clock has reached. A display faster
+// than 60 gets nothing new between them; a slower one gets the due frame with the
+// ones it passed over run kept, so that every motion counted per frame keeps time
+// with the music however the browser paces its frames.
 EM_BOOL OnAnimationFrame(double, void*) {
     if (demo == nullptr) {
         return EM_FALSE;
     }
-    if (!demo->Step()) {
+    const i64 due = platform::ReadClock() / platform::kWebTicksPerFrame;
+    if (due <= frameShown) {
+        return EM_TRUE;
+    }
+    if (!ReachFrame(due)) {
         EndShow();
         return EM_FALSE;
     }
     return EM_TRUE;
-}
-
-// Frames 0 to frame - 1 run on the standing clock on the state keeper, so every
-// per-frame counter, random draw and piece of lasting GL state is as in the show
-// but nothing is drawn; then frame is drawn on the pipeline. False when the show
-// ended on the way.
-bool ReachFrame(int frame) {
-    platform::WindowHandle window = demo->GetWindow()->GetHandle();
-    for (int index = 0; index <= frame; ++index) {
-        platform::StepClockTo(static_cast<i64>(index) * platform::kWebTicksPerFrame);
-        PrepareRasterising(window, index == frame);
-        if (!demo->Step()) {
-            gl::StopKeeping();
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -78,6 +106,8 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     }
     platform::ClearMessageQueue();
     platform::StepClockTo(0);
+    platform::SetShowCounter(0);
+    frameShown = -1;
     ChooseGlBackend(GlBackend::Es2);
     demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
     if (!demo->HasWindow()) {
@@ -92,10 +122,12 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         return 0;
     }
     if (moment != 0) {
-        if (!ReachFrame(FirstFrameAtOrAfter(at))) {
+        const i64 frame = FirstFrameAtOrAfter(at);
+        if (!ReachFrame(frame)) {
             EndShow();
             return 1;
         }
+        platform::StepClockTo(TicksOfFrame(frame));
         platform::PageMomentReady();
         if (playOn == 0) {
             return 1;
@@ -110,6 +142,16 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
 EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
     return static_cast<double>(platform::LastClockReading()) /
            static_cast<double>(platform::kWebTicksPerSecond);
+}
+
+// The page gives the show's canvas new pixels.
+EMSCRIPTEN_KEEPALIVE void brevanti_resize(int width, int height) {
+    platform::ResizeCanvas(width, height);
+}
+
+// The frame on screen, -1 before the first: frame k has show time k / 60.
+EMSCRIPTEN_KEEPALIVE double brevanti_frame() {
+    return static_cast<double>(frameShown);
 }
 
 EMSCRIPTEN_KEEPALIVE int brevanti_is_playing() {

@@ -33,6 +33,9 @@ struct Clock {
     bool songAsked = false;
     bool songStarted = false;
     i64 songTicks = 0;
+    // The performance counter: set by the host, last read by the show.
+    i64 showCounter = 0;
+    i64 showReading = 0;
 };
 
 Clock clock;
@@ -45,7 +48,7 @@ i64 SecondsAsTicks(double seconds) {
     return static_cast<i64>(std::llround(seconds * static_cast<double>(kWebTicksPerSecond)));
 }
 
-i64 Read() {
+i64 ReadHostClock() {
     if (!clock.runs) {
         return clock.value;
     }
@@ -88,12 +91,20 @@ bool ClockRuns() {
     return clock.runs;
 }
 
+i64 ReadClock() {
+    return ReadHostClock();
+}
+
+void SetShowCounter(i64 ticks) {
+    clock.showCounter = ticks;
+}
+
 i64 LastClockReading() {
-    return clock.value;
+    return clock.showReading;
 }
 
 void SongAsked() {
-    clock.songTicks = Read();
+    clock.songTicks = ReadHostClock();
     clock.songAsked = true;
     clock.songStarted = false;
     if (clock.runs) {
@@ -103,13 +114,14 @@ void SongAsked() {
 }
 
 void SongStopped() {
-    Read();
+    ReadHostClock();
     clock.songAsked = false;
     clock.songStarted = false;
 }
 
 bool QueryPerformanceCounter(i64* value) {
-    *value = Read();
+    clock.showReading = clock.showCounter;
+    *value = clock.showCounter;
     return true;
 }
 

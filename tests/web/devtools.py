@@ -51,7 +51,9 @@ def chromium_path():
 class Browser:
     """One headless Chromium with one page, driven over its DevTools socket."""
 
-    def __init__(self, width=640, height=480, extra_flags=()):
+    name = "chromium"
+
+    def __init__(self, width=640, height=480, extra_flags=(), env=None, autoplay=True):
         self.profile = tempfile.mkdtemp(prefix="brevanti-chromium-")
         flags = [
             chromium_path(),
@@ -64,16 +66,18 @@ class Browser:
             "--disable-sync",
             "--no-default-browser-check",
             "--mute-audio",
-            "--autoplay-policy=no-user-gesture-required",
             "--user-data-dir=" + self.profile,
             "--remote-debugging-port=0",
             "--window-size=%d,%d" % (width, height),
         ]
+        if autoplay:
+            flags.append("--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         flags.extend(extra_flags)
         flags.append("about:blank")
-        self.process = subprocess.Popen(flags, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(flags, env=dict(os.environ, **(env or {})),
+                                        stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         port = self._wait_for_port()
         page = self._first_page(port)
@@ -85,8 +89,11 @@ class Browser:
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Log.enable")
+        self.set_viewport(width, height)
+
+    def set_viewport(self, width, height, ratio=1):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=ratio, mobile=False)
 
     def _wait_for_port(self):
         path = os.path.join(self.profile, "DevToolsActivePort")
@@ -225,10 +232,24 @@ class Browser:
             if kind == "rawKeyDown":
                 self.pump(hold)
 
+    KEYS = {"Escape": ("Escape", 27), "F12": ("F12", 123), "f": ("KeyF", 70)}
+
+    def key(self, name, hold=0.25):
+        code, key_code = self.KEYS[name]
+        self.press(name, code, key_code, hold)
+
     def click(self, x, y, count=1):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=count)
+
+    def tap(self, x, y, count=1):
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        for _ in range(count):
+            for kind in ("touchStart", "touchEnd"):
+                points = [{"x": x, "y": y}] if kind == "touchStart" else []
+                self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+            self.pump(0.08)
 
     def screenshot(self, width=640, height=480):
         """The page as composited, top left width x height, as an RGB picture."""

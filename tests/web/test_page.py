@@ -41,6 +41,14 @@ def difference(a, b):
     return float(d.mean()), float((d > LARGE).mean())
 
 
+def copy_site():
+    """A copy of the site to damage, without the one-file page."""
+    site = tempfile.mkdtemp(prefix="brevanti-site-")
+    shutil.copytree(SITE, site, dirs_exist_ok=True,
+                    ignore=shutil.ignore_patterns(".cmake", "brevanti.html"))
+    return site
+
+
 class PageTest(unittest.TestCase):
     site = SITE
 
@@ -60,8 +68,8 @@ class PageTest(unittest.TestCase):
     def open(self, query=""):
         self.browser.navigate(self.server.url + "index.html" + query)
 
-    def open_moment(self, at, play=False):
-        self.open("?at=%s%s" % (at, "&play=1" if play else ""))
+    def open_moment(self, at, play=False, fit=False):
+        self.open("?at=%s%s%s" % (at, "&play=1" if play else "", "&fit=1" if fit else ""))
         self.browser.wait_for_title(lambda t: t == "ready %s" % at, timeout=300)
 
     def visible(self, element_id):
@@ -160,25 +168,23 @@ class PlayTest(PageTest):
               % (audio1 - audio0, show1 - show0, rate))
         self.assertLess(abs((show1 - show0) - (audio1 - audio0)), 0.05)
 
-        # In a wide window the frame keeps 4:3 between black bars; a double click and
-        # F toggle fullscreen.
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=1000, height=500,
-                          deviceScaleFactor=1, mobile=False)
-        self.browser.pump(0.3)
-        box = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        self.assertEqual([round(v, 1) for v in box], [166.7, 0, 666.7, 500])
+        # In a wide window the canvas has the window's pixels and the frame keeps
+        # 4:3 in it between black bars; a double click and F toggle fullscreen.
+        self.browser.set_viewport(1000, 500)
+        self.browser.pump(0.5)
+        canvas = self.browser.evaluate("brevanti.canvas()")
+        self.assertEqual([canvas["width"], canvas["height"], canvas["cssWidth"], canvas["cssHeight"]],
+                         [1000, 500, 1000, 500])
         wide = np.asarray(self.browser.screenshot(1000, 500))
-        self.assertEqual(int(wide[:, :160].max()), 0)
-        self.assertEqual(int(wide[:, 840:].max()), 0)
+        self.assertEqual(int(wide[:, :166].max()), 0)
+        self.assertEqual(int(wide[:, 834:].max()), 0)
+        self.assertGreater(int(wide[:, 170:830].max()), 0)
         self.browser.click(500, 250, count=1)
         self.browser.click(500, 250, count=2)
         self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
         self.browser.press("f", "KeyF", 70)
         self.browser.wait_for("document.fullscreenElement === null", timeout=30)
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=640, height=480,
-                          deviceScaleFactor=1, mobile=False)
+        self.browser.set_viewport(640, 480)
 
         self.browser.press("Escape", "Escape", 27)
         self.browser.wait_for("!document.getElementById('first').hidden")
@@ -194,16 +200,159 @@ class PlayTest(PageTest):
         self.assertFalse(self.browser.evaluate("brevanti.playing()"))
 
 
+class TouchTest(PageTest):
+    """A phone: no keyboard, a touch screen. The line of keys gives way to the
+    gestures, a tap anywhere plays, a double tap toggles fullscreen."""
+
+    def test_a_tap_plays_and_a_double_tap_toggles_fullscreen(self):
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=400, height=700,
+                          deviceScaleFactor=2, mobile=True)
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.addCleanup(self.browser.send, "Emulation.setTouchEmulationEnabled", enabled=False)
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        keys = self.browser.evaluate("document.getElementById('keys').textContent")
+        self.assertNotIn("Esc", keys)
+        self.assertIn("tap", keys)
+        # The first screen keeps clear of the edges.
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('keys').getBoundingClientRect();"
+            " return [r.left, r.right]; })()")
+        self.assertGreaterEqual(box[0], 8)
+        self.assertLessEqual(box[1], 392)
+        self.browser.tap(200, 100)  # above the title, away from the Play button
+        self.browser.wait_for("brevanti.playing() && brevanti.frame() >= 0", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement === null", timeout=30)
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.errors, [])
+
+
+class FullWindowRateTest(PageTest):
+    """At 1920 x 1080 the show draws at the window's pixels, and Chromium holds
+    60 frames a second in every part (the page steps the size down where it
+    cannot, which the test reports)."""
+
+    PARTS = {"title": 20, "DNA": 70, "logo": 90, "cube": 130}
+    COUNT = ("window.drawn = {n: 0, last: brevanti.frame()}; (function count() {"
+             " const f = brevanti.frame(); if (f !== drawn.last) { drawn.n++; drawn.last = f; }"
+             " requestAnimationFrame(count); })(); performance.now() / 1000")
+
+    def test_every_part_holds_60_frames_a_second_at_1920_by_1080(self):
+        self.browser.set_viewport(1920, 1080)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        for part, seconds in self.PARTS.items():
+            with self.subTest(part=part):
+                self.open("?at=%d&play=1&fit=1" % seconds)
+                self.browser.wait_for_title(lambda t: t == "ready %d" % seconds, timeout=60)
+                self.browser.pump(1.5)
+                start = self.browser.evaluate(self.COUNT)
+                self.browser.pump(3.0)
+                drawn, end = self.browser.evaluate("[drawn.n, performance.now() / 1000]")
+                canvas = self.browser.evaluate("brevanti.canvas()")
+                rate = drawn / (end - start)
+                print("%-5s at 1920 x 1080: %.1f frames drawn a second on a %d x %d canvas%s"
+                      % (part, rate, canvas["width"], canvas["height"],
+                         " (lowered for speed)" if canvas["lowered"] else ""))
+                self.assertGreater(rate, 55)
+                self.assertGreaterEqual(canvas["scale"], 1.0)
+
+
+class PacingTest(PageTest):
+    """The page shows the frames of the 60 fps show on the song's clock, however
+    fast or slow the browser's animation frames come: an unthrottled Chromium
+    makes hundreds a second, and one whose every animation frame costs 40 ms
+    makes fewer than 25."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(cls.site)
+        cls.browser = Browser(extra_flags=("--disable-frame-rate-limit", "--disable-gpu-vsync"))
+
+    # Counts the animation frames and the distinct show frames they put on screen.
+    COUNT = ("window.pace = {calls: 0, shown: 0, last: -1}; (function count() {"
+             " pace.calls++; const f = brevanti.frame();"
+             " if (f !== pace.last) { pace.shown++; pace.last = f; }"
+             " requestAnimationFrame(count); })(); 1")
+    SAMPLE = "[brevanti.frame(), brevanti.showTime(), brevanti.audioTime()," \
+             " performance.now() / 1000, pace.calls, pace.shown]"
+
+    def pace_over(self, seconds):
+        self.open_moment(5, play=True)
+        self.browser.wait_for("brevanti.frame() > 310")
+        self.browser.evaluate(self.COUNT)
+        frame0, show0, audio0, page0, calls0, shown0 = self.browser.evaluate(self.SAMPLE)
+        self.browser.pump(seconds)
+        frame1, show1, audio1, page1, calls1, shown1 = self.browser.evaluate(self.SAMPLE)
+        self.assertAlmostEqual(show1, frame1 / 60, places=9)
+        wall = page1 - page0
+        result = {"frames per show second": (frame1 - frame0) / (show1 - show0),
+                  "frames per audio second": (frame1 - frame0) / (audio1 - audio0),
+                  "animation frames a second": (calls1 - calls0) / wall,
+                  "frames shown a second": (shown1 - shown0) / wall}
+        print(", ".join("%s %.1f" % item for item in result.items()))
+        return result
+
+    def test_an_unthrottled_browser_shows_60_frames_a_second_of_show_time(self):
+        pace = self.pace_over(3.0)
+        self.assertGreater(pace["animation frames a second"], 61)
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+        self.assertLessEqual(pace["frames shown a second"], 61)
+        self.assertEqual(self.browser.errors, [])
+
+    SLOWING = ("(() => { const raf = window.requestAnimationFrame.bind(window);"
+               " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
+               " const until = performance.now() + 40; while (performance.now() < until) {} }); })()")
+
+    def slowed(self):
+        """From the next page on, every animation frame costs 40 ms more."""
+        slowing = self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=self.SLOWING)
+        self.addCleanup(self.browser.send, "Page.removeScriptToEvaluateOnNewDocument",
+                        identifier=slowing["identifier"])
+
+    def test_a_page_slower_than_60_still_moves_60_frames_a_second_of_show_time(self):
+        self.slowed()
+        pace = self.pace_over(3.0)
+        self.assertLess(pace["frames shown a second"], 25)
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+
+    def test_a_slow_page_steps_its_canvas_down_to_the_frames_own_size_and_no_further(self):
+        self.slowed()
+        self.browser.set_viewport(960, 720)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.open_moment(20, play=True, fit=True)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [960, 720])
+        sizes = set()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            canvas = self.browser.evaluate("brevanti.canvas()")
+            sizes.add((canvas["width"], canvas["height"]))
+            if canvas["scale"] <= 1.0:
+                break
+            self.browser.pump(0.2)
+        print("a slow page's canvas went through", sorted(sizes, reverse=True))
+        self.assertTrue(canvas["lowered"])
+        self.assertEqual([canvas["width"], canvas["height"]], [640, 480])
+        self.assertGreater(len(sizes), 2)  # step by step
+        self.browser.pump(3.5)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [640, 480])
+
+
 class DataFaultTest(PageTest):
     """A site with a data file missing and another damaged: the show plays
     without those pieces, and the page says what it could not load or use."""
 
     @classmethod
     def setUpClass(cls):
-        cls.site = tempfile.mkdtemp(prefix="brevanti-site-")
-        for name in ("index.html", "page.js", "page.css", "brevanti.js", "brevanti.wasm"):
-            shutil.copy(os.path.join(SITE, name), cls.site)
-        shutil.copytree(os.path.join(SITE, "data"), os.path.join(cls.site, "data"))
+        cls.site = copy_site()
         os.remove(os.path.join(cls.site, "data", "logo.tga"))
         with open(os.path.join(cls.site, "data", "dna.svx"), "r+b") as f:
             f.truncate(100)

@@ -175,9 +175,15 @@ void Pipeline::Clear(unsigned mask) {
     glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 }
 
+// The fixed-function names are the pipeline's own state: GLES 2 (and WebGL,
+// which reports each such query as an error) has none of them.
 void Pipeline::GetIntegerv(Enum name, int* values) {
     if (name == kMaxLightsName) {
         *values = kMaxLights;
+        return;
+    }
+    if (name == kListBaseName) {
+        *values = static_cast<int>(listBase_);
         return;
     }
     glGetIntegerv(name, values);
