@@ -24,14 +24,23 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Rasterising.h"
 #include "runtime/Show.h"
+#include "runtime/ShowSeeker.h"
+#include "runtime/Timeline.h"
 
 namespace {
 
 Demo* demo = nullptr;
+// The frames of the show, through its checkpoints.
+ShowSeeker* seeker = nullptr;
 // The frame on screen, -1 before the first.
 i64 frameShown = -1;
+// The show's loop runs on the browser's animation frames.
+bool looping = false;
 
 void EndShow() {
+    delete seeker;
+    seeker = nullptr;
+    looping = false;
     const int exitCode = demo->Finish();
     demo->Shutdown();
     delete demo;
@@ -43,30 +52,31 @@ i64 TicksOfFrame(i64 frame) {
     return frame * platform::kWebTicksPerFrame;
 }
 
-// One turn of the show's loop with its counter at frame's show time, drawn or
-// only run on the state keeper. False when the show ended on it.
-bool StepFrame(i64 frame, bool draw) {
-    platform::SetShowCounter(TicksOfFrame(frame));
-    PrepareRasterising(demo->GetWindow()->GetHandle(), draw);
-    if (!demo->Step()) {
+// One turn of the show's loop with its counter at the next frame's show time,
+// drawn or only run on the state keeper. False when the show ended on it.
+bool StepFrame(bool draw) {
+    if (!seeker->RunStep(draw)) {
         gl::StopKeeping();
         return false;
     }
     return true;
 }
 
-// The frames after the one on screen up to frame - 1 run on the state keeper, so
+// From the latest checkpoint at or before frame, or on from the frame on screen
+// when that is nearer, the frames up to frame - 1 run on the state keeper, so
 // every per-frame counter, random draw and piece of lasting GL state is as in the
-// show but nothing is drawn; then frame is drawn. False when the show ended on
-// the way.
+// show but nothing is drawn; then frame is drawn (with the one before it when
+// frame itself draws nothing). False when the show ended on the way.
 bool ReachFrame(i64 frame) {
-    for (i64 index = frameShown + 1; index < frame; ++index) {
-        if (!StepFrame(index, false)) {
+    const i64 firstDrawn = seeker->FirstDrawnFor(frame);
+    seeker->GoTowards(firstDrawn);
+    while (seeker->Next() < frame) {
+        if (!StepFrame(seeker->Next() >= firstDrawn)) {
             return false;
         }
     }
     frameShown = frame;
-    if (!StepFrame(frame, true)) {
+    if (!StepFrame(true)) {
         return false;
     }
     platform::PageFrameDrawn();
@@ -121,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         EndShow();
         return 0;
     }
+    seeker = new ShowSeeker(demo, 60, platform::kWebTicksPerFrame);
     if (moment != 0) {
         const i64 frame = FirstFrameAtOrAfter(at);
         if (!ReachFrame(frame)) {
@@ -134,8 +145,40 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         }
     }
     platform::RunClock();
+    looping = true;
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
     return 1;
+}
+
+// The page's timeline: the show held at the first frame at or after seconds (up
+// to the end of the show), which is drawn there through the checkpoints; the
+// song stops with the clock. False when no show runs, or it ended on the way.
+EMSCRIPTEN_KEEPALIVE int brevanti_seek(double seconds) {
+    if (demo == nullptr) {
+        return 0;
+    }
+    const i64 last = static_cast<i64>(kShowEnd) * 60;
+    const i64 at = FirstFrameAtOrAfter(seconds);
+    const i64 frame = at < last ? at : last;
+    platform::StepClockTo(TicksOfFrame(frame));
+    if (frame != frameShown && !ReachFrame(frame)) {
+        EndShow();
+        return 0;
+    }
+    return 1;
+}
+
+// The drag is over: with playOn the show plays on from the frame on screen, and
+// its song from that moment; otherwise it stays there.
+EMSCRIPTEN_KEEPALIVE void brevanti_release(int playOn) {
+    if (demo == nullptr || playOn == 0) {
+        return;
+    }
+    platform::RunClock();
+    if (!looping) {
+        looping = true;
+        emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+    }
 }
 
 // The show time of the last frame the show read its clock for, in seconds.

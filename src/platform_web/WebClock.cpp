@@ -17,6 +17,10 @@ EM_JS(double, JsSongPosition, (), {
 EM_JS(void, JsStartSong, (double offset), {
     if (Module.page && Module.page.startSong) Module.page.startSong(offset);
 });
+// Stops the song; the clock says where it starts again.
+EM_JS(void, JsHoldSong, (), {
+    if (Module.page && Module.page.stopSong) Module.page.stopSong();
+});
 // clang-format on
 
 namespace platform {
@@ -74,6 +78,12 @@ i64 ReadHostClock() {
 void StepClockTo(i64 ticks) {
     clock.runs = false;
     clock.value = ticks;
+    // A song playing stops with the clock and starts again where the clock next
+    // runs from.
+    if (clock.songStarted) {
+        clock.songStarted = false;
+        JsHoldSong();
+    }
 }
 
 void RunClock() {
@@ -117,6 +127,27 @@ void SongStopped() {
     ReadHostClock();
     clock.songAsked = false;
     clock.songStarted = false;
+}
+
+// The page moves the show's counter itself, a frame at a time, so the frame
+// grid of the desktop loop is never on here.
+void UseFrameGrid(i64) {}
+void SetGridFrame(i64) {}
+void StopFrameGrid() {}
+
+bool QueryClock(i64* value) {
+    *value = ReadHostClock();
+    return true;
+}
+
+bool QueryClockFrequency(i64* frequency) {
+    *frequency = kWebTicksPerSecond;
+    return true;
+}
+
+// What a seek sets the counter to is what the page sets it to.
+void SetVirtualCounter(i64 value) {
+    SetShowCounter(value);
 }
 
 bool QueryPerformanceCounter(i64* value) {

@@ -16,7 +16,8 @@ namespace platform {
 inline constexpr i64 kWebTicksPerSecond = 60'000'000;
 inline constexpr i64 kWebTicksPerFrame = kWebTicksPerSecond / 60;
 
-// Holds the host's clock at ticks until RunClock.
+// Holds the host's clock at ticks until RunClock; a song playing stops, and
+// RunClock starts it again at the clock's moment.
 void StepClockTo(i64 ticks);
 // The host's clock runs on from where it stands. A song asked to play while it
 // stood starts now, at the position the clock has moved on by since that request.

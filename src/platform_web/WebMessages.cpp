@@ -88,6 +88,19 @@ bool PeekAndRemoveMessage(Message* message) {
     return false;
 }
 
+bool MessageWaiting() {
+    return !queue.empty() || quitPosted;
+}
+
+// A page cannot sleep: its loop is the browser's animation frame.
+bool WaitMessage(i64) {
+    return MessageWaiting();
+}
+
+bool WaitMessageUntil(i64) {
+    return MessageWaiting();
+}
+
 bool TranslateMessage(const Message* message) {
     return message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_KEYUP);
 }

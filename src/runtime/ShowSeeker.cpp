@@ -22,7 +22,7 @@ bool ShowSeeker::GoTowards(i64 frame) {
     return true;
 }
 
-void ShowSeeker::RunFrame(bool drawn) {
+void ShowSeeker::PrepareFrame(bool drawn) {
     if (checkpoints.Wanted(next)) {
         ShowState state;
         demo->SaveState(&state);
@@ -30,8 +30,19 @@ void ShowSeeker::RunFrame(bool drawn) {
     }
     platform::SetVirtualCounter(next * ticksPerFrame);
     PrepareRasterising(demo->GetWindow()->GetHandle(), drawn);
+}
+
+void ShowSeeker::RunFrame(bool drawn) {
+    PrepareFrame(drawn);
     demo->DrawFrame();
     ++next;
+}
+
+bool ShowSeeker::RunStep(bool drawn) {
+    PrepareFrame(drawn);
+    const bool goesOn = demo->Step();
+    ++next;
+    return goesOn;
 }
 
 i64 ShowSeeker::FirstDrawnFor(i64 frame) const {

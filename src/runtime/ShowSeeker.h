@@ -25,6 +25,10 @@ public:
     // Runs frame Next() on the state keeper (drawn false) or on the backend, and
     // moves on to the one after it.
     void RunFrame(bool drawn);
+    // The same as one pass of the show's own loop (Demo::Step: a waiting message,
+    // Esc, F12 or the readout, then the frame), for a host whose loop it is; false
+    // once the show is over.
+    bool RunStep(bool drawn);
     // Goes towards frame, runs the frames before it kept and draws it; false, with
     // nothing run, when GoTowards cannot reach it. A frame that draws nothing of
     // its own (one in no slot of the timeline) shows what the frame before left,
@@ -38,6 +42,10 @@ public:
     void Forget(Demo* demo);
 
 private:
+    // The checkpoint due before frame Next(), the clock at its time and the
+    // backend chosen for it.
+    void PrepareFrame(bool drawn);
+
     Demo* demo;
     long rate;
     i64 ticksPerFrame;

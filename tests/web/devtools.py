@@ -243,6 +243,14 @@ class Browser:
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=count)
 
+    def pointer(self, kind, x, y, pressed=False):
+        """One mouse event as Chromium's input sends it: kind is mouseMoved,
+        mousePressed or mouseReleased; a move with pressed drags."""
+        held = {"button": "left", "buttons": 1} if pressed or kind != "mouseMoved" else {}
+        if kind != "mouseMoved":
+            held["clickCount"] = 1
+        self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, **held)
+
     def tap(self, x, y, count=1):
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         for _ in range(count):

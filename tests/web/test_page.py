@@ -200,6 +200,108 @@ class PlayTest(PageTest):
         self.assertFalse(self.browser.evaluate("brevanti.playing()"))
 
 
+def frame_at_or_after(seconds):
+    """The page's frame for a show time (web/WebMoment.h), up to the show's end."""
+    import math
+    return min(max(0, math.ceil(seconds * 60 - 1e-6)), 161 * 60)
+
+
+class TimelineTest(PageTest):
+    """The timeline, as a video player's: the pointer brings it along the bottom,
+    a press and a drag on it show the frame of every position they pass, back and
+    forth, the frame left is the native show's, the sound follows on release and
+    the bar goes once the pointer rests. Pointer events dispatched as Chromium's
+    input sends them."""
+
+    BAR_Y = 473  # in the 14 pixels along the bottom of a 640 x 480 page
+
+    def x_of(self, seconds):
+        return round(seconds / 161 * 640)  # a whole pixel, as the pointer gives it
+
+    def test_a_drag_shows_every_position_and_leaves_the_native_frame(self):
+        self.open_moment(20)
+        self.assertFalse(self.browser.evaluate("brevanti.timeline().shown"))
+        rest = self.browser.screenshot()
+        self.browser.pointer("mouseMoved", 320, 240)
+        self.browser.wait_for("brevanti.timeline().shown", timeout=5)
+        self.browser.pump(0.2)
+        shown = self.browser.screenshot()
+        os.makedirs(OUTPUT, exist_ok=True)
+        shown.save(os.path.join(OUTPUT, "timeline_shown.png"))
+        bottom = lambda shot: np.asarray(shot)[466:480]
+        self.assertGreater(difference(bottom(rest), bottom(shown))[0], 1.0)
+        self.assertEqual(difference(np.asarray(rest)[:460], np.asarray(shown)[:460]), (0.0, 0.0))
+
+        # From 100 s back to 30 s, then on to 60 s: every position shows its frame.
+        self.browser.pointer("mousePressed", self.x_of(100), self.BAR_Y)
+        path = list(range(100, 29, -5)) + list(range(32, 61, 4))
+        shown_frames = []
+        started = time.monotonic()
+        for seconds in path:
+            x = self.x_of(seconds)
+            self.browser.pointer("mouseMoved", x, self.BAR_Y, pressed=True)
+            shown_frames.append((frame_at_or_after(x / 640 * 161),
+                                 self.browser.evaluate("brevanti.frame()")))
+        spent = time.monotonic() - started
+        self.browser.pointer("mouseReleased", self.x_of(60), self.BAR_Y)
+        print("dragged over %d positions in %.2f s: %.1f positions a second with the test's own"
+              " round trips" % (len(path), spent, len(path) / spent))
+        for wanted, got in shown_frames:
+            self.assertEqual(got, wanted)
+        self.assertTrue(self.browser.evaluate("brevanti.timeline().positions") >= len(path))
+        # A paused moment stays paused where the drag left it.
+        last = shown_frames[-1][0]
+        self.browser.pump(0.5)
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.assertEqual(self.browser.evaluate("brevanti.frame()"), last)
+
+        # The bar goes once the pointer rests; the frame is the native show's.
+        self.browser.wait_for("!brevanti.timeline().shown", timeout=10)
+        self.browser.pump(0.2)
+        left = self.browser.screenshot()
+        left.save(os.path.join(OUTPUT, "timeline_left_%d.png" % last))
+        native = tempfile.mkdtemp(prefix="brevanti-native-")
+        self.addCleanup(shutil.rmtree, native, ignore_errors=True)
+        subprocess.run([VANTOR, "capture", "--at", "%d.%06d" % (last // 60, (last % 60) * 1000000 // 60),
+                        "--frames", native], check=True, cwd=os.path.dirname(VANTOR),
+                       stdout=subprocess.DEVNULL)
+        reference = Image.open(os.path.join(native, sorted(os.listdir(native))[0])).convert("RGB")
+        mean, share = difference(left, reference)
+        print("frame %d after the drag: mean %.2f levels, %.2f %% of channels off by > %d"
+              % (last, mean, 100 * share, LARGE))
+        self.assertLess(mean, MEAN_LIMIT)
+        self.assertLess(share, LARGE_SHARE_LIMIT)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_released_while_playing_the_show_and_its_song_go_on_from_there(self):
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        self.browser.evaluate("document.getElementById('play').click()")
+        self.browser.wait_for("brevanti.playing() && brevanti.showTime() > 0.5")
+        self.browser.pointer("mouseMoved", 320, 240)
+        self.browser.wait_for("brevanti.timeline().shown", timeout=5)
+        self.browser.pointer("mousePressed", self.x_of(150), self.BAR_Y)
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.browser.pointer("mouseMoved", self.x_of(120), self.BAR_Y, pressed=True)
+        self.assertEqual(self.browser.evaluate("brevanti.frame()"),
+                         frame_at_or_after(self.x_of(120) / 640 * 161))
+        # Held, the show and its song stand.
+        self.browser.pump(0.5)
+        self.assertEqual(self.browser.evaluate("Module.page.songPosition()"), -1)
+        self.browser.pointer("mouseReleased", self.x_of(120), self.BAR_Y)
+        self.browser.wait_for("brevanti.playing() && brevanti.showTime() > 120.5", timeout=30)
+        song = self.browser.evaluate("brevanti.song()")
+        self.assertIsNotNone(song)
+        self.assertAlmostEqual(song["offset"], 120, delta=0.1)
+        self.browser.pump(1.0)
+        heard, show = self.browser.evaluate("[Module.page.songPosition(), brevanti.showTime()]")
+        print("1 s after the release: the song at %.3f s, the show at %.3f s" % (heard, show))
+        self.assertLess(abs(heard - show), 0.1)
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.errors, [])
+
+
 class TouchTest(PageTest):
     """A phone: no keyboard, a touch screen. The line of keys gives way to the
     gestures, a tap anywhere plays, a double tap toggles fullscreen."""

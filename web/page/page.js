@@ -95,6 +95,7 @@
       document.title = "ready " + atText;
     },
     showEnded() {
+      timeline.reset();
       size.stop();
       song.stop();
       if (document.fullscreenElement) {
@@ -134,6 +135,7 @@
     audioState: () => song.state(),
     song: () => song.started(),
     canvas: () => size.describe(),
+    timeline: () => timeline.describe(),
     reported: () => reported.slice(),
   };
 
@@ -296,6 +298,7 @@
     }
   }
 
+  timeline.install(stage, program);
   playButton.addEventListener("click", play);
   // On a touch screen the whole first screen is the Play control.
   first.addEventListener("touchend", (event) => {
