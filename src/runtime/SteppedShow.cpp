@@ -1,27 +1,13 @@
 #include "runtime/SteppedShow.h"
 
-#include <cstdlib>
-
 #include "gl/StateKeeper.h"
-#include "gl/es2/Es2Backend.h"
-#include "platform/Counter.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
 #include "runtime/Show.h"
 
 SteppedShow::SteppedShow(PartMaker makePart, long fps, GlBackend backend, int scale,
-                         const CheckpointSettings& checkpoints) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::ClearMessageQueue();
-    platform::UseVirtualCounter(fps > 0 ? fps : 1);
-    platform::SetPresentHook(OnPresent, this);
-    platform::Presentation presentation;
-    presentation.scale = scale;
-    platform::SetPresentation(presentation);
-    ChooseGlBackend(backend);
+                         const CheckpointSettings& checkpoints)
+    : stage(fps, OnPresent, this, scale, backend) {
     demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart);
     if (!demo->HasWindow()) {
         delete demo;
@@ -46,13 +32,6 @@ SteppedShow::~SteppedShow() {
         demo->Shutdown();
         delete demo;
     }
-    ChooseGlBackend(GlBackend::Driver);
-    gl::ForgetEs2();
-    platform::SetPresentation(platform::Presentation{});
-    platform::SetPresentHook(nullptr, nullptr);
-    platform::UseRealCounter();
-    platform::ClearMessageQueue();
-    platform::QuitPlatform();
 }
 
 void SteppedShow::OnPresent(platform::WindowHandle window, void* context) {

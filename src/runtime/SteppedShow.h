@@ -3,6 +3,7 @@
 #include "runtime/DemoPart.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GlBackend.h"
+#include "runtime/OffscreenStage.h"
 #include "runtime/ShowSeeker.h"
 
 class Demo;
@@ -31,6 +32,7 @@ public:
 private:
     static void OnPresent(platform::WindowHandle window, void* context);
 
+    OffscreenStage stage; // first made, last gone
     Demo* demo = nullptr;
     ShowSeeker* seeker = nullptr;
     i64 readFrom = -1; // the frame to read back, while it is drawn

@@ -123,3 +123,35 @@ geometry() {
 mean_brightness() {
     convert "$1" -crop 640x480+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:
 }
+
+# save_with_s OUT: S pressed in vantor play, whose standard output is the file OUT;
+# sets SAVED to the frame it says it wrote.
+save_with_s() {
+    press s
+    local i
+    for i in $(seq 100); do
+        grep -q "^vantor play: saved " "$1" && break
+        sleep 0.1
+    done
+    SAVED=$(sed -n 's/^vantor play: saved //p' "$1")
+    [ -n "$SAVED" ] || fail "S saved nothing: $(cat "$1")"
+}
+
+# same_as_capture SCALE FOLDER: the frame SAVED holds against the one vantor capture
+# draws at its moment, byte for byte (capture writes into FOLDER); sets FRAME and
+# SECONDS_SAVED to the frame's number and time.
+same_as_capture() {
+    local at
+    SECONDS_SAVED=$(basename "$SAVED" .png)
+    SECONDS_SAVED=${SECONDS_SAVED#frame_at_}
+    FRAME=$(awk -v t="$SECONDS_SAVED" 'BEGIN { printf "%d", t * 60 + 0.5 }')
+    # Just after the frame's own time and before the next: capture takes the first
+    # frame at or after it.
+    at=$(awk -v k="$FRAME" 'BEGIN { printf "%d.%06d", int(k / 60), int((k % 60) * 1000000 / 60) }')
+    (cd "$BUILD_DIR" && ./vantor capture --at "$at" --scale "$1" --frames "$2") \
+        >/dev/null || fail "capture --at $at failed"
+    local captured
+    captured=$(printf '%s/frame_%06d.png' "$2" "$FRAME")
+    cmp -s "$SAVED" "$captured" ||
+        fail "the frame saved at $SECONDS_SAVED s (scale $1) is not capture's frame $FRAME: $(compare -metric AE "$SAVED" "$captured" null: 2>&1) pixels differ"
+}

@@ -66,23 +66,10 @@ echo "drag: $shown different moments in $(wc -l <"$seen") looks at the title"
 [ "$shown" -ge 12 ] || fail "the drag showed only $shown moments: $(sort -u "$seen" | head)"
 
 # The frame the drag left on screen is the one capture draws at its moment.
-press s
-for i in $(seq 50); do
-    grep -q "^vantor play: saved " "$work/out.txt" && break
-    sleep 0.1
-done
-saved=$(sed -n 's/^vantor play: saved //p' "$work/out.txt")
-[ -n "$saved" ] || fail "S saved nothing: $(cat "$work/out.txt" "$work/err.txt")"
-seconds=$(basename "$saved" .png)
-seconds=${seconds#frame_at_}
-frame=$(awk -v t="$seconds" 'BEGIN { printf "%d", t * 60 + 0.5 }')
-at=$(awk -v k="$frame" 'BEGIN { printf "%d.%06d", int(k / 60), int((k % 60) * 1000000 / 60) }')
-(cd "$BUILD_DIR" && ./vantor capture --at "$at" --frames "$work/capture") >/dev/null ||
-    fail "capture --at $at failed"
-captured=$(ls "$work/capture"/*.png | head -n1)
-differ=$(compare -metric AE "$saved" "$captured" null: 2>&1 || true)
-[ "$differ" = 0 ] || fail "the frame at $seconds s after the drag differs from capture's in $differ pixels"
-cp "$saved" "$SHOTS/timeline_released.png"
+save_with_s "$work/out.txt"
+same_as_capture 1 "$work/capture"
+cp "$SAVED" "$SHOTS/timeline_released.png"
+echo "released at frame $FRAME ($SECONDS_SAVED s), as capture draws it"
 
 # A press on the bar forward, then the show plays on from there.
 xdotool mousemove --window "$WINDOW" "$(column 140)" 475 click 1

@@ -419,7 +419,7 @@ void Player::JumpTo(i64 ticks) {
         titleDirty = true;
         return;
     }
-    if (!seeker->GoTowards(ticks / kTicksPerFrame)) {
+    if (!seeker->GoTowards(seeker->FirstDrawnFor(ticks / kTicksPerFrame))) {
         RequestRebuild(ticks);
         return;
     }
@@ -556,7 +556,7 @@ bool Player::RunKept(i64 until, Clock::time_point stopAt) {
 // parts count per frame arrives as in the show, then it is drawn.
 void Player::GoToFrame(i64 ticks) {
     if (ticks < next) {
-        if (!seeker->GoTowards(ticks / kTicksPerFrame)) {
+        if (!seeker->GoTowards(seeker->FirstDrawnFor(ticks / kTicksPerFrame))) {
             RequestRebuild(ticks);
             return;
         }
@@ -617,14 +617,14 @@ void Player::FinishSeek() {
 }
 
 void Player::ShowFrame(i64 ticks) {
+    if (seeker->Next() * kTicksPerFrame != ticks) {
+        GoToFrame(ticks); // the frames before it first, unseen
+        return;
+    }
     platform::SetPresenting(true);
     readBack = paused || saveWanted;
     drawingShown = true;
-    if (seeker->Next() * kTicksPerFrame == ticks) {
-        seeker->RunFrame(true);
-    } else {
-        seeker->DrawFrame(ticks / kTicksPerFrame);
-    }
+    seeker->RunFrame(true);
     drawingShown = false;
     frameKept = readBack;
     readBack = false;
