@@ -69,7 +69,23 @@ int Help(int argc, char** argv, const Console& console) {
         PrintHelp(console.out);
         return 0;
     }
+    const char* const usage = "usage: vantor help [COMMAND [SUBCOMMAND]]\n";
+    if (argc == 1 && std::strcmp(argv[0], "help") == 0) {
+        std::fprintf(console.out, "%sthe usage of a command (also COMMAND --help)\n", usage);
+        return 0;
+    }
     const std::string path = argc == 1 ? argv[0] : std::string(argv[0]) + " " + argv[1];
+    if (argc >= 3) {
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                std::fprintf(console.err,
+                             "vantor help: unexpected '%s' after '%s'\n%s"
+                             "try 'vantor help'\n",
+                             argv[2], path.c_str(), usage);
+                return 2;
+            }
+        }
+    }
     if (argc <= 2) {
         for (const CommandSpec* spec : AllCommandSpecs()) {
             if (path == spec->path) {
