@@ -232,6 +232,22 @@ TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
     }
 }
 
+// The show's last frame (the first past 161 s) is there to be sought, as capture
+// gives it, and paused there the player holds it until it goes on.
+TEST_F(PlayerTest, TheLastFrameCanBeSoughtAndIsCapturesLastFrame) {
+    const fs::path dir = FreshFolder("capture_last");
+    const VantorRun run =
+        RunVantorProgram({"capture", "--at", "161.0166", "--frames", dir.string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const Picture captured = Read(dir / "frame_009661.png");
+    PlayerSettings settings;
+    settings.fps = 60;
+    settings.seek = {1610166, 10000};
+    const Picture played = PlayAndSave(settings, {{1, 9661, Then({})}}, "last");
+    EXPECT_EQ(played.width, 640);
+    EXPECT_EQ(DifferentPixels(played, captured), 0);
+}
+
 // With no audio device the player says so once, not again at every show it builds
 // anew (R, a jump back).
 TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {

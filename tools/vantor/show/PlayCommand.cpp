@@ -49,6 +49,25 @@ struct Options {
     GlBackend gl = GlBackend::Driver;
 };
 
+// The moment sought is the first frame at or after it, at the rate the frames
+// before it run, as capture's --at takes it: the show's last frame (the first
+// past 161 s) is the latest there is.
+bool SeekWithinTheShow(const PlayerSettings& player, const std::string& value,
+                       std::string& problem) {
+    const long rate = player.fps > 0 ? player.fps : 60;
+    const i64 frame = (player.seek.units * rate + player.seek.scale - 1) / player.seek.scale;
+    const int last = LastShowFrame(rate);
+    if (frame <= last) {
+        return true;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " lies past the end of the show (its last frame at %ld fps is %d, t = %.4f s)",
+                  rate, last, FrameShowTime(last, rate));
+    problem = "--seek " + value + text;
+    return false;
+}
+
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
     PlayerSettings& player = options.player;
     if (arguments.Has("--seek")) {
@@ -57,13 +76,12 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
             problem = std::string("--seek wants ") + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
-        if (player.seek.units > static_cast<i64>(kShowEnd) * player.seek.scale) {
-            problem = "--seek " + value + " lies past the end of the show at 161 s";
-            return false;
-        }
     }
     if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &player.fps)) {
         problem = "--fps wants a whole number of frames per second from 1 to 1000";
+        return false;
+    }
+    if (arguments.Has("--seek") && !SeekWithinTheShow(player, arguments.Value("--seek"), problem)) {
         return false;
     }
     long scale = 1;

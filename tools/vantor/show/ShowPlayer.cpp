@@ -339,7 +339,9 @@ void Player::OnKey(u32 key, bool repeat) {
 // drawn each take their step: the frames passed over run unseen, as in a seek, so
 // that what the parts count per frame stays as in the show.
 void Player::StepForward() {
-    if (seeking) {
+    if (!seeking && demo->IsDone()) {
+        EndOfShow();
+    } else if (seeking) {
         target += kTicksPerFrame;
         titleDirty = true;
     } else if (frameWanted) {
@@ -398,6 +400,10 @@ void Player::SetPaused(bool on) {
 
 // The show goes on from the frame on screen, and the song from its time.
 void Player::Resume() {
+    if (demo->IsDone()) {
+        EndOfShow();
+        return;
+    }
     baseTicks = settings.fps > 0 || shown < 0 ? next : shown;
     baseReal = Clock::now();
     SoundSeek(ShowTime(baseTicks));
@@ -485,7 +491,8 @@ void Player::ShowFrame(i64 ticks) {
         saveWanted = false;
         SaveFrame();
     }
-    if (demo->IsDone()) {
+    // Paused on the last frame, the show holds it; it ends once it goes on.
+    if (demo->IsDone() && !paused) {
         EndOfShow();
     }
 }
