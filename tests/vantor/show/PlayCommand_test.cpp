@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "vantor/show/ShowPlayer.h"
 
@@ -50,10 +51,22 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
 }
 
 TEST(VantorPlay, AFolderForTheFramesThatCannotBeWrittenIsRefusedAtOnce) {
-    const VantorRun run = RunVantor({"play", "--shots", "/nonexistent/frames"});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err, "vantor play: cannot save frames into '/nonexistent/frames': No such file "
-                       "or directory\n");
+    const std::string file = (TestFolder("play") / "shots_plain_file").string();
+    WriteText(file, "");
+    const struct {
+        std::string shots;
+        std::string why;
+    } cases[] = {
+        {"/nonexistent/frames", "No such file or directory"},
+        {file, "it is not a folder"},
+        {"/dev/full", "it is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const VantorRun run = RunVantor({"play", "--shots", c.shots});
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err,
+                  "vantor play: cannot save frames into '" + c.shots + "': " + c.why + "\n");
+    }
 }
 
 // The title names the moment as the show's timeline sees the single-precision

@@ -248,6 +248,29 @@ TEST_F(PlayerTest, TheLastFrameCanBeSoughtAndIsCapturesLastFrame) {
     EXPECT_EQ(DifferentPixels(played, captured), 0);
 }
 
+// A frame S could not save is said with the system's reason, and the player's
+// exit code shows it at the end.
+TEST_F(PlayerTest, AFrameThatCannotBeSavedFailsThePlayer) {
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {1, 1};
+    settings.paused = true;
+    settings.shotsDir = "/proc"; // a folder nothing can be written into
+    settings.makePart = MakeShowPart;
+    bool pressed = false;
+    testing::internal::CaptureStderr();
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (!pressed && !state.seeking && state.framesShown > 0) {
+            PressKeys(state, {kSaveAndQuit[0], kSaveAndQuit[1]});
+            pressed = true;
+        }
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(err.rfind("vantor play: cannot write '/proc/frame_at_1.000.png': ", 0), 0u) << err;
+    EXPECT_GT(err.find('\n'), err.rfind(": ") + 3) << err; // a reason follows
+}
+
 // With no audio device the player says so once, not again at every show it builds
 // anew (R, a jump back).
 TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {

@@ -4,6 +4,7 @@
 //   vantor play [--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop]
 //               [--gl driver|es2] [--shots DIR]
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,10 +143,14 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     }
     // Frames are saved where they were asked for, wherever the show's data is.
     char absolute[PATH_MAX];
-    if (realpath(options.player.shotsDir.c_str(), absolute) == nullptr ||
-        access(absolute, W_OK | X_OK) != 0) {
+    struct stat shots {};
+    const bool found = realpath(options.player.shotsDir.c_str(), absolute) != nullptr &&
+                       stat(absolute, &shots) == 0;
+    if (!found || !S_ISDIR(shots.st_mode) || access(absolute, W_OK | X_OK) != 0) {
         std::fprintf(console.err, "vantor play: cannot save frames into '%s': %s\n",
-                     options.player.shotsDir.c_str(), std::strerror(errno));
+                     options.player.shotsDir.c_str(),
+                     found && !S_ISDIR(shots.st_mode) ? "it is not a folder"
+                                                      : std::strerror(errno));
         return 1;
     }
     options.player.shotsDir = absolute;

@@ -512,11 +512,15 @@ void Player::SaveFrame() {
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
     }
-    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height})) {
+    std::string problem;
+    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height}, &problem)) {
         std::fprintf(console.out, "vantor play: saved %s\n", path.c_str());
         std::fflush(console.out);
     } else {
-        std::fprintf(console.err, "vantor play: cannot write '%s'\n", path.c_str());
+        // A frame asked for and not saved is a failure the exit code shows.
+        std::fprintf(console.err, "vantor play: cannot write '%s': %s\n", path.c_str(),
+                     problem.c_str());
+        exitCode = 1;
     }
 }
 
