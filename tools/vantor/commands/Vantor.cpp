@@ -174,9 +174,11 @@ int RunVantor(int argc, char** argv, const Console& console) {
     WatchedOutput out(console.out);
     const Console watched{out.Stream(), console.err,
                           console.outTarget != nullptr ? console.outTarget : console.out};
-    // The TGA reader's messages would otherwise land in the middle of what a command
-    // prints on standard output.
-    TgaSetMessageStream(console.err);
+    // The TGA reader's own lines are the show's: each command says in its own words
+    // what it could not read, and the lines would otherwise land in the middle of
+    // what a command prints on standard output.
+    static std::FILE* const quiet = std::fopen("/dev/null", "w");
+    TgaSetMessageStream(quiet != nullptr ? quiet : console.err);
     int exitCode = Dispatch(argc, argv, watched);
     TgaSetMessageStream(nullptr);
     if (const int failure = out.Finish()) {

@@ -22,6 +22,7 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
 #include "vantor/cli/ShowTime.h"
+#include "vantor/image/PictureInput.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
         std::fprintf(console.err, "vantor play: %s\n", MissingDataMessage().c_str());
+    } else {
+        // Said once here, not at every build of the show.
+        for (const std::string& line : ShowPictureProblems()) {
+            std::fprintf(console.err, "vantor play: %s\n", line.c_str());
+        }
     }
     options.player.makePart = MakeShowPart;
     ChooseGlBackend(options.gl);
