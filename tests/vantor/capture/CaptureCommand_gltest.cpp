@@ -255,6 +255,31 @@ TEST(VantorCapture, AMissingPictureIsSaidOnceInTheToolsWords) {
     EXPECT_EQ(run.err.find("No se"), std::string::npos) << run.err;
 }
 
+// With no GL context to be had, capture says the cause EGL gave, not only that
+// the show could not run.
+TEST(VantorCapture, NoContextSaysTheCauseEglGave) {
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* gl;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json", "driver"},
+        {"MESA_GLES_VERSION_OVERRIDE", "1.0", "es2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        setenv(c.variable, c.value, 1);
+        const VantorRun run = RunVantorProgram({"capture", "--at", "1", "--jobs", "1", "--gl", c.gl,
+                                                "--frames", FreshFolder("no-context").string()});
+        unsetenv(c.variable);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_TRUE(std::regex_search(
+            run.err, std::regex("vantor capture: the show could not run offscreen \\(making the "
+                                "[a-zA-Z ]+: [^)]*EGL[^\n]*\\)\n")))
+            << run.err;
+    }
+}
+
 TEST(VantorCapture, TheSoundIsTheSongFromTheShowsStartOverTheSpan) {
     const fs::path dir = FreshFolder("sound");
     const fs::path wav = dir / "song.wav";
