@@ -93,16 +93,16 @@ TEST(CommandLine, WrongArgumentsSayWhy) {
 // character; short values and the words around them stay whole.
 TEST(CommandLine, LongValuesInMessagesAreCut) {
     const std::string longList(131072, '1');
-    const std::string accented = std::string(47, 'a') + "\xC3\xA9" + std::string(30, 'b');
+    const std::string accented = std::string(63, 'a') + "\xC3\xA9" + std::string(500, 'b');
     const struct {
         std::string problem;
         std::string printed;
     } cases[] = {
         {"--gl wants driver or es2, not 'ES2'", "--gl wants driver or es2, not 'ES2'"},
-        {"not '" + std::string(64, 'x') + "'", "not '" + std::string(64, 'x') + "'"},
+        {"not '" + std::string(512, 'x') + "'", "not '" + std::string(512, 'x') + "'"},
         {"--at wants times, not '" + longList + "'",
-         "--at wants times, not '" + std::string(48, '1') + "... (131072 bytes)'"},
-        {"'" + accented + "' and 'b'", "'" + std::string(47, 'a') + "... (79 bytes)' and 'b'"},
+         "--at wants times, not '" + std::string(64, '1') + "... (131072 bytes)'"},
+        {"'" + accented + "' and 'b'", "'" + std::string(63, 'a') + "... (565 bytes)' and 'b'"},
         {"an unclosed 'quote", "an unclosed 'quote"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
+#include "vantor/cli/ProcFigure.h"
 #include "vantor/show/ShowPlayer.h"
 
 namespace {
@@ -398,16 +398,9 @@ TEST_F(PlayerTest, PausingStopsTheShowTimeAndTheMusic) {
     EXPECT_FALSE(SoundIsHeld());
 }
 
-// The process's resident set in KiB (VmRSS of /proc/self/status).
+// The process's resident set in KiB.
 long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
+    return long(ProcFigureBytes("/proc/self/status", "VmRSS") / 1024);
 }
 
 // Every rebuild (R) takes the whole show down and makes it again, frames run on

@@ -126,8 +126,9 @@ void PrintUsageLine(const CommandSpec& spec, std::FILE* out) {
 }
 
 std::string CutLongValues(const std::string& problem) {
-    constexpr std::size_t kLongest = 64; // a value echoed whole up to this many bytes
-    constexpr std::size_t kKept = 48;
+    // A value echoed whole up to this many bytes: a long path still reads whole.
+    constexpr std::size_t kLongest = 512;
+    constexpr std::size_t kKept = 64;
     std::string cut;
     std::size_t at = 0;
     while (at < problem.size()) {
