@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gl/Gl.h"
+#include "parts/ShowParts.h"
 #include "pictures_io/PictureFiles.h"
 #include "support/Png.h"
 
@@ -236,6 +238,35 @@ TEST(FrameDriver, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
     const std::vector<u32> unrasterised = FrameAfter(30, [](int i) { return i != 30; });
     ASSERT_EQ(unrasterised.size(), drawn.size());
     EXPECT_NE(unrasterised[240 * 640 + 30] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The show's pixels of one frame, every frame before it kept (run unseen).
+std::vector<u32> ReachedFrame(long fps, int index) {
+    FrameDriverSettings settings;
+    settings.ticksPerSecond = fps;
+    settings.makePart = MakeShowPart;
+    settings.readFrame = [index](int k) { return k == index; };
+    settings.rasterise = settings.readFrame;
+    std::vector<u32> pixels;
+    DriveShow(settings, [&](const DrivenFrame& frame) {
+        if (frame.pixels != nullptr) {
+            pixels = *frame.pixels;
+        }
+        return frame.index < index;
+    });
+    return pixels;
+}
+
+// At every whole rate 99.0 s is a frame (99 x fps) that no slot draws: reached
+// alone it shows the frame before it, as a show that draws every frame does.
+TEST(FrameDriver, TheFrameInNoSlotShowsTheFrameBeforeAtEveryRate) {
+    for (long fps : {1L, 24L, 144L, 1000L}) {
+        SCOPED_TRACE("fps " + std::to_string(fps));
+        const int inNoSlot = int(99 * fps);
+        const std::vector<u32> before = ReachedFrame(fps, inNoSlot - 1);
+        ASSERT_EQ(before.size(), 640u * 480u);
+        EXPECT_TRUE(ReachedFrame(fps, inNoSlot) == before);
+    }
 }
 
 } // namespace
