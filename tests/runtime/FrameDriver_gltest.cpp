@@ -209,10 +209,12 @@ DemoPart* MakeCountingPart(int) {
     return new CountingPart;
 }
 
-std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise) {
+// The pixels of frame index, the frames rasterise names drawn (all when empty).
+std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise, long fps = 10,
+                            PartMaker makePart = MakeCountingPart) {
     FrameDriverSettings settings;
-    settings.ticksPerSecond = 10;
-    settings.makePart = MakeCountingPart;
+    settings.ticksPerSecond = fps;
+    settings.makePart = makePart;
     settings.readFrame = [index](int i) { return i == index; };
     settings.rasterise = rasterise;
     std::vector<u32> pixels;
@@ -242,19 +244,8 @@ TEST(FrameDriver, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
 
 // The show's pixels of one frame, every frame before it kept (run unseen).
 std::vector<u32> ReachedFrame(long fps, int index) {
-    FrameDriverSettings settings;
-    settings.ticksPerSecond = fps;
-    settings.makePart = MakeShowPart;
-    settings.readFrame = [index](int k) { return k == index; };
-    settings.rasterise = settings.readFrame;
-    std::vector<u32> pixels;
-    DriveShow(settings, [&](const DrivenFrame& frame) {
-        if (frame.pixels != nullptr) {
-            pixels = *frame.pixels;
-        }
-        return frame.index < index;
-    });
-    return pixels;
+    return FrameAfter(
+        index, [index](int k) { return k == index; }, fps, MakeShowPart);
 }
 
 // At every whole rate 99.0 s is a frame (99 x fps) that no slot draws: reached
