@@ -9,7 +9,7 @@
 #
 # Each run must end within its time with the documented exit code; print exactly
 # what the readers say of the damaged file (the TGA reader's words, which the show
-# prints on standard output, as `vantor image dump` prints them; the scene reader's
+# prints on standard output, as tests/e2e/tga_words.cpp prints them; the scene reader's
 # as `vantor scene dump` does; once for each time the show loads the file) and
 # nothing else; and
 # leave the desktop in its own mode. The runs that end by themselves share a
@@ -72,9 +72,8 @@ expect() {
             ;;
         *.it) ;; # a song that cannot be played is not reported
         *)
-            # The reader's own words come before the tool's line of its own.
-            (cd "$dir" && timeout 10 "$vantor" image dump "data/$file" 2>&1 >/dev/null || true) |
-                grep -v '^vantor image dump: ' >>"$dir/expected.out" || true
+            (cd "$dir" && timeout 10 "$BUILD_DIR/e2e-tools/tga_words" "data/$file") \
+                >>"$dir/expected.out" || true
             ;;
         esac
     done

@@ -235,6 +235,51 @@ TEST(VantorCapture, TheFrameInNoSlotRepeatsTheFrameBeforeHoweverItIsReached) {
     }
 }
 
+// A picture of the show that cannot be read is said once, in the tool's words,
+// whatever the number of jobs and however often each show loads it; the show's
+// reader lines are not the tool's to print.
+TEST(VantorCapture, AMissingPictureIsSaidOnceInTheToolsWords) {
+    const fs::path home = fs::current_path();
+    const fs::path show = FreshFolder("no-font");
+    fs::copy(home / "data", show / "data", fs::copy_options::recursive);
+    fs::remove(show / "data/Font.fnt");
+    fs::current_path(show);
+    const VantorRun run = RunVantorProgram(
+        {"capture", "--at", "1,5", "--jobs", "2", "--frames", (show / "frames").string()});
+    fs::current_path(home);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const std::string said = "vantor capture: cannot read 'data/Font.fnt' as TGA: No such file or "
+                             "directory; the show goes on without it\n";
+    EXPECT_EQ(run.err.find(said), 0u) << run.err;
+    EXPECT_EQ(run.err.find(said, 1), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("No se"), std::string::npos) << run.err;
+}
+
+// With no GL context to be had, capture says the cause EGL gave, not only that
+// the show could not run.
+TEST(VantorCapture, NoContextSaysTheCauseEglGave) {
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* gl;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json", "driver"},
+        {"MESA_GLES_VERSION_OVERRIDE", "1.0", "es2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        setenv(c.variable, c.value, 1);
+        const VantorRun run = RunVantorProgram({"capture", "--at", "1", "--jobs", "1", "--gl", c.gl,
+                                                "--frames", FreshFolder("no-context").string()});
+        unsetenv(c.variable);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_TRUE(std::regex_search(
+            run.err, std::regex("vantor capture: the show could not run offscreen \\(making the "
+                                "[a-zA-Z ]+: [^)]*EGL[^\n]*\\)\n")))
+            << run.err;
+    }
+}
+
 TEST(VantorCapture, TheSoundIsTheSongFromTheShowsStartOverTheSpan) {
     const fs::path dir = FreshFolder("sound");
     const fs::path wav = dir / "song.wav";

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
+#include "vantor/cli/ProcFigure.h"
 #include "vantor/show/ShowPlayer.h"
 
 namespace {
@@ -275,6 +275,45 @@ TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
     }
 }
 
+// The show's last frame (the first past 161 s) is there to be sought, as capture
+// gives it, and paused there the player holds it until it goes on.
+TEST_F(PlayerTest, TheLastFrameCanBeSoughtAndIsCapturesLastFrame) {
+    const fs::path dir = FreshFolder("capture_last");
+    const VantorRun run =
+        RunVantorProgram({"capture", "--at", "161.0166", "--frames", dir.string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const Picture captured = Read(dir / "frame_009661.png");
+    PlayerSettings settings;
+    settings.fps = 60;
+    settings.seek = {1610166, 10000};
+    const Picture played = PlayAndSave(settings, {{1, 9661, Then({})}}, "last");
+    EXPECT_EQ(played.width, 640);
+    EXPECT_EQ(DifferentPixels(played, captured), 0);
+}
+
+// A frame S could not save is said with the system's reason, and the player's
+// exit code shows it at the end.
+TEST_F(PlayerTest, AFrameThatCannotBeSavedFailsThePlayer) {
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {1, 1};
+    settings.paused = true;
+    settings.shotsDir = "/proc"; // a folder nothing can be written into
+    settings.makePart = MakeShowPart;
+    bool pressed = false;
+    testing::internal::CaptureStderr();
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (!pressed && !state.seeking && state.framesShown > 0) {
+            PressKeys(state, {kSaveAndQuit[0], kSaveAndQuit[1]});
+            pressed = true;
+        }
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(err.rfind("vantor play: cannot write '/proc/frame_at_1.000.png': ", 0), 0u) << err;
+    EXPECT_GT(err.find('\n'), err.rfind(": ") + 3) << err; // a reason follows
+}
+
 // With no audio device the player says so once, not again at every show it builds
 // anew (R, a jump back).
 TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {
@@ -402,16 +441,9 @@ TEST_F(PlayerTest, PausingStopsTheShowTimeAndTheMusic) {
     EXPECT_FALSE(SoundIsHeld());
 }
 
-// The process's resident set in KiB (VmRSS of /proc/self/status).
+// The process's resident set in KiB.
 long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
+    return long(ProcFigureBytes("/proc/self/status", "VmRSS") / 1024);
 }
 
 // Every rebuild (R) takes the whole show down and makes it again, frames run on

@@ -397,7 +397,9 @@ void Player::OnKey(u32 key, bool repeat) {
 // drawn each take their step: the frames passed over run unseen, as in a seek, so
 // that what the parts count per frame stays as in the show.
 void Player::StepForward() {
-    if (seeking) {
+    if (!seeking && demo->IsDone()) {
+        EndOfShow();
+    } else if (seeking) {
         target += kTicksPerFrame;
         titleDirty = true;
     } else if (frameWanted) {
@@ -507,6 +509,10 @@ void Player::SetPaused(bool on) {
 
 // The show goes on from the frame on screen, and the song from its time.
 void Player::Resume() {
+    if (demo->IsDone()) {
+        EndOfShow();
+        return;
+    }
     baseTicks = settings.fps > 0 || shown < 0 ? next : shown;
     baseReal = Clock::now();
     SoundSeek(ShowTime(baseTicks));
@@ -639,7 +645,8 @@ void Player::ShowFrame(i64 ticks) {
         saveWanted = false;
         SaveFrame();
     }
-    if (demo->IsDone()) {
+    // Paused on the last frame, the show holds it; it ends once it goes on.
+    if (demo->IsDone() && !paused) {
         EndOfShow();
     }
 }
@@ -659,11 +666,15 @@ void Player::SaveFrame() {
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
     }
-    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height})) {
+    std::string problem;
+    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height}, &problem)) {
         std::fprintf(console.out, "vantor play: saved %s\n", path.c_str());
         std::fflush(console.out);
     } else {
-        std::fprintf(console.err, "vantor play: cannot write '%s'\n", path.c_str());
+        // A frame asked for and not saved is a failure the exit code shows.
+        std::fprintf(console.err, "vantor play: cannot write '%s': %s\n", path.c_str(),
+                     problem.c_str());
+        exitCode = 1;
     }
 }
 
