@@ -38,15 +38,12 @@ play_and_save() {
 
 # same_as_capture SCALE: the saved frame against capture's frame of its moment.
 same_as_capture() {
-    local seconds frame at
+    local seconds frame
     seconds=$(basename "$SAVED" .png)
     seconds=${seconds#frame_at_}
     frame=$(awk -v t="$seconds" 'BEGIN { printf "%d", t * 60 + 0.5 }')
-    # Just after the frame's own time and before the next: capture takes the first
-    # frame at or after it.
-    at=$(awk -v k="$frame" 'BEGIN { printf "%d.%06d", int(k / 60), int((k % 60) * 1000000 / 60) }')
-    (cd "$BUILD_DIR" && ./vantor capture --at "$at" --scale "$1" --frames "$work/capture_$1") \
-        >/dev/null || fail "capture --at $at failed"
+    (cd "$BUILD_DIR" && ./vantor capture --at "$seconds" --scale "$1" \
+        --frames "$work/capture_$1") >/dev/null || fail "capture --at $seconds failed"
     local captured
     captured=$(printf '%s/capture_%s/frame_%06d.png' "$work" "$1" "$frame")
     cmp -s "$SAVED" "$captured" ||

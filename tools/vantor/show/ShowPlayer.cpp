@@ -40,6 +40,26 @@ constexpr auto kFallenBehind = std::chrono::milliseconds(250);
 
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
 
+// Seconds as a clock shows them, cut to places decimals rather than rounded, with
+// room for the float just under a value (70.1f is 70.0999985). In hundredths a
+// single step at 60 fps shows; in thousandths a frame's time names that frame:
+// the first frame at or after it, as capture's --at takes a time, is the frame
+// itself, where a time rounded up would be the next one's.
+std::string CutSeconds(double seconds, int places) {
+    long scale = 1;
+    for (int place = 0; place < places; ++place) {
+        scale *= 10;
+    }
+    const long units = static_cast<long>(std::floor(seconds * static_cast<double>(scale) + 1e-2));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%0*ld", units / scale, places, units % scale);
+    return text;
+}
+
+std::string Hundredths(double seconds) {
+    return CutSeconds(seconds, 2);
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -546,8 +566,7 @@ void Player::EndOfShow() {
 }
 
 void Player::SaveFrame() {
-    char name[64];
-    std::snprintf(name, sizeof name, "frame_at_%.3f", ShowTime(shown));
+    const std::string name = "frame_at_" + ShotTime(ShowTime(shown));
     std::string path = settings.shotsDir + "/" + name + ".png";
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
@@ -617,19 +636,6 @@ int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
     return player.Run();
 }
 
-namespace {
-
-// Hundredths as a clock shows them, cut rather than rounded, with room for the float
-// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
-std::string Hundredths(double seconds) {
-    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
-    return text;
-}
-
-} // namespace
-
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
     std::string part = "between parts";
     for (const TimelineSlot& slot : kTimeline) {
@@ -645,6 +651,10 @@ std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
         title += "  " + (fps >= 0 ? std::to_string(fps) : std::string("...")) + " fps";
     }
     return title;
+}
+
+std::string ShotTime(double showTime) {
+    return CutSeconds(showTime, 3);
 }
 
 std::string SeekingTitle(double target, int percent, double secondsLeft) {
