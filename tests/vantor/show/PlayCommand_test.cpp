@@ -78,12 +78,13 @@ TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
 }
 
 // The time in a saved frame's name takes capture back to that frame, for every
-// frame of the show; rounded, a third of them named the next frame.
+// frame of the show at the player's frame rates; rounded, a third of the frames at
+// 60 a second named the next frame.
 TEST(ShotTime, NamesTheFrameCaptureTakesAtIt) {
-    for (long fps : {60L, 30L, 7L}) {
+    for (long fps : {60L, 30L, 7L, 999L, 1000L}) {
         const int last = LastShowFrame(fps);
         for (int frame = 0; frame <= last; ++frame) {
-            const std::string at = ShotTime(FrameShowTime(frame, fps));
+            const std::string at = ShotTime(frame, fps);
             Decimal time;
             ASSERT_TRUE(ParseDecimal(at, time)) << at;
             CaptureSchedule schedule(fps);
@@ -91,9 +92,9 @@ TEST(ShotTime, NamesTheFrameCaptureTakesAtIt) {
             ASSERT_EQ(schedule.LastSavedFrame(), frame) << at << " at " << fps << " fps";
         }
     }
-    EXPECT_EQ(ShotTime(70.0f), "70.000");
-    EXPECT_EQ(ShotTime(70.1f), "70.100"); // 70.0999985
-    EXPECT_EQ(ShotTime(1.0f / 60.0f), "0.016");
+    EXPECT_EQ(ShotTime(4200, 60), "70.000");
+    EXPECT_EQ(ShotTime(4206, 60), "70.100");
+    EXPECT_EQ(ShotTime(1, 60), "0.016");
 }
 
 } // namespace

@@ -40,24 +40,13 @@ constexpr auto kFallenBehind = std::chrono::milliseconds(250);
 
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
 
-// Seconds as a clock shows them, cut to places decimals rather than rounded, with
-// room for the float just under a value (70.1f is 70.0999985). In hundredths a
-// single step at 60 fps shows; in thousandths a frame's time names that frame:
-// the first frame at or after it, as capture's --at takes a time, is the frame
-// itself, where a time rounded up would be the next one's.
-std::string CutSeconds(double seconds, int places) {
-    long scale = 1;
-    for (int place = 0; place < places; ++place) {
-        scale *= 10;
-    }
-    const long units = static_cast<long>(std::floor(seconds * static_cast<double>(scale) + 1e-2));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld.%0*ld", units / scale, places, units % scale);
-    return text;
-}
-
+// Hundredths as a clock shows them, cut rather than rounded, with room for the float
+// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
 std::string Hundredths(double seconds) {
-    return CutSeconds(seconds, 2);
+    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+    return text;
 }
 
 bool FileExists(const std::string& path) {
@@ -566,7 +555,7 @@ void Player::EndOfShow() {
 }
 
 void Player::SaveFrame() {
-    const std::string name = "frame_at_" + ShotTime(ShowTime(shown));
+    const std::string name = "frame_at_" + ShotTime(shown / kTicksPerFrame, rate);
     std::string path = settings.shotsDir + "/" + name + ".png";
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
@@ -653,8 +642,14 @@ std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
     return title;
 }
 
-std::string ShotTime(double showTime) {
-    return CutSeconds(showTime, 3);
+std::string ShotTime(i64 frame, long fps) {
+    // Cut, in whole numbers: at most 1000 frames a second, the time lies after the
+    // frame before.
+    const i64 thousandths = frame * 1000 / fps;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(thousandths / 1000),
+                  static_cast<long long>(thousandths % 1000));
+    return text;
 }
 
 std::string SeekingTitle(double target, int percent, double secondsLeft) {
