@@ -490,7 +490,7 @@ void Player::PlayOn() {
             baseTicks = next;
             baseReal = now;
         }
-        ShowFrame(next);
+        GoToFrame(next);
         return;
     }
     const i64 due = DueFrame();
