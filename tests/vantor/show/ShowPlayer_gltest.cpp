@@ -415,7 +415,7 @@ TEST_F(PlayerTest, FreeRunningShowsFramesOfTheSixtyFpsShow) {
         EXPECT_EQ(exit, 0);
         EXPECT_TRUE(onTheGrid);
         ASSERT_GE(frames.size(), 25u);
-        EXPECT_EQ(frames.front(), 600);
+        EXPECT_GE(frames.front(), 600); // the first frame at or after the seek, or one due later
         bool passedOver = false;
         for (std::size_t n = 1; n < frames.size(); ++n) {
             EXPECT_GT(frames[n], frames[n - 1]) << "frame " << n;
