@@ -17,10 +17,6 @@ EM_JS(double, JsSongPosition, (), {
 EM_JS(void, JsStartSong, (double offset), {
     if (Module.page && Module.page.startSong) Module.page.startSong(offset);
 });
-// Stops the song; the clock says where it starts again.
-EM_JS(void, JsHoldSong, (), {
-    if (Module.page && Module.page.stopSong) Module.page.stopSong();
-});
 // clang-format on
 
 namespace platform {
@@ -37,9 +33,6 @@ struct Clock {
     bool songAsked = false;
     bool songStarted = false;
     i64 songTicks = 0;
-    // The performance counter: set by the host, last read by the show.
-    i64 showCounter = 0;
-    i64 showReading = 0;
 };
 
 Clock clock;
@@ -52,7 +45,7 @@ i64 SecondsAsTicks(double seconds) {
     return static_cast<i64>(std::llround(seconds * static_cast<double>(kWebTicksPerSecond)));
 }
 
-i64 ReadHostClock() {
+i64 Read() {
     if (!clock.runs) {
         return clock.value;
     }
@@ -78,12 +71,6 @@ i64 ReadHostClock() {
 void StepClockTo(i64 ticks) {
     clock.runs = false;
     clock.value = ticks;
-    // A song playing stops with the clock and starts again where the clock next
-    // runs from.
-    if (clock.songStarted) {
-        clock.songStarted = false;
-        JsHoldSong();
-    }
 }
 
 void RunClock() {
@@ -101,20 +88,12 @@ bool ClockRuns() {
     return clock.runs;
 }
 
-i64 ReadClock() {
-    return ReadHostClock();
-}
-
-void SetShowCounter(i64 ticks) {
-    clock.showCounter = ticks;
-}
-
 i64 LastClockReading() {
-    return clock.showReading;
+    return clock.value;
 }
 
 void SongAsked() {
-    clock.songTicks = ReadHostClock();
+    clock.songTicks = Read();
     clock.songAsked = true;
     clock.songStarted = false;
     if (clock.runs) {
@@ -124,19 +103,13 @@ void SongAsked() {
 }
 
 void SongStopped() {
-    ReadHostClock();
+    Read();
     clock.songAsked = false;
     clock.songStarted = false;
 }
 
-// The page moves the show's counter itself, a frame at a time, so the frame
-// grid of the desktop loop is never on here.
-void UseFrameGrid(i64) {}
-void SetGridFrame(i64) {}
-void StopFrameGrid() {}
-
 bool QueryClock(i64* value) {
-    *value = ReadHostClock();
+    *value = Read();
     return true;
 }
 
@@ -145,20 +118,14 @@ bool QueryClockFrequency(i64* frequency) {
     return true;
 }
 
-// What a seek sets the counter to is what the page sets it to.
-void SetVirtualCounter(i64 value) {
-    SetShowCounter(value);
+// A clock that stands moves only when the host steps it.
+bool ClockIsVirtual() {
+    return !clock.runs;
 }
 
-bool QueryPerformanceCounter(i64* value) {
-    clock.showReading = clock.showCounter;
-    *value = clock.showCounter;
-    return true;
-}
-
-bool QueryPerformanceFrequency(i64* frequency) {
-    *frequency = kWebTicksPerSecond;
-    return true;
+i64 RealNanosecondsUntil(i64 ticks) {
+    const i64 now = clock.runs ? Read() : ticks;
+    return now < ticks ? (ticks - now) * 1000000000 / kWebTicksPerSecond : 0;
 }
 
 } // namespace platform

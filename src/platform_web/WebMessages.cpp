@@ -58,10 +58,6 @@ bool listening = false;
 
 } // namespace
 
-void PostWindowMessage(Window* window, u32 message, WParam wParam, i64 lParam) {
-    Post(window, message, wParam, lParam);
-}
-
 void ListenToKeys(bool listen) {
     if (listen == listening) {
         return;
@@ -92,7 +88,7 @@ bool MessageWaiting() {
     return !queue.empty() || quitPosted;
 }
 
-// A page cannot sleep: its loop is the browser's animation frame.
+// A page cannot block its thread: the browser's next animation frame is its wait.
 bool WaitMessage(i64) {
     return MessageWaiting();
 }

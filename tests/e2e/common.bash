@@ -141,15 +141,13 @@ save_with_s() {
 # draws at its moment, byte for byte (capture writes into FOLDER); sets FRAME and
 # SECONDS_SAVED to the frame's number and time.
 same_as_capture() {
-    local at
     SECONDS_SAVED=$(basename "$SAVED" .png)
     SECONDS_SAVED=${SECONDS_SAVED#frame_at_}
     FRAME=$(awk -v t="$SECONDS_SAVED" 'BEGIN { printf "%d", t * 60 + 0.5 }')
-    # Just after the frame's own time and before the next: capture takes the first
-    # frame at or after it.
-    at=$(awk -v k="$FRAME" 'BEGIN { printf "%d.%06d", int(k / 60), int((k % 60) * 1000000 / 60) }')
-    (cd "$BUILD_DIR" && ./vantor capture --at "$at" --scale "$1" --frames "$2") \
-        >/dev/null || fail "capture --at $at failed"
+    # The name's time is cut to thousandths: capture takes the first frame at or
+    # after it, which is the frame saved.
+    (cd "$BUILD_DIR" && ./vantor capture --at "$SECONDS_SAVED" --scale "$1" --frames "$2") \
+        >/dev/null || fail "capture --at $SECONDS_SAVED failed"
     local captured
     captured=$(printf '%s/frame_%06d.png' "$2" "$FRAME")
     cmp -s "$SAVED" "$captured" ||

@@ -45,6 +45,15 @@ constexpr auto kBarLingers = std::chrono::seconds(2); // after the pointer last 
 
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
 
+// Hundredths as a clock shows them, cut rather than rounded, with room for the float
+// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
+std::string Hundredths(double seconds) {
+    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+    return text;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -590,7 +599,7 @@ void Player::PlayOn() {
             baseTicks = next;
             baseReal = now;
         }
-        ShowFrame(next);
+        GoToFrame(next);
         return;
     }
     const i64 due = DueFrame();
@@ -660,8 +669,7 @@ void Player::EndOfShow() {
 }
 
 void Player::SaveFrame() {
-    char name[64];
-    std::snprintf(name, sizeof name, "frame_at_%.3f", ShowTime(shown));
+    const std::string name = "frame_at_" + ShotTime(shown / kTicksPerFrame, rate);
     std::string path = settings.shotsDir + "/" + name + ".png";
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
@@ -735,19 +743,6 @@ int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
     return player.Run();
 }
 
-namespace {
-
-// Hundredths as a clock shows them, cut rather than rounded, with room for the float
-// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
-std::string Hundredths(double seconds) {
-    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
-    return text;
-}
-
-} // namespace
-
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
     std::string part = "between parts";
     for (const TimelineSlot& slot : kTimeline) {
@@ -763,6 +758,16 @@ std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
         title += "  " + (fps >= 0 ? std::to_string(fps) : std::string("...")) + " fps";
     }
     return title;
+}
+
+std::string ShotTime(i64 frame, long fps) {
+    // Cut, in whole numbers: at most 1000 frames a second, the time lies after the
+    // frame before.
+    const i64 thousandths = frame * 1000 / fps;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(thousandths / 1000),
+                  static_cast<long long>(thousandths % 1000));
+    return text;
 }
 
 std::string SeekingTitle(double target, int percent, double secondsLeft) {

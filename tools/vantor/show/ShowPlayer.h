@@ -54,6 +54,11 @@ int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
 // "  paused" and the frame-rate readout "  59 fps" when they apply (fps below 0:
 // not measured yet, "  ... fps").
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps);
+// The time in the name of a frame S saves (frame_at_T.png): the show time of frame
+// number frame at fps frames a second, cut to thousandths, so that `vantor capture
+// --at T` at the same frame rate takes that very frame (rounded, a time could name
+// the next one).
+std::string ShotTime(i64 frame, long fps);
 // While the frames before a moment run: "vantor play  seeking 150.00 s  43%  12 s left"
 // (secondsLeft below 0: not known yet, left out).
 std::string SeekingTitle(double target, int percent, double secondsLeft = -1);
