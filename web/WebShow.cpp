@@ -14,7 +14,6 @@
 #include "WebMoment.h"
 #include "base/OutOfMemory.h"
 #include "gl/Gl.h"
-#include "gl/StateKeeper.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/WebClock.h"
@@ -22,16 +21,17 @@
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
-#include "runtime/Rasterising.h"
 #include "runtime/Show.h"
 
 namespace {
 
 Demo* demo = nullptr;
-// The frame on screen, -1 before the first.
-i64 frameShown = -1;
+
+// The last frame of a show that has ended, for the page's readings after it.
+i64 frameEnded = -1;
 
 void EndShow() {
+    frameEnded = demo->FrameOnScreen();
     const int exitCode = demo->Finish();
     demo->Shutdown();
     delete demo;
@@ -39,54 +39,29 @@ void EndShow() {
     platform::PageShowEnded(exitCode);
 }
 
-i64 TicksOfFrame(i64 frame) {
-    return frame * platform::kWebTicksPerFrame;
-}
-
-// One turn of the show's loop with its counter at frame's show time, drawn or
-// only run on the state keeper. False when the show ended on it.
-bool StepFrame(i64 frame, bool draw) {
-    platform::SetShowCounter(TicksOfFrame(frame));
-    PrepareRasterising(demo->GetWindow()->GetHandle(), draw);
+// One pass of the show's loop; the page hears of a frame drawn on it. False when
+// the show ended on it.
+bool StepShow() {
+    const i64 before = demo->FrameOnScreen();
     if (!demo->Step()) {
-        gl::StopKeeping();
         return false;
+    }
+    if (demo->FrameOnScreen() != before) {
+        platform::PageFrameDrawn();
     }
     return true;
 }
 
-// The frames after the one on screen up to frame - 1 run on the state keeper, so
-// every per-frame counter, random draw and piece of lasting GL state is as in the
-// show but nothing is drawn; then frame is drawn. False when the show ended on
-// the way.
-bool ReachFrame(i64 frame) {
-    for (i64 index = frameShown + 1; index < frame; ++index) {
-        if (!StepFrame(index, false)) {
-            return false;
-        }
-    }
-    frameShown = frame;
-    if (!StepFrame(frame, true)) {
-        return false;
-    }
-    platform::PageFrameDrawn();
-    return true;
-}
-
-// Each animation frame shows the frame of the 60 fps show that is due by the
-// clock: the latest one whose show time the clock has reached. A display faster
-// than 60 gets nothing new between them; a slower one gets the due frame with the
-// ones it passed over run kept, so that every motion counted per frame keeps time
-// with the music however the browser paces its frames.
+// The show's loop on the frame grid, one pass at each animation frame: the frame
+// of the 60 fps show that is due by the clock, nothing new when it is on screen
+// already (a display faster than 60), the ones passed over run kept before it (a
+// slower one), so every motion counted per frame keeps time with the music
+// however the browser paces its frames.
 EM_BOOL OnAnimationFrame(double, void*) {
     if (demo == nullptr) {
         return EM_FALSE;
     }
-    const i64 due = platform::ReadClock() / platform::kWebTicksPerFrame;
-    if (due <= frameShown) {
-        return EM_TRUE;
-    }
-    if (!ReachFrame(due)) {
+    if (!StepShow()) {
         EndShow();
         return EM_FALSE;
     }
@@ -104,12 +79,12 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     if (demo != nullptr) {
         return 0;
     }
+    frameEnded = -1;
     platform::ClearMessageQueue();
     platform::StepClockTo(0);
-    platform::SetShowCounter(0);
-    frameShown = -1;
     ChooseGlBackend(GlBackend::Es2);
-    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart,
+                    Pacing::FrameGrid);
     if (!demo->HasWindow()) {
         delete demo;
         demo = nullptr;
@@ -122,12 +97,16 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         return 0;
     }
     if (moment != 0) {
+        // The clock stands at the moment's frame: the passes to it run the frames
+        // before it kept and draw it.
         const i64 frame = FirstFrameAtOrAfter(at);
-        if (!ReachFrame(frame)) {
-            EndShow();
-            return 1;
+        platform::StepClockTo(frame * platform::kWebTicksPerFrame);
+        while (demo->FrameOnScreen() < frame) {
+            if (!StepShow()) {
+                EndShow();
+                return 1;
+            }
         }
-        platform::StepClockTo(TicksOfFrame(frame));
         platform::PageMomentReady();
         if (playOn == 0) {
             return 1;
@@ -138,10 +117,10 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     return 1;
 }
 
-// The show time of the last frame the show read its clock for, in seconds.
+// The show time of the frame on screen, in seconds (0 before the first).
 EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
-    return static_cast<double>(platform::LastClockReading()) /
-           static_cast<double>(platform::kWebTicksPerSecond);
+    const i64 frame = demo != nullptr ? demo->FrameOnScreen() : frameEnded;
+    return frame > 0 ? static_cast<double>(frame) / static_cast<double>(Demo::kGridRate) : 0.0;
 }
 
 // The page gives the show's canvas new pixels.
@@ -151,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE void brevanti_resize(int width, int height) {
 
 // The frame on screen, -1 before the first: frame k has show time k / 60.
 EMSCRIPTEN_KEEPALIVE double brevanti_frame() {
-    return static_cast<double>(frameShown);
+    return static_cast<double>(demo != nullptr ? demo->FrameOnScreen() : frameEnded);
 }
 
 EMSCRIPTEN_KEEPALIVE int brevanti_is_playing() {

@@ -21,22 +21,35 @@ double warpSlow = 1.0;
 bool warpStarted = false;
 i64 warpOrigin = 0;
 
+bool gridOn = false;
+i64 gridRate = 0;
+i64 gridFrame = 0;
+
 i64 RealNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<i64>(now.tv_sec) * kRealFrequency + now.tv_nsec;
 }
 
-i64 WarpedNow() {
+// Real seconds since the warped clock's first reading.
+double WarpElapsed() {
     const i64 real = RealNow();
     if (!warpStarted) {
         warpStarted = true;
         warpOrigin = real;
     }
-    const double elapsed = static_cast<double>(real - warpOrigin) / kRealFrequency;
-    const double fastSpan = warpBreak / warpFast; // real seconds until the break
-    const double counted =
-        elapsed <= fastSpan ? elapsed * warpFast : warpBreak + (elapsed - fastSpan) * warpSlow;
+    return static_cast<double>(real - warpOrigin) / kRealFrequency;
+}
+
+double WarpFastSpan() {
+    return warpBreak / warpFast; // real seconds until the break
+}
+
+i64 WarpedNow() {
+    const double elapsed = WarpElapsed();
+    const double counted = elapsed <= WarpFastSpan()
+                               ? elapsed * warpFast
+                               : warpBreak + (elapsed - WarpFastSpan()) * warpSlow;
     return SecondsToTicks(counted);
 }
 
@@ -64,6 +77,22 @@ bool WarpBreakAllowed(double breakSeconds) {
 }
 
 bool QueryPerformanceCounter(i64* value) {
+    if (gridOn) {
+        *value = gridFrame;
+        return gridRate != 0;
+    }
+    return QueryClock(value);
+}
+
+bool QueryPerformanceFrequency(i64* frequency) {
+    if (gridOn) {
+        *frequency = gridRate;
+        return gridRate != 0;
+    }
+    return QueryClockFrequency(frequency);
+}
+
+bool QueryClock(i64* value) {
     switch (source) {
     case Source::Virtual:
         *value = virtualValue;
@@ -78,9 +107,33 @@ bool QueryPerformanceCounter(i64* value) {
     return true;
 }
 
-bool QueryPerformanceFrequency(i64* frequency) {
+bool QueryClockFrequency(i64* frequency) {
     *frequency = source == Source::Virtual ? virtualFrequency : kRealFrequency;
     return *frequency != 0;
+}
+
+bool ClockIsVirtual() {
+    return source == Source::Virtual;
+}
+
+i64 RealNanosecondsUntil(i64 ticks) {
+    if (source == Source::Virtual) {
+        return 0;
+    }
+    i64 now = 0;
+    QueryClock(&now);
+    if (now >= ticks) {
+        return 0;
+    }
+    const i64 left = ticks - now;
+    if (source == Source::Real) {
+        return left;
+    }
+    // Before the break the clock may change pace on the way: the faster of the two
+    // never overshoots.
+    const double rate =
+        WarpElapsed() <= WarpFastSpan() ? (warpFast > warpSlow ? warpFast : warpSlow) : warpSlow;
+    return static_cast<i64>(static_cast<double>(left) / rate);
 }
 
 void UseVirtualCounter(i64 frequency) {
@@ -112,6 +165,20 @@ bool UseWarpedCounter(double breakSeconds, double fastRate, double slowRate) {
 
 void UseRealCounter() {
     source = Source::Real;
+}
+
+void UseFrameGrid(i64 framesPerSecond) {
+    gridOn = true;
+    gridRate = framesPerSecond;
+    gridFrame = 0;
+}
+
+void SetGridFrame(i64 frame) {
+    gridFrame = frame;
+}
+
+void StopFrameGrid() {
+    gridOn = false;
 }
 
 } // namespace platform

@@ -33,12 +33,14 @@ struct Clock {
     bool songAsked = false;
     bool songStarted = false;
     i64 songTicks = 0;
-    // The performance counter: set by the host, last read by the show.
-    i64 showCounter = 0;
-    i64 showReading = 0;
 };
 
 Clock clock;
+
+// The show's frame grid, as on the desktop: the counter stands at a frame.
+bool gridOn = false;
+i64 gridRate = 0;
+i64 gridFrame = 0;
 
 double PageSeconds() {
     return emscripten_get_now() / 1000.0;
@@ -48,7 +50,7 @@ i64 SecondsAsTicks(double seconds) {
     return static_cast<i64>(std::llround(seconds * static_cast<double>(kWebTicksPerSecond)));
 }
 
-i64 ReadHostClock() {
+i64 Read() {
     if (!clock.runs) {
         return clock.value;
     }
@@ -91,20 +93,8 @@ bool ClockRuns() {
     return clock.runs;
 }
 
-i64 ReadClock() {
-    return ReadHostClock();
-}
-
-void SetShowCounter(i64 ticks) {
-    clock.showCounter = ticks;
-}
-
-i64 LastClockReading() {
-    return clock.showReading;
-}
-
 void SongAsked() {
-    clock.songTicks = ReadHostClock();
+    clock.songTicks = Read();
     clock.songAsked = true;
     clock.songStarted = false;
     if (clock.runs) {
@@ -114,20 +104,59 @@ void SongAsked() {
 }
 
 void SongStopped() {
-    ReadHostClock();
+    Read();
     clock.songAsked = false;
     clock.songStarted = false;
 }
 
 bool QueryPerformanceCounter(i64* value) {
-    clock.showReading = clock.showCounter;
-    *value = clock.showCounter;
-    return true;
+    if (gridOn) {
+        *value = gridFrame;
+        return gridRate != 0;
+    }
+    return QueryClock(value);
 }
 
 bool QueryPerformanceFrequency(i64* frequency) {
+    if (gridOn) {
+        *frequency = gridRate;
+        return gridRate != 0;
+    }
+    return QueryClockFrequency(frequency);
+}
+
+bool QueryClock(i64* value) {
+    *value = Read();
+    return true;
+}
+
+bool QueryClockFrequency(i64* frequency) {
     *frequency = kWebTicksPerSecond;
     return true;
+}
+
+// A clock that stands moves only when the host steps it.
+bool ClockIsVirtual() {
+    return !clock.runs;
+}
+
+i64 RealNanosecondsUntil(i64 ticks) {
+    const i64 now = clock.runs ? Read() : ticks;
+    return now < ticks ? (ticks - now) * 1000000000 / kWebTicksPerSecond : 0;
+}
+
+void UseFrameGrid(i64 framesPerSecond) {
+    gridOn = true;
+    gridRate = framesPerSecond;
+    gridFrame = 0;
+}
+
+void SetGridFrame(i64 frame) {
+    gridFrame = frame;
+}
+
+void StopFrameGrid() {
+    gridOn = false;
 }
 
 } // namespace platform

@@ -133,6 +133,7 @@
     audioTime: () => song.contextTime(),
     audioState: () => song.state(),
     song: () => song.started(),
+    audioClock: () => song.clockParts(),
     canvas: () => size.describe(),
     reported: () => reported.slice(),
   };
