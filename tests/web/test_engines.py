@@ -169,7 +169,9 @@ class Engine:
         self.browser.wait_for("brevanti.audioState() === 'running' && brevanti.song() !== null",
                               timeout=10)
         self.assertNotIn("click for sound", report_line(self.browser))
-        self.browser.pump(1.0)
+        # Once the output runs: until then the show waits for the song to be heard.
+        started = self.browser.evaluate("brevanti.audioTime()")
+        self.browser.wait_for("brevanti.audioTime() > %f" % (started + 0.5), timeout=10)
         samples = []
         for _ in range(8):
             samples.append(self.browser.evaluate(HEARD))
