@@ -14,7 +14,6 @@
 #include "WebMoment.h"
 #include "base/OutOfMemory.h"
 #include "gl/Gl.h"
-#include "gl/StateKeeper.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/WebClock.h"
@@ -22,81 +21,56 @@
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
-#include "runtime/Rasterising.h"
 #include "runtime/Show.h"
-#include "runtime/ShowSeeker.h"
+#include "runtime/ShowCheckpoints.h"
 #include "runtime/Timeline.h"
 
 namespace {
 
 Demo* demo = nullptr;
-// The frames of the show, through its checkpoints.
-ShowSeeker* seeker = nullptr;
-// The frame on screen, -1 before the first.
-i64 frameShown = -1;
+// The show's state once a second of show time, for the timeline's seeks.
+ShowCheckpoints* checkpoints = nullptr;
 // The show's loop runs on the browser's animation frames.
 bool looping = false;
 
+// The last frame of a show that has ended, for the page's readings after it.
+i64 frameEnded = -1;
+
 void EndShow() {
-    delete seeker;
-    seeker = nullptr;
+    frameEnded = demo->FrameOnScreen();
     looping = false;
     const int exitCode = demo->Finish();
     demo->Shutdown();
     delete demo;
     demo = nullptr;
+    delete checkpoints;
+    checkpoints = nullptr;
     platform::PageShowEnded(exitCode);
 }
 
-i64 TicksOfFrame(i64 frame) {
-    return frame * platform::kWebTicksPerFrame;
-}
-
-// One turn of the show's loop with its counter at the next frame's show time,
-// drawn or only run on the state keeper. False when the show ended on it.
-bool StepFrame(bool draw) {
-    if (!seeker->RunStep(draw)) {
-        gl::StopKeeping();
+// One pass of the show's loop; the page hears of a frame drawn on it. False when
+// the show ended on it.
+bool StepShow() {
+    const i64 before = demo->FrameOnScreen();
+    if (!demo->Step()) {
         return false;
+    }
+    if (demo->FrameOnScreen() != before) {
+        platform::PageFrameDrawn();
     }
     return true;
 }
 
-// From the latest checkpoint at or before frame, or on from the frame on screen
-// when that is nearer, the frames up to frame - 1 run on the state keeper, so
-// every per-frame counter, random draw and piece of lasting GL state is as in the
-// show but nothing is drawn; then frame is drawn (with the one before it when
-// frame itself draws nothing). False when the show ended on the way.
-bool ReachFrame(i64 frame) {
-    const i64 firstDrawn = seeker->FirstDrawnFor(frame);
-    seeker->GoTowards(firstDrawn);
-    while (seeker->Next() < frame) {
-        if (!StepFrame(seeker->Next() >= firstDrawn)) {
-            return false;
-        }
-    }
-    frameShown = frame;
-    if (!StepFrame(true)) {
-        return false;
-    }
-    platform::PageFrameDrawn();
-    return true;
-}
-
-// Each animation frame shows the frame of the 60 fps show that is due by the
-// clock: the latest one whose show time the clock has reached. A display faster
-// than 60 gets nothing new between them; a slower one gets the due frame with the
-// ones it passed over run kept, so that every motion counted per frame keeps time
-// with the music however the browser paces its frames.
+// The show's loop on the frame grid, one pass at each animation frame: the frame
+// of the 60 fps show that is due by the clock, nothing new when it is on screen
+// already (a display faster than 60), the ones passed over run kept before it (a
+// slower one), so every motion counted per frame keeps time with the music
+// however the browser paces its frames.
 EM_BOOL OnAnimationFrame(double, void*) {
     if (demo == nullptr) {
         return EM_FALSE;
     }
-    const i64 due = platform::ReadClock() / platform::kWebTicksPerFrame;
-    if (due <= frameShown) {
-        return EM_TRUE;
-    }
-    if (!ReachFrame(due)) {
+    if (!StepShow()) {
         EndShow();
         return EM_FALSE;
     }
@@ -114,12 +88,12 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     if (demo != nullptr) {
         return 0;
     }
+    frameEnded = -1;
     platform::ClearMessageQueue();
     platform::StepClockTo(0);
-    platform::SetShowCounter(0);
-    frameShown = -1;
     ChooseGlBackend(GlBackend::Es2);
-    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart,
+                    Pacing::FrameGrid);
     if (!demo->HasWindow()) {
         delete demo;
         demo = nullptr;
@@ -127,18 +101,23 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         return 0;
     }
     demo->Init();
+    checkpoints = new ShowCheckpoints;
+    demo->KeepCheckpoints(checkpoints);
     if (!demo->Begin()) {
         EndShow();
         return 0;
     }
-    seeker = new ShowSeeker(demo, 60, platform::kWebTicksPerFrame);
     if (moment != 0) {
+        // The clock stands at the moment's frame: the passes to it run the frames
+        // before it kept and draw it.
         const i64 frame = FirstFrameAtOrAfter(at);
-        if (!ReachFrame(frame)) {
-            EndShow();
-            return 1;
+        platform::StepClockTo(frame * platform::kWebTicksPerFrame);
+        while (demo->FrameOnScreen() < frame) {
+            if (!StepShow()) {
+                EndShow();
+                return 1;
+            }
         }
-        platform::StepClockTo(TicksOfFrame(frame));
         platform::PageMomentReady();
         if (playOn == 0) {
             return 1;
@@ -151,19 +130,27 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
 }
 
 // The page's timeline: the show held at the first frame at or after seconds (up
-// to the end of the show), which is drawn there through the checkpoints; the
+// to the end of the show), drawn there from the latest checkpoint before it; the
 // song stops with the clock. False when no show runs, or it ended on the way.
 EMSCRIPTEN_KEEPALIVE int brevanti_seek(double seconds) {
     if (demo == nullptr) {
         return 0;
     }
-    const i64 last = static_cast<i64>(kShowEnd) * 60;
+    const i64 last = static_cast<i64>(kShowEnd) * Demo::kGridRate;
     const i64 at = FirstFrameAtOrAfter(seconds);
     const i64 frame = at < last ? at : last;
-    platform::StepClockTo(TicksOfFrame(frame));
-    if (frame != frameShown && !ReachFrame(frame)) {
-        EndShow();
+    platform::StepClockTo(frame * platform::kWebTicksPerFrame);
+    if (frame == demo->FrameOnScreen()) {
+        return 1;
+    }
+    if (!demo->ComeBackFor(frame)) {
         return 0;
+    }
+    while (demo->FrameOnScreen() != frame) {
+        if (!StepShow()) {
+            EndShow();
+            return 0;
+        }
     }
     return 1;
 }
@@ -181,10 +168,10 @@ EMSCRIPTEN_KEEPALIVE void brevanti_release(int playOn) {
     }
 }
 
-// The show time of the last frame the show read its clock for, in seconds.
+// The show time of the frame on screen, in seconds (0 before the first).
 EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
-    return static_cast<double>(platform::LastClockReading()) /
-           static_cast<double>(platform::kWebTicksPerSecond);
+    const i64 frame = demo != nullptr ? demo->FrameOnScreen() : frameEnded;
+    return frame > 0 ? static_cast<double>(frame) / static_cast<double>(Demo::kGridRate) : 0.0;
 }
 
 // The page gives the show's canvas new pixels.
@@ -194,7 +181,7 @@ EMSCRIPTEN_KEEPALIVE void brevanti_resize(int width, int height) {
 
 // The frame on screen, -1 before the first: frame k has show time k / 60.
 EMSCRIPTEN_KEEPALIVE double brevanti_frame() {
-    return static_cast<double>(frameShown);
+    return static_cast<double>(demo != nullptr ? demo->FrameOnScreen() : frameEnded);
 }
 
 EMSCRIPTEN_KEEPALIVE int brevanti_is_playing() {

@@ -10,11 +10,13 @@
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "runtime/DemoPart.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
 #include "runtime/MusicPlayer.h"
 #include "runtime/Rasterising.h"
+#include "runtime/ShowCheckpoints.h"
 #include "runtime/ShowState.h"
 #include "runtime/Timeline.h"
 #include "texture/Random.h"
@@ -241,13 +243,22 @@ void Demo::RunDueFrame(bool idle) {
     if (due > frameDrawn + 1) {
         // Slower than the show: the frames missed run kept, and the due one is drawn
         // on the state they leave.
+        // The one before a due frame that draws nothing is drawn, unseen, for it.
         const WindowHandle handle = window->GetHandle();
-        PrepareRasterising(handle, false);
         for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
+            if (checkpoints != nullptr) {
+                checkpoints->Offer(frame, *this);
+            }
+            const i64 after = frame + 1;
+            PrepareRasterising(handle,
+                               MustDrawForNextFrame(FrameShowTime(after, kGridRate), after == due));
             SetGridFrame(frame);
             RunTimeline();
         }
         PrepareRasterising(handle, true);
+    }
+    if (checkpoints != nullptr) {
+        checkpoints->Offer(due, *this);
     }
     SetGridFrame(due);
     DrawFrame();
@@ -313,6 +324,19 @@ void Demo::RestoreState(const ShowState& state) {
     RestoreLastingGl(state.gl);
     done = state.done;
     frames = state.frames;
+}
+
+bool Demo::ComeBackFor(i64 frame) {
+    const i64 first = FirstFrameToDraw(frame, kGridRate);
+    i64 taken = 0;
+    const ShowState* state =
+        checkpoints != nullptr ? checkpoints->AtOrBefore(first, &taken) : nullptr;
+    if (state == nullptr || (frameDrawn < first && taken <= frameDrawn + 1)) {
+        return frameDrawn < first; // on from the frame on screen
+    }
+    RestoreState(*state);
+    frameDrawn = taken - 1;
+    return true;
 }
 
 void Demo::Shutdown() {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/Demo.h"
+
 ShowCheckpoints::ShowCheckpoints(const CheckpointSettings& settings)
     : spacing(settings.everyFrames > 0 ? settings.everyFrames : 1), budget(settings.budgetBytes) {}
 
@@ -17,6 +19,14 @@ void ShowCheckpoints::Keep(i64 frame, ShowState&& state) {
     states.emplace(frame, std::move(state));
     while (bytes > budget && states.size() > 1) {
         Thin();
+    }
+}
+
+void ShowCheckpoints::Offer(i64 frame, const Demo& demo) {
+    if (Wanted(frame)) {
+        ShowState state;
+        demo.SaveState(&state);
+        Keep(frame, std::move(state));
     }
 }
 

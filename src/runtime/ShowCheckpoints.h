@@ -6,6 +6,8 @@
 #include "base/IntTypes.h"
 #include "runtime/ShowState.h"
 
+class Demo;
+
 // The show's state kept every so many frames while it runs, so that a seek puts
 // back the latest one at or before its moment and runs only the few frames after
 // it. Frames are numbers on the show's frame grid. The states stay good for as
@@ -27,6 +29,8 @@ public:
     // none is held for it.
     bool Wanted(i64 frame) const;
     void Keep(i64 frame, ShowState&& state);
+    // Keeps the state of demo, between two frames with frame next, when wanted.
+    void Offer(i64 frame, const Demo& demo);
     // The latest state at or before frame, with the frame it was taken before;
     // null when none is held.
     const ShowState* AtOrBefore(i64 frame, i64* taken) const;

@@ -23,11 +23,7 @@ bool ShowSeeker::GoTowards(i64 frame) {
 }
 
 void ShowSeeker::PrepareFrame(bool drawn) {
-    if (checkpoints.Wanted(next)) {
-        ShowState state;
-        demo->SaveState(&state);
-        checkpoints.Keep(next, std::move(state));
-    }
+    checkpoints.Offer(next, *demo);
     platform::SetVirtualCounter(next * ticksPerFrame);
     PrepareRasterising(demo->GetWindow()->GetHandle(), drawn);
 }
@@ -46,11 +42,7 @@ bool ShowSeeker::RunStep(bool drawn) {
 }
 
 i64 ShowSeeker::FirstDrawnFor(i64 frame) const {
-    i64 first = frame < 0 ? 0 : frame;
-    while (first > 0 && MustDrawForNextFrame(FrameShowTime(first, rate), true)) {
-        --first;
-    }
-    return first;
+    return FirstFrameToDraw(frame, rate);
 }
 
 bool ShowSeeker::DrawFrame(i64 frame) {

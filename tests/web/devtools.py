@@ -44,11 +44,40 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Waits:
+    """Waits on a page, for any driver with evaluate and pump."""
+
+    def title(self):
+        return self.evaluate("document.title")
+
+    def wait_for(self, expression, timeout=120, step=0.1):
+        """Waits until the expression is truthy and returns its value; the limit
+        only keeps a broken page from holding the suite for ever."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("still false after %d s: %s" % (timeout, expression))
+            self.pump(step)
+
+    def wait_for_title(self, predicate, timeout=120):
+        deadline = time.monotonic() + timeout
+        while True:
+            title = self.title()
+            if predicate(title):
+                return title
+            if time.monotonic() > deadline:
+                raise AssertionError("the title is still %r after %d s" % (title, timeout))
+            self.pump(0.05)
+
+
 def chromium_path():
     return shutil.which("chromium")
 
 
-class Browser:
+class Browser(Waits):
     """One headless Chromium with one page, driven over its DevTools socket."""
 
     name = "chromium"
@@ -197,31 +226,6 @@ class Browser:
         if "exceptionDetails" in result:
             raise RuntimeError("evaluate %s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
-
-    def title(self):
-        return self.evaluate("document.title")
-
-    def wait_for(self, expression, timeout=120, step=0.1):
-        """Waits until the expression is truthy and returns its value; the limit
-        only keeps a broken page from holding the suite for ever."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError("still false after %d s: %s" % (timeout, expression))
-            self.pump(step)
-
-    def wait_for_title(self, predicate, timeout=120):
-        deadline = time.monotonic() + timeout
-        while True:
-            title = self.title()
-            if predicate(title):
-                return title
-            if time.monotonic() > deadline:
-                raise AssertionError("the title is still %r after %d s" % (title, timeout))
-            self.pump(0.1)
 
     def press(self, key, code, key_code, hold=0.25):
         """A key pressed as a person presses it: held for a few frames, since the

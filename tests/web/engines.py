@@ -25,6 +25,8 @@ import urllib.request
 import websocket
 from PIL import Image
 
+from devtools import Waits
+
 # The keys the tests press, as WebDriver names them.
 WEBDRIVER_KEYS = {"Escape": "\ue00c", "F12": "\ue03c", "f": "f"}
 
@@ -112,35 +114,28 @@ def _no_sound_env():
     return {"PULSE_SERVER": "unix:/nonexistent", "ALSA_CONFIG_PATH": "/dev/null"}
 
 
-class _Driven:
-    """What both WebDriver engines share: waits built on evaluate."""
-
-
-    def title(self):
-        return self.evaluate("document.title")
+class _Driven(Waits):
+    """What both WebDriver engines share: waits, and input as W3C actions."""
 
     def pump(self, seconds):
         time.sleep(seconds)
 
-    def wait_for(self, expression, timeout=120, step=0.1):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError("still false after %d s: %s" % (timeout, expression))
-            self.pump(step)
+    def key(self, name, hold=0.25):
+        value = WEBDRIVER_KEYS[name]
+        self._perform([{"type": "key", "id": "keyboard", "actions": [
+            {"type": "keyDown", "value": value}, {"type": "pause", "duration": int(hold * 1000)},
+            {"type": "keyUp", "value": value}]}])
 
-    def wait_for_title(self, predicate, timeout=120):
-        deadline = time.monotonic() + timeout
-        while True:
-            title = self.title()
-            if predicate(title):
-                return title
-            if time.monotonic() > deadline:
-                raise AssertionError("the title is still %r after %d s" % (title, timeout))
-            self.pump(0.05)
+    def click(self, x, y, count=1, kind="mouse"):
+        steps = [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport",
+                  "duration": 0}]
+        for _ in range(count):
+            steps += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+        self._perform([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+                        "actions": steps}])
+
+    def tap(self, x, y, count=1):
+        self.click(x, y, count, kind="touch")
 
     @staticmethod
     def _picture(data, width, height):
@@ -257,23 +252,7 @@ class Firefox(_Driven):
 
     def _perform(self, actions):
         self.send("input.performActions", context=self.context, actions=actions)
-
-    def key(self, name, hold=0.25):
-        value = WEBDRIVER_KEYS[name]
-        self._perform([{"type": "key", "id": "keyboard", "actions": [
-            {"type": "keyDown", "value": value}, {"type": "pause", "duration": int(hold * 1000)},
-            {"type": "keyUp", "value": value}]}])
-
-    def click(self, x, y, count=1, kind="mouse"):
-        steps = [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport"}]
-        for _ in range(count):
-            steps += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
-        self._perform([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
-                        "actions": steps}])
         self.send("input.releaseActions", context=self.context)
-
-    def tap(self, x, y, count=1):
-        self.click(x, y, count, kind="touch")
 
     def screenshot(self, width=640, height=480):
         shot = self.send("browsingContext.captureScreenshot", context=self.context,
@@ -385,23 +364,6 @@ class WebKit(_Driven):
     def _perform(self, actions):
         self._command("POST", "/actions", {"actions": actions})
         self._command("DELETE", "/actions")
-
-    def key(self, name, hold=0.25):
-        value = WEBDRIVER_KEYS[name]
-        self._perform([{"type": "key", "id": "keyboard", "actions": [
-            {"type": "keyDown", "value": value}, {"type": "pause", "duration": int(hold * 1000)},
-            {"type": "keyUp", "value": value}]}])
-
-    def click(self, x, y, count=1, kind="mouse"):
-        steps = [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport",
-                  "duration": 0}]
-        for _ in range(count):
-            steps += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
-        self._perform([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
-                        "actions": steps}])
-
-    def tap(self, x, y, count=1):
-        self.click(x, y, count, kind="touch")
 
     def screenshot(self, width=640, height=480):
         data = self._command("GET", "/screenshot")

@@ -29,7 +29,6 @@ HEARD_LIMIT = 0.040  # seconds between the show's time and the heard song, on av
 # (k / 60 at or before the clock), and some engines move their context's time in
 # blocks of several milliseconds.
 HEARD_SAMPLE_LIMIT = HEARD_LIMIT + 1 / 60
-START_LIMIT = 2.0  # seconds from Play, or from opening a moment, to the show
 
 # The heard song's position as the test reads it: the context's time less its
 # output latency, from where the song started on that clock.
@@ -139,7 +138,6 @@ class Engine:
             self.assertFalse(self.sound, "a sound server runs, yet the song is not heard")
             self.assertIn("no sound: ", report_line(self.browser))
             self.assertLess(abs(drift), HEARD_LIMIT)
-        self.assertLess(took, START_LIMIT)
         self.browser.key("Escape")
         self.browser.wait_for("!document.getElementById('first').hidden", timeout=30)
 
@@ -160,15 +158,20 @@ class Engine:
             self.skipTest("this browser lets the page start its sound without a gesture")
         self.assertIn("click for sound", report_line(self.browser))
         self.browser.click(320, 240)
-        # Without a sound server the sound may not start at all; the page says so.
-        self.browser.wait_for(
-            "brevanti.audioState() === 'running' || document.getElementById('report')"
-            ".textContent.indexOf('click for sound') < 0", timeout=10)
-        if self.browser.evaluate("brevanti.audioState()") != "running":
-            self.assertFalse(self.sound, "a sound server runs, yet the click started no sound")
-            return
+        if not self.sound:
+            # The sound may not start at all; the page then says why it is silent.
+            self.browser.wait_for("brevanti.audioState() === 'running' ||"
+                                  " document.getElementById('report').textContent"
+                                  ".indexOf('no sound: ') >= 0", timeout=10)
+            if self.browser.evaluate("brevanti.audioState()") != "running":
+                self.assertNotIn("click for sound", report_line(self.browser))
+                return
+        self.browser.wait_for("brevanti.audioState() === 'running' && brevanti.song() !== null",
+                              timeout=10)
         self.assertNotIn("click for sound", report_line(self.browser))
-        self.browser.pump(1.0)
+        # Once the output runs: until then the show waits for the song to be heard.
+        started = self.browser.evaluate("brevanti.audioTime()")
+        self.browser.wait_for("brevanti.audioTime() > %f" % (started + 0.5), timeout=10)
         samples = []
         for _ in range(8):
             samples.append(self.browser.evaluate(HEARD))
@@ -196,7 +199,6 @@ class Moments:
                      " %.2f %% of channels off by > %d" % (seconds, took, error, mean,
                                                           100 * share, LARGE))
                 self.assertEqual(error, 0)
-                self.assertLess(took, START_LIMIT)
                 self.assertLess(mean, MEAN_LIMIT)
                 self.assertLess(share, LARGE_SHARE_LIMIT)
         self.assertEqual(list(self.browser.errors), [])

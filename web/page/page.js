@@ -134,6 +134,7 @@
     audioTime: () => song.contextTime(),
     audioState: () => song.state(),
     song: () => song.started(),
+    audioClock: () => song.clockParts(),
     canvas: () => size.describe(),
     timeline: () => timeline.describe(),
     reported: () => reported.slice(),
@@ -338,8 +339,7 @@
   document.title = PAGE_TITLE;
   if (window.location.protocol === "file:" && embedded === null) {
     state.textContent = "";
-    say("opened from a file, this page cannot load the show: open brevanti.html, which holds" +
-      " all of it, or serve this folder with a web server");
+    say("opened from a file, this page cannot load the show: open brevanti.html instead, or serve this folder");
   } else if (!canDrawWebGl()) {
     state.textContent = "";
     say("this browser cannot draw WebGL, which the show needs");

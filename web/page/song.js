@@ -6,7 +6,7 @@
 "use strict";
 
 window.BrevantiSong = function (say, unsay) {
-  const SOUND_WAIT_MS = 1000; // how long Play waits for the sound to start
+  const SOUND_WAIT_MS = 1500; // how long a gesture waits for the sound to start
   const NO_SOUND = "no sound: the browser's sound output did not start, the show plays silently";
   const CLICK_FOR_SOUND = "click for sound";
 
@@ -52,21 +52,14 @@ window.BrevantiSong = function (say, unsay) {
     return (audio.outputLatency || 0) + (audio.baseLatency || 0);
   }
 
-  // The context time the listener hears now. An output timestamp is used only
-  // when it is on the page's time base and fresh; an engine that gives one on
-  // another base, a stale one or none falls back to the context's own time less
-  // its output latency.
+  // The context time the listener hears now: the context's own time less its
+  // output latency, smoothed between the context's updates. An output timestamp
+  // refines it only when it is on the page's time base and fresh, and never puts
+  // the heard time later than the latency allows: one engine gives a timestamp on
+  // another time base, another one that leaves the latency out.
   function heardContextTime() {
     const now = performance.now();
     const current = audio.currentTime;
-    if (audio.getOutputTimestamp) {
-      const stamp = audio.getOutputTimestamp();
-      const age = (now - stamp.performanceTime) / 1000;
-      if (stamp.performanceTime > 0 && stamp.contextTime > 0 && age > -0.005 && age < 0.25 &&
-          stamp.contextTime <= current + 0.005 && stamp.contextTime > current - 1) {
-        return stamp.contextTime + age;
-      }
-    }
     if (current !== seenContextTime) {
       seenContextTime = current;
       seenAt = now;
@@ -74,7 +67,16 @@ window.BrevantiSong = function (say, unsay) {
     // Between updates the clock moves on with the page, but never further than
     // a long block: an output that stalls stops it.
     const since = Math.min((now - seenAt) / 1000, 0.1);
-    return current + since - latency();
+    const byLatency = current + since - latency();
+    if (audio.getOutputTimestamp) {
+      const stamp = audio.getOutputTimestamp();
+      const age = (now - stamp.performanceTime) / 1000;
+      if (stamp.performanceTime > 0 && stamp.contextTime > 0 && age > -0.005 && age < 0.25 &&
+          stamp.contextTime <= current + 0.005 && stamp.contextTime > current - 1) {
+        return Math.min(stamp.contextTime + age, byLatency);
+      }
+    }
+    return byLatency;
   }
 
   function startAsked() {
@@ -138,7 +140,15 @@ window.BrevantiSong = function (say, unsay) {
       }
       const resumed = made.resume().then(() => made.state === "running", () => false);
       const waited = new Promise((resolve) => setTimeout(() => resolve(false), SOUND_WAIT_MS));
-      return Promise.race([resumed, waited]);
+      return Promise.race([resumed, waited]).then((runs) => {
+        // A click asked for the sound and it did not come: say why it is silent.
+        if (!runs && waitingLine === CLICK_FOR_SOUND) {
+          unsay(waitingLine);
+          waitingLine = NO_SOUND;
+          say(waitingLine);
+        }
+        return runs;
+      });
     },
     // The show starts its song at offset seconds: now if the sound runs, else
     // once it does, with the page saying why it is silent meanwhile.
@@ -166,6 +176,15 @@ window.BrevantiSong = function (say, unsay) {
     },
     // For tests: the context, and where the song started on its clock.
     state: () => (audio !== null ? audio.state : "none"),
+    clockParts() {
+      if (audio === null) {
+        return null;
+      }
+      const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : {};
+      return { now: performance.now(), currentTime: audio.currentTime,
+        outputLatency: audio.outputLatency, baseLatency: audio.baseLatency,
+        stampContextTime: stamp.contextTime, stampPerformanceTime: stamp.performanceTime };
+    },
     contextTime: () => (audio !== null ? audio.currentTime : -1),
     started: () => (source !== null
       ? { contextTime: startContextTime, offset: startOffset, latency: latency() } : null),
