@@ -2,6 +2,8 @@
 
 #ifndef __EMSCRIPTEN__
 
+#include <cstddef>
+
 namespace gl {
 namespace {
 
@@ -29,6 +31,39 @@ constexpr Stack kStacks[3] = {
 };
 
 constexpr GLenum kFaces[DriverState::kFaces] = {GL_FRONT, GL_BACK};
+
+// Each parameter of a light and of a material with where it is kept: read back
+// and set again through the same rows.
+struct Field {
+    GLenum pname;
+    std::size_t offset;
+};
+constexpr Field kLightFields[] = {
+    {GL_AMBIENT, offsetof(DriverState::Light, ambient)},
+    {GL_DIFFUSE, offsetof(DriverState::Light, diffuse)},
+    {GL_SPECULAR, offsetof(DriverState::Light, specular)},
+    {GL_POSITION, offsetof(DriverState::Light, position)},
+    {GL_SPOT_DIRECTION, offsetof(DriverState::Light, spotDirection)},
+    {GL_SPOT_EXPONENT, offsetof(DriverState::Light, spotExponent)},
+    {GL_SPOT_CUTOFF, offsetof(DriverState::Light, spotCutoff)},
+    {GL_CONSTANT_ATTENUATION, offsetof(DriverState::Light, attenuation)},
+    {GL_LINEAR_ATTENUATION, offsetof(DriverState::Light, attenuation) + sizeof(GLfloat)},
+    {GL_QUADRATIC_ATTENUATION, offsetof(DriverState::Light, attenuation) + 2 * sizeof(GLfloat)},
+};
+constexpr Field kMaterialFields[] = {
+    {GL_AMBIENT, offsetof(DriverState::Material, ambient)},
+    {GL_DIFFUSE, offsetof(DriverState::Material, diffuse)},
+    {GL_SPECULAR, offsetof(DriverState::Material, specular)},
+    {GL_EMISSION, offsetof(DriverState::Material, emission)},
+    {GL_SHININESS, offsetof(DriverState::Material, shininess)},
+};
+
+template <class Record> GLfloat* At(Record& record, const Field& field) {
+    return reinterpret_cast<GLfloat*>(reinterpret_cast<char*>(&record) + field.offset);
+}
+template <class Record> const GLfloat* At(const Record& record, const Field& field) {
+    return reinterpret_cast<const GLfloat*>(reinterpret_cast<const char*>(&record) + field.offset);
+}
 
 // The entries under the top are reached by popping; the stack is built again
 // from the values read, which are the values it held.
@@ -94,26 +129,14 @@ void ReadDriverState(DriverState* s) {
     glGetFloatv(GL_FOG_END, &s->fogEnd);
     glGetFloatv(GL_FOG_COLOR, s->fogColor);
     for (int k = 0; k < DriverState::kLights; ++k) {
-        DriverState::Light& light = s->lights[k];
-        const GLenum name = GLenum(GL_LIGHT0 + k);
-        glGetLightfv(name, GL_AMBIENT, light.ambient);
-        glGetLightfv(name, GL_DIFFUSE, light.diffuse);
-        glGetLightfv(name, GL_SPECULAR, light.specular);
-        glGetLightfv(name, GL_POSITION, light.position);
-        glGetLightfv(name, GL_SPOT_DIRECTION, light.spotDirection);
-        glGetLightfv(name, GL_SPOT_EXPONENT, &light.spotExponent);
-        glGetLightfv(name, GL_SPOT_CUTOFF, &light.spotCutoff);
-        glGetLightfv(name, GL_CONSTANT_ATTENUATION, &light.attenuation[0]);
-        glGetLightfv(name, GL_LINEAR_ATTENUATION, &light.attenuation[1]);
-        glGetLightfv(name, GL_QUADRATIC_ATTENUATION, &light.attenuation[2]);
+        for (const Field& field : kLightFields) {
+            glGetLightfv(GLenum(GL_LIGHT0 + k), field.pname, At(s->lights[k], field));
+        }
     }
     for (int f = 0; f < DriverState::kFaces; ++f) {
-        DriverState::Material& material = s->materials[f];
-        glGetMaterialfv(kFaces[f], GL_AMBIENT, material.ambient);
-        glGetMaterialfv(kFaces[f], GL_DIFFUSE, material.diffuse);
-        glGetMaterialfv(kFaces[f], GL_SPECULAR, material.specular);
-        glGetMaterialfv(kFaces[f], GL_EMISSION, material.emission);
-        glGetMaterialfv(kFaces[f], GL_SHININESS, &material.shininess);
+        for (const Field& field : kMaterialFields) {
+            glGetMaterialfv(kFaces[f], field.pname, At(s->materials[f], field));
+        }
     }
     glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &s->texGenMode[0]);
     glGetTexGeniv(GL_T, GL_TEXTURE_GEN_MODE, &s->texGenMode[1]);
@@ -160,26 +183,14 @@ void SetDriverState(const DriverState& s) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     for (int k = 0; k < DriverState::kLights; ++k) {
-        const DriverState::Light& light = s.lights[k];
-        const GLenum name = GLenum(GL_LIGHT0 + k);
-        glLightfv(name, GL_AMBIENT, light.ambient);
-        glLightfv(name, GL_DIFFUSE, light.diffuse);
-        glLightfv(name, GL_SPECULAR, light.specular);
-        glLightfv(name, GL_POSITION, light.position);
-        glLightfv(name, GL_SPOT_DIRECTION, light.spotDirection);
-        glLightf(name, GL_SPOT_EXPONENT, light.spotExponent);
-        glLightf(name, GL_SPOT_CUTOFF, light.spotCutoff);
-        glLightf(name, GL_CONSTANT_ATTENUATION, light.attenuation[0]);
-        glLightf(name, GL_LINEAR_ATTENUATION, light.attenuation[1]);
-        glLightf(name, GL_QUADRATIC_ATTENUATION, light.attenuation[2]);
+        for (const Field& field : kLightFields) {
+            glLightfv(GLenum(GL_LIGHT0 + k), field.pname, At(s.lights[k], field));
+        }
     }
     for (int f = 0; f < DriverState::kFaces; ++f) {
-        const DriverState::Material& material = s.materials[f];
-        glMaterialfv(kFaces[f], GL_AMBIENT, material.ambient);
-        glMaterialfv(kFaces[f], GL_DIFFUSE, material.diffuse);
-        glMaterialfv(kFaces[f], GL_SPECULAR, material.specular);
-        glMaterialfv(kFaces[f], GL_EMISSION, material.emission);
-        glMaterialf(kFaces[f], GL_SHININESS, material.shininess);
+        for (const Field& field : kMaterialFields) {
+            glMaterialfv(kFaces[f], field.pname, At(s.materials[f], field));
+        }
     }
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, s.texGenMode[0]);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, s.texGenMode[1]);
