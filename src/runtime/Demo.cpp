@@ -101,6 +101,7 @@ void Demo::Init() {
 }
 
 bool Demo::Begin() {
+    begun = false;
     // A signal to end that came while the show was being prepared ends it before
     // its window is seen, or before its song is heard.
     if (QuitSignal() != 0 || !window->Show()) {
@@ -121,6 +122,7 @@ bool Demo::Begin() {
     showFps = false;
     quitTaken = false;
     quitCode = 0;
+    begun = true;
     return true;
 }
 
@@ -179,7 +181,11 @@ bool Demo::Step() {
 
 int Demo::Finish() {
     End();
-    // A show that ends by time ends well.
+    // A show that never began (Begin false) ends as Run ends it; one that ends by
+    // time ends well.
+    if (!begun) {
+        return QuitSignal() != 0 ? 128 + QuitSignal() : 1;
+    }
     return quitTaken ? quitCode : 0;
 }
 

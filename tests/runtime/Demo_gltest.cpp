@@ -157,6 +157,24 @@ TEST(DemoLoop, ASignalDuringThePreparationEndsTheShowBeforeItIsShown) {
         testing::ExitedWithCode(0), "");
 }
 
+// Finish after a Begin that failed (the page's way, where Run is not used) gives
+// what Run gives: a failure, here the signal's code; never 0.
+TEST(DemoLoop, FinishAfterAFailedBeginIsAFailureAsInRun) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            QuitOnSignals();
+            std::raise(SIGTERM);
+            Demo demo(kTitle, 640, 480, 32, false, MakePlainPart);
+            demo.Init();
+            const bool begun = demo.Begin();
+            const int code = demo.Finish();
+            demo.Shutdown();
+            std::exit(!begun && code == 143 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(DemoLoop, F12TogglesTheTitle) {
     std::map<int, std::string> titles;
     DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
