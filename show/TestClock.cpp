@@ -1,7 +1,9 @@
 #include "TestClock.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Counter.h"
 
@@ -19,6 +21,56 @@ bool RateCountable(const char* name, double rate) {
     return false;
 }
 
+// A plain decimal number from text to its end: digits with an optional fraction
+// and exponent, nothing before or after (no spaces, signs, hex, inf or nan).
+bool ReadDecimal(const std::string& text, double* value) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        }
+        return at - from;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (at != text.size()) {
+        return false;
+    }
+    *value = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
+// BREAK:FAST:SLOW, each a plain decimal number.
+bool ReadSetting(const char* setting, double* values) {
+    const std::string text = setting;
+    std::size_t from = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t colon = k < 2 ? text.find(':', from) : text.size();
+        if (colon == std::string::npos ||
+            !ReadDecimal(text.substr(from, colon - from), &values[k])) {
+            return false;
+        }
+        from = colon + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 void UseTestClockIfAsked() {
@@ -26,12 +78,12 @@ void UseTestClockIfAsked() {
     if (setting == nullptr) {
         return;
     }
-    double breakSeconds = 0.0;
-    double fast = 1.0;
-    double slow = 1.0;
-    int used = 0; // characters read: the three numbers must be all there is
-    if (std::sscanf(setting, "%lf:%lf:%lf%n", &breakSeconds, &fast, &slow, &used) != 3 ||
-        setting[used] != '\0' || !(breakSeconds >= 0.0) || !(fast > 0.0) || !(slow > 0.0)) {
+    double values[3] = {};
+    const bool read = ReadSetting(setting, values);
+    const double breakSeconds = values[0];
+    const double fast = values[1];
+    const double slow = values[2];
+    if (!read || !(fast > 0.0) || !(slow > 0.0)) {
         std::fprintf(stderr, "brevanti: BREVANTI_TEST_CLOCK wants BREAK:FAST:SLOW, ignored\n");
         return;
     }

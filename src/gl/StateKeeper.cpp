@@ -130,7 +130,7 @@ int listDepth = 0;
 constexpr int kListDepth = 64;
 
 // What a GLU sphere leaves current, found once per shape by drawing it where
-// nothing is rasterised (selection mode) and reading the attributes back.
+// nothing is written and reading the attributes back.
 struct SphereKey {
     const GLUquadric* quadric;
     double radius;
@@ -160,11 +160,19 @@ void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks
         if (below != &Driver()) {
             return; // only libGLU's spheres are measured
         }
-        GLuint hits[64];
-        ::glSelectBuffer(64, hits);
-        ::glRenderMode(GL_SELECT);
+        // Drawn with every write masked and an empty scissor box rather than in
+        // selection or feedback mode: Mesa keeps half a MiB per context that
+        // ever drew in those modes, so a player that builds the show anew grew
+        // by that on every build.
+        ::glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
+                       GL_SCISSOR_BIT);
+        ::glEnable(GL_SCISSOR_TEST);
+        ::glScissor(0, 0, 0, 0);
+        ::glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        ::glDepthMask(GL_FALSE);
+        ::glStencilMask(0);
         ::gluSphere(quadric, radius, slices, stacks);
-        ::glRenderMode(GL_RENDER);
+        ::glPopAttrib();
         SphereTrail trail{};
         ::glGetFloatv(GL_CURRENT_NORMAL, trail.normal);
         ::glGetFloatv(GL_CURRENT_TEXTURE_COORDS, trail.texCoord);

@@ -21,10 +21,6 @@ double warpSlow = 1.0;
 bool warpStarted = false;
 i64 warpOrigin = 0;
 
-bool gridOn = false;
-i64 gridRate = 0;
-i64 gridFrame = 0;
-
 i64 RealNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -74,22 +70,6 @@ bool WarpRateAllowed(double rate) {
 
 bool WarpBreakAllowed(double breakSeconds) {
     return breakSeconds >= 0.0 && breakSeconds <= kMaxWarpBreak;
-}
-
-bool QueryPerformanceCounter(i64* value) {
-    if (gridOn) {
-        *value = gridFrame;
-        return gridRate != 0;
-    }
-    return QueryClock(value);
-}
-
-bool QueryPerformanceFrequency(i64* frequency) {
-    if (gridOn) {
-        *frequency = gridRate;
-        return gridRate != 0;
-    }
-    return QueryClockFrequency(frequency);
 }
 
 bool QueryClock(i64* value) {
@@ -165,20 +145,6 @@ bool UseWarpedCounter(double breakSeconds, double fastRate, double slowRate) {
 
 void UseRealCounter() {
     source = Source::Real;
-}
-
-void UseFrameGrid(i64 framesPerSecond) {
-    gridOn = true;
-    gridRate = framesPerSecond;
-    gridFrame = 0;
-}
-
-void SetGridFrame(i64 frame) {
-    gridFrame = frame;
-}
-
-void StopFrameGrid() {
-    gridOn = false;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -30,8 +31,11 @@ void QuitOnSignals() {
     // A second signal of the same kind finds the default action: it ends a show
     // that is held up (in a message box waiting for a click, say) at once.
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP is the terminal going away: the show is ended as by the others, so
+    // that a changed display mode is put back.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int QuitSignal() {

@@ -37,11 +37,6 @@ struct Clock {
 
 Clock clock;
 
-// The show's frame grid, as on the desktop: the counter stands at a frame.
-bool gridOn = false;
-i64 gridRate = 0;
-i64 gridFrame = 0;
-
 double PageSeconds() {
     return emscripten_get_now() / 1000.0;
 }
@@ -109,22 +104,6 @@ void SongStopped() {
     clock.songStarted = false;
 }
 
-bool QueryPerformanceCounter(i64* value) {
-    if (gridOn) {
-        *value = gridFrame;
-        return gridRate != 0;
-    }
-    return QueryClock(value);
-}
-
-bool QueryPerformanceFrequency(i64* frequency) {
-    if (gridOn) {
-        *frequency = gridRate;
-        return gridRate != 0;
-    }
-    return QueryClockFrequency(frequency);
-}
-
 bool QueryClock(i64* value) {
     *value = Read();
     return true;
@@ -143,20 +122,6 @@ bool ClockIsVirtual() {
 i64 RealNanosecondsUntil(i64 ticks) {
     const i64 now = clock.runs ? Read() : ticks;
     return now < ticks ? (ticks - now) * 1000000000 / kWebTicksPerSecond : 0;
-}
-
-void UseFrameGrid(i64 framesPerSecond) {
-    gridOn = true;
-    gridRate = framesPerSecond;
-    gridFrame = 0;
-}
-
-void SetGridFrame(i64 frame) {
-    gridFrame = frame;
-}
-
-void StopFrameGrid() {
-    gridOn = false;
 }
 
 } // namespace platform

@@ -16,6 +16,15 @@ constexpr const char* kShowFiles[] = {
     "data/bump.tga",    "data/dna.svx",  "data/cubo.svx",
 };
 
+} // namespace
+
+const std::vector<std::string>& ShowDataFiles() {
+    static const std::vector<std::string> files(std::begin(kShowFiles), std::end(kShowFiles));
+    return files;
+}
+
+namespace {
+
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The show reads its files as data/... relative to the working directory. When
 // the working directory has no data/ folder, the show moves to the folder whose
@@ -18,6 +19,9 @@ enum class DataFolder {
 // Moves the working directory as above. where receives the folder that holds
 // data/ (empty when Missing).
 DataFolder UseShowDataFolder(std::string* where);
+
+// The files the show opens, relative to the folder above data/ ("data/logo.tga").
+const std::vector<std::string>& ShowDataFiles();
 
 // The folders UseShowDataFolder looks in, as "A, B or C": the working directory
 // as it is, the program's folder, the installed one.

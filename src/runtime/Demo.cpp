@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "runtime/DemoPart.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
@@ -111,6 +112,7 @@ void Demo::Init() {
 }
 
 bool Demo::Begin() {
+    begun = false;
     // A signal to end that came while the show was being prepared ends it before
     // its window is seen, or before its song is heard.
     if (QuitSignal() != 0 || !window->Show()) {
@@ -135,6 +137,7 @@ bool Demo::Begin() {
     showFps = false;
     quitTaken = false;
     quitCode = 0;
+    begun = true;
     return true;
 }
 
@@ -237,13 +240,25 @@ void Demo::RunDueFrame(bool idle) {
     if (due > frameDrawn + 1) {
         // Slower than the show: the frames missed run kept, and the due one is drawn
         // on the state they leave.
+        // Missed frames that the due one shows again (it lies in no slot) are
+        // drawn, unswapped, rather than kept.
+        i64 firstDrawn = due;
+        while (firstDrawn - 1 > frameDrawn &&
+               MustDrawForNextFrame(FrameShowTime(firstDrawn, kGridRate), true)) {
+            --firstDrawn;
+        }
         const WindowHandle handle = window->GetHandle();
         PrepareRasterising(handle, false);
         for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
+            if (frame == firstDrawn) {
+                PrepareRasterising(handle, true);
+            }
             SetGridFrame(frame);
             RunTimeline();
         }
-        PrepareRasterising(handle, true);
+        if (firstDrawn == due) {
+            PrepareRasterising(handle, true);
+        }
     }
     SetGridFrame(due);
     DrawFrame();
@@ -253,7 +268,11 @@ void Demo::RunDueFrame(bool idle) {
 
 int Demo::Finish() {
     End();
-    // A show that ends by time ends well.
+    // A show that never began (Begin false) ends as Run ends it; one that ends by
+    // time ends well.
+    if (!begun) {
+        return QuitSignal() != 0 ? 128 + QuitSignal() : 1;
+    }
     return quitTaken ? quitCode : 0;
 }
 

@@ -90,6 +90,7 @@ private:
     char baseTitle[256] = {};
     i32 frames = 0;
     bool showFps = false;
+    bool begun = false; // the last Begin succeeded
     bool quitTaken = false;
     int quitCode = 0;
     char title[256];

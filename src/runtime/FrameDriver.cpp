@@ -9,6 +9,7 @@
 #include "platform/Counter.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
@@ -25,10 +26,37 @@ struct Drive {
     FramePixels frame;
 };
 
+i64 TicksAfter(const FrameDriverSettings& settings, int index) {
+    return settings.ticksAfter ? settings.ticksAfter(index) : settings.ticksPerFrame;
+}
+
+double ShowTimeAt(const FrameDriverSettings& settings, i64 ticks) {
+    return static_cast<float>(static_cast<double>(ticks) /
+                              static_cast<double>(settings.ticksPerSecond));
+}
+
+// Whether the frame index, run at ticks, is drawn: when it is asked for, or when
+// a frame after it that is drawn shows its picture again. A clock that stands
+// still in no slot would chain for ever; a few frames is all a moving one needs.
+bool Rasterises(const FrameDriverSettings& settings, int index, i64 ticks) {
+    constexpr int kLookAhead = 16;
+    for (int ahead = 0; ahead < kLookAhead; ++ahead, ++index) {
+        if (!settings.rasterise || settings.rasterise(index)) {
+            return true;
+        }
+        ticks += TicksAfter(settings, index);
+        if (!MustDrawForNextFrame(ShowTimeAt(settings, ticks), true)) {
+            return false;
+        }
+    }
+    return false;
+}
+
 void PrepareNextFrame(const Drive& drive, platform::WindowHandle window) {
     const FrameDriverSettings& settings = *drive.settings;
-    PrepareRasterising(window, !settings.rasterise || settings.rasterise(drive.index),
-                       settings.skipWith);
+    i64 clock = 0; // the next frame's
+    platform::QueryClock(&clock);
+    PrepareRasterising(window, Rasterises(settings, drive.index, clock), settings.skipWith);
 }
 
 void OnPresent(platform::WindowHandle window, void* context) {
@@ -59,8 +87,7 @@ void OnPresent(platform::WindowHandle window, void* context) {
         drive.stopped = true;
         platform::PostQuitMessage(0);
     }
-    const i64 ticks =
-        settings.ticksAfter ? settings.ticksAfter(drive.index) : settings.ticksPerFrame;
+    const i64 ticks = TicksAfter(settings, drive.index);
     ++drive.index;
     platform::AdvanceVirtualCounter(ticks);
     PrepareNextFrame(drive, window);

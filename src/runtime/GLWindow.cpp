@@ -151,6 +151,18 @@ bool GLWindow::Show() {
     ShowWindow(hWnd);
     SetForegroundWindow(hWnd);
     SetFocus(hWnd);
+    // The first size is the drawable's, as every later size message reports it:
+    // a high-DPI drawable larger than the window asked for (Wayland with
+    // scaling) would otherwise hold the picture in its corner until one came.
+    if (!platform::GetFrameBox(hWnd).kept) {
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        platform::GetClientSize(hWnd, &drawableWidth, &drawableHeight);
+        if (drawableWidth > 0 && drawableHeight > 0) {
+            width = drawableWidth;
+            height = drawableHeight;
+        }
+    }
     Resize();
     if (!InitGL()) {
         Kill();

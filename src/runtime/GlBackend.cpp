@@ -6,11 +6,13 @@
 
 #include "gl/es2/Es2Backend.h"
 #include "gl/es2/Es2Pipeline.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 
 namespace {
 
 GlBackend chosen = GlBackend::Driver;
+bool drawingFailed = false; // said once per start of the backend
 
 } // namespace
 
@@ -43,6 +45,7 @@ bool StartGlBackend() {
         gl::ForgetEs2(); // a show before this one may have drawn on GLES 2
         return true;
     }
+    drawingFailed = false;
     std::string why;
     if (!gl::UseEs2(&why)) {
         std::fprintf(stderr, "The GLES 2 pipeline cannot run on this context: %s\n", why.c_str());
@@ -56,7 +59,16 @@ void StopGlBackend() {
 }
 
 void FinishGlFrame() {
-    if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
-        pipeline->Flush();
+    es2::Pipeline* pipeline = gl::Es2Pipeline();
+    if (pipeline == nullptr) {
+        return;
+    }
+    pipeline->Flush();
+    // A program made for a later frame can fail where the first one built: the
+    // frames would come out black, so the show ends with the reason instead.
+    if (!pipeline->ok() && !drawingFailed) {
+        drawingFailed = true;
+        std::fprintf(stderr, "The GLES 2 pipeline cannot draw: %s\n", pipeline->error().c_str());
+        platform::PostQuitMessage(1);
     }
 }

@@ -1,4 +1,4 @@
-# SIGTERM or SIGINT sent while the show is still preparing its parts (here as soon
+# SIGTERM, SIGINT or SIGHUP sent while the show is still preparing its parts (here as soon
 # as it has its handlers in place) ends it by that signal without its window ever
 # being mapped: the window is looked for every few milliseconds until the end.
 source "$(dirname "$0")/common.bash"
@@ -12,7 +12,7 @@ caught() {
     [ -n "$mask" ] && (((0x$mask >> ($2 - 1)) & 1))
 }
 
-for signal in TERM INT; do
+for signal in TERM INT HUP; do
     number=$(kill -l "$signal")
     start_show
     for i in $(seq 500); do

@@ -1,7 +1,7 @@
 # The show under faults, one run per case, each in a folder of its own that holds
 # a copy of the program and of its data: every data file missing, empty, cut in
 # half, with bytes flipped, a directory and a FIFO; data/ missing; no audio
-# device; no display; a read-only working folder; SIGINT and SIGTERM during the
+# device; no display; a read-only working folder; SIGINT, SIGTERM and SIGHUP during the
 # show; Esc. Runs that are not ended by hand are whole shows on the test clock,
 # four at a time. Then vantor's cases (vantor_faults.bash): capture's refused
 # outputs, captures, watches and a bench stopped or killed while their helpers do
@@ -9,12 +9,12 @@
 #
 # Each run must end within its time with the documented exit code; print exactly
 # what the readers say of the damaged file (the TGA reader's words, which the show
-# prints on standard output, as `vantor image dump` prints them; the scene reader's
+# prints on standard output, as tests/e2e/tga_words.cpp prints them; the scene reader's
 # as `vantor scene dump` does; once for each time the show loads the file) and
 # nothing else; and
 # leave the desktop in its own mode. The runs that end by themselves share a
 # 1024 x 768 display, where the show is a window; the whole show once more, Esc,
-# SIGINT and SIGTERM run one by one on a 640 x 480 display, where it goes
+# SIGINT, SIGTERM and SIGHUP run one by one on a 640 x 480 display, where it goes
 # fullscreen (shows switching one display's mode at once would race in RandR,
 # which no user's desktop sees).
 source "$(dirname "$0")/common.bash"
@@ -72,9 +72,8 @@ expect() {
             ;;
         *.it) ;; # a song that cannot be played is not reported
         *)
-            # The reader's own words come before the tool's line of its own.
-            (cd "$dir" && timeout 10 "$vantor" image dump "data/$file" 2>&1 >/dev/null || true) |
-                grep -v '^vantor image dump: ' >>"$dir/expected.out" || true
+            (cd "$dir" && timeout 10 "$BUILD_DIR/e2e-tools/tga_words" "data/$file") \
+                >>"$dir/expected.out" || true
             ;;
         esac
     done
@@ -108,7 +107,7 @@ run() {
         (cd "$dir" && exec "${user[@]}" env HOME="$dir" "${show[@]}") \
             >"$dir/stdout" 2>"$dir/stderr" || status=$?
         ;;
-    SIGINT | SIGTERM | Esc)
+    SIGINT | SIGTERM | SIGHUP | Esc)
         # No timeout in between: the window is looked for by the show's own pid.
         (cd "$dir" && exec env SDL_AUDIODRIVER=dummy ./brevanti) >"$dir/stdout" 2>"$dir/stderr" &
         SHOW_PID=$!
@@ -160,6 +159,7 @@ cases+=(
     "Esc|Esc|good|0"
     "SIGINT during the show|SIGINT|good|130"
     "SIGTERM during the show|SIGTERM|good|143"
+    "SIGHUP during the show|SIGHUP|good|129"
 )
 
 # FAULT_MATRIX_CASES=REGEX runs only the cases whose names match.
@@ -198,7 +198,7 @@ on_display() {
 
 # The runs of the second display.
 one_by_one() {
-    case $1 in fullscreen | Esc | SIGINT | SIGTERM) return 0 ;; esac
+    case $1 in fullscreen | Esc | SIGINT | SIGTERM | SIGHUP) return 0 ;; esac
     return 1
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # vantor's standard output as a script meets it, through the real program: the JSON of
-# a dump is all there is on it (the reader's messages go to standard error), so it
+# a dump is all there is on it (the reason it failed goes to standard error), so it
 # pipes into a JSON tool; a picture written with -o - is a PNG on it; and a full disk
 # under it fails the command instead of losing the output silently.
 set -euo pipefail
@@ -10,13 +10,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "vantor_streams: $*" >&2; exit 1; }
 
-# A run-length encoded TGA: the reader refuses it with its own message.
+# A run-length encoded TGA: the tool says why in its own words, the reader's line
+# (the show's) is not shown.
 printf '\0\0\012\0\0\0\0\0\0\0\0\0\002\0\002\0\030\0\203\001\002\003' >"$work/rle.tga"
 # The dump fails (exit 1); what it printed still reads as JSON.
 { "$vantor" image dump "$work/rle.tga" 2>"$work/err.txt" || true; } |
     python3 -m json.tool >"$work/json.txt" || fail "the dump's standard output is not JSON alone"
 grep -q '"imageType": 10' "$work/json.txt" || fail "the JSON lacks the header: $(cat "$work/json.txt")"
-grep -q "^No se soporta" "$work/err.txt" || fail "the reader's message is not on standard error"
+grep -q "No se soporta" "$work/err.txt" && fail "the show's reader line reached the tool's user"
 grep -q "run-length encoded" "$work/err.txt" || fail "no reason in English: $(cat "$work/err.txt")"
 
 "$vantor" image dump "$build/data/logo.tga" | python3 -c '

@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM become the show's quit; a second one ends the process.
+// SIGINT, SIGTERM and SIGHUP become the show's quit; a second one ends the process.
 // Each case runs in a child process of its own: the signals' state is the process's.
 #include "platform/Signals.h"
 
@@ -29,6 +29,7 @@ namespace {
 TEST(Signals, EachBecomesAQuitWithItsExitCode) {
     EXPECT_EXIT(TakeTheQuitOf(SIGINT), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(TakeTheQuitOf(SIGTERM), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(TakeTheQuitOf(SIGHUP), testing::ExitedWithCode(0), "");
 }
 
 TEST(Signals, ASecondSignalEndsTheProcessAtOnce) {
@@ -45,6 +46,7 @@ TEST(Signals, ASecondSignalEndsTheProcessAtOnce) {
 TEST(Signals, TheProgramEndsByTheSignalThatEndedTheShow) {
     EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), "");
     EXPECT_EXIT(EndBySignal(SIGTERM), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EXIT(EndBySignal(SIGHUP), testing::KilledBySignal(SIGHUP), "");
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gl/Gl.h"
+#include "parts/ShowParts.h"
 #include "pictures_io/PictureFiles.h"
 #include "support/Png.h"
 
@@ -207,10 +209,12 @@ DemoPart* MakeCountingPart(int) {
     return new CountingPart;
 }
 
-std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise) {
+// The pixels of frame index, the frames rasterise names drawn (all when empty).
+std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise, long fps = 10,
+                            PartMaker makePart = MakeCountingPart) {
     FrameDriverSettings settings;
-    settings.ticksPerSecond = 10;
-    settings.makePart = MakeCountingPart;
+    settings.ticksPerSecond = fps;
+    settings.makePart = makePart;
     settings.readFrame = [index](int i) { return i == index; };
     settings.rasterise = rasterise;
     std::vector<u32> pixels;
@@ -236,6 +240,24 @@ TEST(FrameDriver, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
     const std::vector<u32> unrasterised = FrameAfter(30, [](int i) { return i != 30; });
     ASSERT_EQ(unrasterised.size(), drawn.size());
     EXPECT_NE(unrasterised[240 * 640 + 30] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The show's pixels of one frame, every frame before it kept (run unseen).
+std::vector<u32> ReachedFrame(long fps, int index) {
+    return FrameAfter(
+        index, [index](int k) { return k == index; }, fps, MakeShowPart);
+}
+
+// At every whole rate 99.0 s is a frame (99 x fps) that no slot draws: reached
+// alone it shows the frame before it, as a show that draws every frame does.
+TEST(FrameDriver, TheFrameInNoSlotShowsTheFrameBeforeAtEveryRate) {
+    for (long fps : {1L, 24L, 144L, 1000L}) {
+        SCOPED_TRACE("fps " + std::to_string(fps));
+        const int inNoSlot = int(99 * fps);
+        const std::vector<u32> before = ReachedFrame(fps, inNoSlot - 1);
+        ASSERT_EQ(before.size(), 640u * 480u);
+        EXPECT_TRUE(ReachedFrame(fps, inNoSlot) == before);
+    }
 }
 
 } // namespace

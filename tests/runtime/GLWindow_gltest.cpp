@@ -18,6 +18,14 @@
 
 using namespace platform;
 
+// Two of SDL's own calls, to give the window a drawable of another size; the
+// platform layer keeps SDL's headers to itself.
+extern "C" {
+struct SDL_Window;
+SDL_Window* SDL_GL_GetCurrentWindow(void);
+void SDL_SetWindowSize(SDL_Window* window, int width, int height);
+}
+
 namespace {
 
 using Viewport = std::array<GLint, 4>;
@@ -102,6 +110,24 @@ TEST(GLWindow, ResizeMovesTheBandAndKeepsItWhenTheWindowIsTooLow) {
         EXPECT_EQ(seen[i], cases[i].viewport) << cases[i].width << "x" << cases[i].height;
         EXPECT_EQ(heights[i], cases[i].height == 0 ? 1 : cases[i].height);
     }
+}
+
+// A drawable larger than the window asked for (high DPI: Wayland with scaling)
+// gets its band from the first frame, not the corner of it that 640 x 480 covers.
+TEST(GLWindow, TheFirstViewportIsTheDrawablesWhenItIsNotTheAskedSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+        GLWindow window(nullptr);
+        ASSERT_TRUE(window.Create("It's done...", 640, 480, 32, false));
+        // The offscreen driver's drawable is its window: made larger, it stands
+        // for a drawable with two pixels per unit.
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 960);
+        ASSERT_TRUE(window.Show());
+        EXPECT_EQ(CurrentViewport(), (Viewport{0, 100, 1280, 780}));
+        window.Kill();
+    }
+    ClearMessageQueue();
+    QuitPlatform();
 }
 
 // Create makes the hidden window with its context current; Kill releases it

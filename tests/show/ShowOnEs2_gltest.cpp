@@ -141,4 +141,46 @@ TEST(ShowOnEs2, FramesMatchTheDriversAtTheGoldenMomentsAndEachPartsFirstFrame) {
     }
 }
 
+const char* unplaced = "";
+int LookupWithout(const char* name, int place) {
+    return std::strcmp(name, unplaced) == 0 || unplaced[0] == '\0' ? -1 : place;
+}
+
+// A driver that loses a uniform ends the show with the reason and a failure,
+// never black frames and success: the first program (u_projection) fails at
+// the start, a later one (the title's fog colour) at the first frame needing it.
+TEST(ShowOnEs2, AProgramMissingAUniformEndsTheShowWithTheReason) {
+    const struct {
+        const char* uniform; // "" for every one
+        const char* says;
+    } cases[] = {
+        {"", "The GLES 2 pipeline cannot run on this context: the linked program for plain "
+             "drawing has no uniform u_projection"},
+        {"u_fogColor", "The GLES 2 pipeline cannot draw: the linked program for "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uniform);
+        unplaced = c.uniform;
+        es2::SetUniformLookup(LookupWithout);
+        FrameDriverSettings settings;
+        settings.ticksPerSecond = kFps;
+        settings.makePart = MakeShowPart;
+        settings.gl = GlBackend::Es2;
+        int frames = 0;
+        testing::internal::CaptureStderr();
+        const int exitCode = DriveShow(settings, [&](const DrivenFrame&) {
+            ++frames;
+            return frames < 10;
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        es2::SetUniformLookup(nullptr);
+        EXPECT_NE(exitCode, 0);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_LT(frames, 10);
+        if (c.uniform[0] != '\0') {
+            EXPECT_NE(err.find(c.uniform), std::string::npos) << err;
+        }
+    }
+}
+
 } // namespace

@@ -17,6 +17,28 @@ std::string Damaged(const png_image& image) {
            (image.message[0] != '\0' ? std::string(" (libpng: ") + image.message + ")" : "");
 }
 
+u32 BigEndian32(const u8* bytes) {
+    return u32{bytes[0]} << 24 | u32{bytes[1]} << 16 | u32{bytes[2]} << 8 | u32{bytes[3]};
+}
+
+// libpng refuses a header whose sides pass its limits with a message of its own;
+// said in words here, from the IHDR chunk's sides, when that is why.
+std::string PastLibpngLimits(std::FILE* file) {
+    u8 head[24] = {};
+    if (std::fread(head, 1, sizeof head, file) != sizeof head ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return {};
+    }
+    const u32 width = BigEndian32(head + 16);
+    const u32 height = BigEndian32(head + 20);
+    if (width <= PNG_USER_WIDTH_MAX && height <= PNG_USER_HEIGHT_MAX) {
+        return {};
+    }
+    return std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, past libpng's size limit (" + std::to_string(PNG_USER_WIDTH_MAX) + " x " +
+           std::to_string(PNG_USER_HEIGHT_MAX) + ")";
+}
+
 } // namespace
 
 bool HasPngSignature(const u8* bytes, std::size_t size) {
@@ -37,7 +59,9 @@ PngInput ReadPngFile(const std::string& path) {
     // libpng reports a damaged file by returning 0 with its reason in message; it
     // never ends the program and frees what it made when it fails.
     if (png_image_begin_read_from_stdio(&image, file) == 0) {
-        input.refusal = Damaged(image);
+        std::rewind(file);
+        const std::string limits = PastLibpngLimits(file);
+        input.refusal = limits.empty() ? Damaged(image) : limits;
         std::fclose(file);
         return input;
     }
@@ -53,6 +77,11 @@ PngInput ReadPngFile(const std::string& path) {
         std::fclose(file);
         return input;
     }
+    // 16-bit samples without a gAMA or sRGB chunk are sRGB-encoded, as 8-bit ones
+    // are and as the programs that write them mean them; libpng would otherwise
+    // take them as linear light, brighten them on the way to 8 bits and
+    // un-premultiply colours under alpha.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     image.format = PNG_FORMAT_BGRA;

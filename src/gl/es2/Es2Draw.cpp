@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "gl/es2/Es2Enums.h"
 #include "gl/es2/Es2Pipeline.h"
@@ -34,7 +36,103 @@ unsigned Compile(GLenum kind, const char* source, std::string* error) {
     return shader;
 }
 
+UniformLookup uniformLookup = nullptr;
+
+GLint FindUniform(GLuint program, const char* name) {
+    const GLint place = glGetUniformLocation(program, name);
+    return uniformLookup != nullptr ? uniformLookup(name, place) : place;
+}
+
+bool AnyLight(const ProgramFeatures& f, std::initializer_list<LightKind> kinds) {
+    for (LightKind light : f.lights) {
+        if (std::find(kinds.begin(), kinds.end(), light) != kinds.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Always(const ProgramFeatures&) {
+    return true;
+}
+bool Lit(const ProgramFeatures& f) {
+    return f.lighting;
+}
+bool WithLights(const ProgramFeatures& f) {
+    return f.lighting &&
+           AnyLight(f, {LightKind::Directional, LightKind::Positional, LightKind::Spot});
+}
+bool WithNearLights(const ProgramFeatures& f) {
+    return f.lighting && AnyLight(f, {LightKind::Positional, LightKind::Spot});
+}
+bool WithSpots(const ProgramFeatures& f) {
+    return f.lighting && AnyLight(f, {LightKind::Spot});
+}
+bool Textured(const ProgramFeatures& f) {
+    return f.texturing;
+}
+bool Fogged(const ProgramFeatures& f) {
+    return f.fogMode != 0;
+}
+
+// What a program draws, in words, for a message about it.
+std::string Describe(const ProgramFeatures& f) {
+    std::string words;
+    const auto add = [&words](bool on, const char* word) {
+        if (on) {
+            words += (words.empty() ? "" : ", ") + std::string(word);
+        }
+    };
+    add(f.lighting, "lit");
+    add(f.texturing, "textured");
+    add(f.sphereS || f.sphereT, "sphere-mapped");
+    add(f.fogMode != 0, "fogged");
+    return words.empty() ? "plain" : words;
+}
+
 } // namespace
+
+bool Pipeline::FindUniforms(const ProgramFeatures& features, Program* program) {
+    // Each uniform, where its place is kept, and the programs whose drawing reads
+    // it: one of those without it would draw with zeros (black, or nothing).
+    using P = Program;
+    struct UniformRow {
+        const char* name;
+        GLint P::*place;
+        bool (*needed)(const ProgramFeatures&);
+    };
+    static constexpr UniformRow kUniforms[] = {
+        {"u_projection", &P::projection, Always},
+        {"u_sceneColor", &P::sceneColor, Lit},
+        {"u_shininess", &P::shininess, WithLights},
+        {"u_lightPosition", &P::lightPosition, WithLights},
+        {"u_lightAmbient", &P::lightAmbient, WithLights},
+        {"u_lightDiffuse", &P::lightDiffuse, WithLights},
+        {"u_lightSpecular", &P::lightSpecular, WithLights},
+        {"u_lightSpot", &P::lightSpot, WithSpots},
+        {"u_lightAttenuation", &P::lightAttenuation, WithNearLights},
+        {"u_texture", &P::texture, Textured},
+        {"u_fog", &P::fog, Fogged},
+        {"u_fogColor", &P::fogColor, Fogged},
+    };
+    std::string missing;
+    for (const UniformRow& row : kUniforms) {
+        program->*row.place = FindUniform(program->id, row.name);
+        if (program->*row.place < 0 && row.needed(features)) {
+            missing += (missing.empty() ? "" : ", ") + std::string(row.name);
+        }
+    }
+    if (!missing.empty()) {
+        error_ = "the linked program for " + Describe(features) + " drawing has no uniform " +
+                 missing + " (the driver could not place it)";
+        return false;
+    }
+    return true;
+}
+
+void SetUniformLookup(UniformLookup lookup) {
+    uniformLookup = lookup;
+}
 
 Pipeline::~Pipeline() {
     for (const auto& [key, program] : programs_) {
@@ -77,23 +175,13 @@ bool Pipeline::BuildProgram(const ProgramFeatures& features, Program* made) {
         glDeleteProgram(program);
         return false;
     }
-    Program& p = *made;
-    p.id = program;
-    const auto find = [program](const char* name) { return glGetUniformLocation(program, name); };
-    p.projection = find("u_projection");
-    p.sceneColor = find("u_sceneColor");
-    p.shininess = find("u_shininess");
-    p.lightPosition = find("u_lightPosition");
-    p.lightAmbient = find("u_lightAmbient");
-    p.lightDiffuse = find("u_lightDiffuse");
-    p.lightSpecular = find("u_lightSpecular");
-    p.lightSpot = find("u_lightSpot");
-    p.lightAttenuation = find("u_lightAttenuation");
-    p.texture = find("u_texture");
-    p.fog = find("u_fog");
-    p.fogColor = find("u_fogColor");
+    made->id = program;
+    if (!FindUniforms(features, made)) {
+        glDeleteProgram(program);
+        return false;
+    }
     glUseProgram(program);
-    glUniform1i(p.texture, 0);
+    glUniform1i(made->texture, 0);
     return true;
 }
 

@@ -32,6 +32,12 @@ namespace es2 {
 
 using Enum = unsigned int;
 
+// A stand-in for the driver's answers to where a program's uniforms are: given
+// each name and what glGetUniformLocation said, it says what the pipeline sees.
+// For tests of a driver that loses uniforms; nullptr puts the driver back.
+using UniformLookup = int (*)(const char* name, int driverPlace);
+void SetUniformLookup(UniformLookup lookup);
+
 // gluNewQuadric's object.
 struct Quadric {
     Enum normals = 100000; // GLU_SMOOTH
@@ -238,6 +244,9 @@ private:
     struct Program;
     const Program* ProgramFor(const DrawState& state);
     bool BuildProgram(const ProgramFeatures& features, Program* program);
+    // False, with error_ naming them, when uniforms the program's drawing reads
+    // have no place in it.
+    bool FindUniforms(const ProgramFeatures& features, Program* program);
     ProgramFeatures FeaturesOf(const DrawState& state) const;
     std::vector<Matrix>& CurrentStack();
     void MatrixChanged();

@@ -184,4 +184,60 @@ TEST(Es2Pipeline, ReadsBackInEitherByteOrder) {
     EXPECT_EQ(bgra[2], 255);
 }
 
+// A driver that cannot place one uniform (it answers -1, as glGetUniformLocation
+// does for a name the program lacks).
+const char* unplaced = "";
+int LookupWithout(const char* name, int place) {
+    return std::string(name) == unplaced ? -1 : place;
+}
+int LookupNone(const char*, int) {
+    return -1;
+}
+
+// A program without a uniform its drawing reads is an error that names it, never
+// a black picture: at once when it is the first program, when first needed
+// otherwise; a uniform the drawing does not read may be missing.
+TEST(Es2Pipeline, AProgramMissingAUniformItReadsIsAnErrorNamingIt) {
+    {
+        HeadlessGl context(64, 64, HeadlessGl::Api::Es2);
+        ASSERT_TRUE(context.ok());
+        es2::SetUniformLookup(LookupNone);
+        es2::Pipeline gl;
+        es2::SetUniformLookup(nullptr);
+        EXPECT_FALSE(gl.ok());
+        EXPECT_EQ(gl.error(),
+                  "the linked program for plain drawing has no uniform u_projection (the driver "
+                  "could not place it)");
+    }
+    const struct {
+        const char* uniform;
+        void (*draw)(es2::Pipeline&);
+        const char* says; // empty: the drawing does not read it
+    } cases[] = {
+        {"u_fogColor", [](es2::Pipeline& gl) { FoggedInsideSpheres(gl); },
+         "the linked program for lit, textured, fogged drawing has no uniform u_fogColor"},
+        {"u_texture", [](es2::Pipeline& gl) { FoggedInsideSpheres(gl); },
+         "the linked program for lit, textured, fogged drawing has no uniform u_texture"},
+        {"u_lightDiffuse", [](es2::Pipeline& gl) { LitSpheres(gl, false); }, "u_lightDiffuse"},
+        {"u_lightSpot", [](es2::Pipeline& gl) { BlendedStrips(gl); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uniform);
+        HeadlessGl context(64, 64, HeadlessGl::Api::Es2);
+        ASSERT_TRUE(context.ok());
+        unplaced = c.uniform;
+        es2::SetUniformLookup(LookupWithout);
+        es2::Pipeline gl;
+        EXPECT_TRUE(gl.ok()) << gl.error();
+        c.draw(gl);
+        gl.Finish();
+        es2::SetUniformLookup(nullptr);
+        if (c.says[0] == '\0') {
+            EXPECT_TRUE(gl.ok()) << gl.error();
+        } else {
+            EXPECT_NE(gl.error().find(c.says), std::string::npos) << gl.error();
+        }
+    }
+}
+
 } // namespace

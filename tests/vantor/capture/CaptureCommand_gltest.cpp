@@ -195,6 +195,91 @@ TEST(VantorCapture, JobsGiveExactlyTheFramesOfOneProcess) {
     }
 }
 
+// At exactly 99.0 s no part and no flash draws: the frame shows again the one
+// before it. However that frame is reached (alone, after a saved frame long
+// before, at the start of one job of many, on GLES 2, at a rate where 99.0 is a
+// whole frame), it is byte for byte the frame before it of a capture that drew
+// from a little earlier on.
+TEST(VantorCapture, TheFrameInNoSlotRepeatsTheFrameBeforeHoweverItIsReached) {
+    struct Case {
+        const char* name;
+        const char* fps;
+        const char* gl;
+        std::vector<std::string> span; // the frames asked for
+        int inNoSlot;                  // the frame at 99.0 s
+    };
+    const Case cases[] = {
+        {"alone", "60", "driver", {"--at", "99"}, 5940},
+        {"after-90", "60", "driver", {"--at", "90,99"}, 5940},
+        {"six-jobs", "60", "driver", {"--from", "98.95", "--to", "99.05", "--jobs", "6"}, 5940},
+        {"es2", "60", "es2", {"--at", "99"}, 5940},
+        {"seven-fps", "7", "driver", {"--at", "99"}, 693},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path drawn = FreshFolder(std::string("no-slot-drawn-") + c.name);
+        const fs::path reached = FreshFolder(std::string("no-slot-reached-") + c.name);
+        const VantorRun reference =
+            RunVantorProgram({"capture", "--fps", c.fps, "--gl", c.gl, "--from", "98.5", "--to",
+                              "99", "--jobs", "1", "--frames", drawn.string()});
+        ASSERT_EQ(reference.exit, 0) << reference.err;
+        std::vector<std::string> arguments = {"capture", "--fps", c.fps, "--gl", c.gl};
+        arguments.insert(arguments.end(), c.span.begin(), c.span.end());
+        arguments.insert(arguments.end(), {"--frames", reached.string()});
+        const VantorRun run = RunVantorProgram(arguments);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const std::vector<unsigned char> before = Bytes(drawn / FrameName(c.inNoSlot - 1));
+        ASSERT_FALSE(before.empty());
+        EXPECT_TRUE(Bytes(drawn / FrameName(c.inNoSlot)) == before);
+        EXPECT_TRUE(Bytes(reached / FrameName(c.inNoSlot)) == before);
+    }
+}
+
+// A picture of the show that cannot be read is said once, in the tool's words,
+// whatever the number of jobs and however often each show loads it; the show's
+// reader lines are not the tool's to print.
+TEST(VantorCapture, AMissingPictureIsSaidOnceInTheToolsWords) {
+    const fs::path home = fs::current_path();
+    const fs::path show = FreshFolder("no-font");
+    fs::copy(home / "data", show / "data", fs::copy_options::recursive);
+    fs::remove(show / "data/Font.fnt");
+    fs::current_path(show);
+    const VantorRun run = RunVantorProgram(
+        {"capture", "--at", "1,5", "--jobs", "2", "--frames", (show / "frames").string()});
+    fs::current_path(home);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const std::string said = "vantor capture: cannot read 'data/Font.fnt' as TGA: No such file or "
+                             "directory; the show goes on without it\n";
+    EXPECT_EQ(run.err.find(said), 0u) << run.err;
+    EXPECT_EQ(run.err.find(said, 1), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("No se"), std::string::npos) << run.err;
+}
+
+// With no GL context to be had, capture says the cause EGL gave, not only that
+// the show could not run.
+TEST(VantorCapture, NoContextSaysTheCauseEglGave) {
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* gl;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json", "driver"},
+        {"MESA_GLES_VERSION_OVERRIDE", "1.0", "es2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        setenv(c.variable, c.value, 1);
+        const VantorRun run = RunVantorProgram({"capture", "--at", "1", "--jobs", "1", "--gl", c.gl,
+                                                "--frames", FreshFolder("no-context").string()});
+        unsetenv(c.variable);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_TRUE(std::regex_search(
+            run.err, std::regex("vantor capture: the show could not run offscreen \\(making the "
+                                "[a-zA-Z ]+: [^)]*EGL[^\n]*\\)\n")))
+            << run.err;
+    }
+}
+
 TEST(VantorCapture, TheSoundIsTheSongFromTheShowsStartOverTheSpan) {
     const fs::path dir = FreshFolder("sound");
     const fs::path wav = dir / "song.wav";

@@ -162,6 +162,9 @@ TEST(VantorCapture, WrongArgumentsAreRefusedWithTheUsage) {
          "161.0167 s)"},
         {{"--from", "10", "--to", "5", "--frames", "f"},
          "--from lies after --to: no frame would be saved"},
+        {{"--from", "50.001", "--to", "50.01", "--frames", "f"},
+         "the span from --from to --to holds no frame at 60 fps (one every 0.0167 s): no frame "
+         "would be saved"},
         {{"--from", "5", "--to", "3", "--at", "2", "--frames", "f"},
          "--from lies after --to: the range holds no frame"},
         {{"--bogus", "1", "--frames", "f"}, "unknown option '--bogus'"},

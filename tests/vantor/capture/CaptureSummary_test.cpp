@@ -35,6 +35,12 @@ TEST(CaptureSummary, SaysWhatWasSavedOrWrittenAndWhatItTook) {
         {{Span(1000, 1010), 10, "d", "v.mp4", "s.wav", 2.4},
          "saved 11 frames from 100.00 to 101.00 s in d, wrote v.mp4 (100.00 to 101.00 s, 11 "
          "frames), wrote s.wav (100.00 to 101.00 s); ran 1011 frames in 2.4 s, 0.46 x real time"},
+        // Frames a thousandth of a second apart read apart.
+        {{{99000, 99002}, 1000, "d", "", "", 0.5},
+         "saved 2 frames at 99.000 and 99.002 s in d; ran 99003 frames in 0.50 s"},
+        {{{99000, 99001}, 1000, "d", "", "", 0.5},
+         "saved 2 frames from 99.000 to 99.001 s in d; ran 99002 frames in 0.50 s, 0.00 x real "
+         "time"},
         // Sound alone draws no frame: it says how much sound it rendered.
         {{Span(600, 1199), 60, "", "", "s.wav", 0.05},
          "wrote s.wav (10.00 to 19.98 s); rendered 10.00 s of sound in 0.05 s, 200.00 x real "

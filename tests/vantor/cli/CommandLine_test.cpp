@@ -89,6 +89,32 @@ TEST(CommandLine, WrongArgumentsSayWhy) {
     }
 }
 
+// A value echoed in a message is cut when long, never in the middle of a UTF-8
+// character; short values and the words around them stay whole.
+TEST(CommandLine, LongValuesInMessagesAreCut) {
+    const std::string longList(131072, '1');
+    const std::string accented = std::string(63, 'a') + "\xC3\xA9" + std::string(500, 'b');
+    const struct {
+        std::string problem;
+        std::string printed;
+    } cases[] = {
+        {"--gl wants driver or es2, not 'ES2'", "--gl wants driver or es2, not 'ES2'"},
+        {"not '" + std::string(512, 'x') + "'", "not '" + std::string(512, 'x') + "'"},
+        {"--at wants times, not '" + longList + "'",
+         "--at wants times, not '" + std::string(64, '1') + "... (131072 bytes)'"},
+        {"'" + accented + "' and 'b'", "'" + std::string(63, 'a') + "... (565 bytes)' and 'b'"},
+        {"an unclosed 'quote", "an unclosed 'quote"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CutLongValues(c.problem), c.printed);
+    }
+    // Through the real program: the message stays a few lines long.
+    const VantorRun run = RunVantor({"capture", "--at", longList, "--frames", "f"});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_LT(run.err.size(), 600u) << run.err.size();
+    EXPECT_NE(run.err.find("(131072 bytes)"), std::string::npos);
+}
+
 TEST(CommandLine, HelpForEveryCommandAndAValidCompletionScript) {
     for (const CommandSpec* spec : AllCommandSpecs()) {
         SCOPED_TRACE(spec->path);

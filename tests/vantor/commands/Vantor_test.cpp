@@ -102,6 +102,11 @@ TEST(Vantor, WrongArgumentsSayWhyTheUsageLineAndWhereToLookAtEveryLevel) {
          "vantor help: no command 'texture rnder' (did you mean texture render?)",
          "usage: vantor help [COMMAND [SUBCOMMAND]]",
          "try 'vantor help'"},
+        // The command is there; the word after it is what is wrong.
+        {{"help", "image", "convert", "extra"},
+         "vantor help: unexpected 'extra' after 'image convert'",
+         "usage: vantor help [COMMAND [SUBCOMMAND]]",
+         "try 'vantor help'"},
     };
     for (const auto& c : cases) {
         const VantorRun run = RunVantor(c.words);
@@ -110,6 +115,15 @@ TEST(Vantor, WrongArgumentsSayWhyTheUsageLineAndWhereToLookAtEveryLevel) {
         EXPECT_EQ(run.out, "") << line;
         EXPECT_EQ(run.err, c.reason + "\n" + c.usage + "\n" + c.more + "\n") << line;
     }
+}
+
+// help is a command too: its own usage, as any other's.
+TEST(Vantor, HelpOnHelpIsItsUsage) {
+    const VantorRun run = RunVantor({"help", "help"});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "usage: vantor help [COMMAND [SUBCOMMAND]]\n"
+                       "the usage of a command (also COMMAND --help)\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // The program is only the dispatch over the same commands.

@@ -18,6 +18,19 @@ namespace {
 const std::vector<u8> kBottomUp =
     MakeTga(2, 2, 2, 24, 0x00, "", {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
 
+// A PNG's signature and IHDR chunk alone, with the sides given.
+std::vector<u8> RawPngHeader(u32 width, u32 height) {
+    std::vector<u8> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (u32 side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<u8>(side >> shift));
+        }
+    }
+    bytes.insert(bytes.end(), {8, 0, 0, 0, 0, 0, 0, 0, 0}); // depth, kinds, a CRC
+    return bytes;
+}
+
 struct DumpCase {
     const char* name;
     std::vector<u8> file;
@@ -29,7 +42,9 @@ struct DumpCase {
 
 class ImageDumpTest : public testing::TestWithParam<DumpCase> {};
 
-TEST_P(ImageDumpTest, PrintsTheJsonAloneAndTheMessagesOnStandardError) {
+// The show's reader says its own lines (in Spanish) as the show loads a file; the
+// tool says once, in its own words, what it could not read.
+TEST_P(ImageDumpTest, PrintsTheJsonAloneAndTheReasonOnceOnStandardError) {
     const DumpCase& c = GetParam();
     const std::string path = ScratchPath(std::string("dump_") + c.name);
     WriteBytes(path, c.file);
@@ -45,8 +60,6 @@ TEST_P(ImageDumpTest, PrintsTheJsonAloneAndTheMessagesOnStandardError) {
     }
     EXPECT_EQ(run.err, err);
 }
-
-const char kTypeRefused[] = "No se soporta otro tipo que no sea TRUE COLOR descomprimido\n";
 
 // Red, green, blue, white 8 x 8 blocks left to right, and the words they decode to.
 std::vector<u8> FourBlocks(int components) {
@@ -106,9 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"ok":false,"width":2,"height":2,"bitsPerPixel":24,"imageType":10,)"
                  R"("descriptor":0,"idLength":0,"pixels":[]})"
                  "\n",
-                 std::string(kTypeRefused) +
-                     "vantor image dump: cannot read 'FILE': run-length encoded (RLE, image "
-                     "type 10); the reader takes uncompressed true colour only\n"},
+                 "vantor image dump: cannot read 'FILE': run-length encoded (RLE, image "
+                 "type 10); the reader takes uncompressed true colour only\n"},
         DumpCase{"palette.tga",
                  MakeTga(1, 2, 1, 8, 0x00, "", {0, 0}),
                  {"--header"},
@@ -116,9 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"ok":false,"width":2,"height":1,"bitsPerPixel":8,"imageType":1,)"
                  R"("descriptor":0,"idLength":0})"
                  "\n",
-                 std::string(kTypeRefused) +
-                     "vantor image dump: cannot read 'FILE': a colour-mapped (palette) picture; "
-                     "the reader takes uncompressed true colour only\n"},
+                 "vantor image dump: cannot read 'FILE': a colour-mapped (palette) picture; "
+                 "the reader takes uncompressed true colour only\n"},
         DumpCase{"greyscale.tga",
                  MakeTga(3, 2, 1, 8, 0x00, "", {0, 0}),
                  {"--header"},
@@ -126,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"ok":false,"width":2,"height":1,"bitsPerPixel":8,"imageType":3,)"
                  R"("descriptor":0,"idLength":0})"
                  "\n",
-                 std::string(kTypeRefused) +
-                     "vantor image dump: cannot read 'FILE': a greyscale picture; the reader "
-                     "takes uncompressed true colour only\n"},
+                 "vantor image dump: cannot read 'FILE': a greyscale picture; the reader "
+                 "takes uncompressed true colour only\n"},
         DumpCase{"bpp_16.tga",
                  MakeTga(2, 1, 1, 16, 0x00, "", {0, 0}),
                  {},
@@ -136,9 +146,37 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"ok":false,"width":1,"height":1,"bitsPerPixel":16,"imageType":2,)"
                  R"("descriptor":0,"idLength":0,"pixels":[]})"
                  "\n",
-                 "No se soporta los TGAs de 16 bpp (S\xC3\xB3lo 32 y 24 descomprimido)\n"
                  "vantor image dump: cannot read 'FILE': 16 bpp; the reader takes 24 and 32 bpp "
                  "only\n"},
+        // Too short for a header: past its end the reader reads 255s, which are
+        // not the file's.
+        DumpCase{"empty.tga",
+                 {},
+                 {"--header"},
+                 1,
+                 R"({"ok":false,"width":65535,"height":65535,"bitsPerPixel":255,"imageType":255,)"
+                 R"("descriptor":255,"idLength":255})"
+                 "\n",
+                 "vantor image dump: cannot read 'FILE': the file is empty\n"},
+        DumpCase{"short.tga",
+                 {0, 0, 2},
+                 {"--header"},
+                 1,
+                 R"({"ok":false,"width":65535,"height":65535,"bitsPerPixel":255,"imageType":2,)"
+                 R"("descriptor":255,"idLength":0})"
+                 "\n",
+                 "vantor image dump: cannot read 'FILE': the file is 3 bytes, shorter than a "
+                 "TGA header (18)\n"},
+        // dump reads no PNG: it says so, not what the TGA reader makes of one.
+        DumpCase{"picture.png",
+                 RawPngHeader(1, 1),
+                 {"--header"},
+                 1,
+                 R"({"ok":false,"width":18505,"height":21060,"bitsPerPixel":0,"imageType":78,)"
+                 R"("descriptor":0,"idLength":137})"
+                 "\n",
+                 "vantor image dump: cannot read 'FILE': a PNG picture; image dump reads TGA and "
+                 "JPEG files (image convert reads PNG too)\n"},
         // A JPEG gives its own header: size and components, not TGA fields.
         DumpCase{"colour.jpg",
                  FourBlocks(3),
@@ -182,18 +220,17 @@ TEST(ImageDump, MissingFileAndDirectoryWithTheSystemsReason) {
     EXPECT_EQ(run.out, R"({"ok":false,"width":0,"height":0,"bitsPerPixel":0,"imageType":0,)"
                        R"("descriptor":0,"idLength":0,"pixels":[]})"
                        "\n");
-    EXPECT_EQ(run.err, "TGA: No se ha podido abrir " + path + "\nvantor image dump: cannot read '" +
-                           path + "': No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "vantor image dump: cannot read '" + path + "': No such file or directory\n");
     // A folder is refused by the reader as if it were missing, and named for what it is.
     const std::string folder = ScratchPath("");
     const VantorRun directory = RunVantor({"image", "dump", "--header", folder});
     EXPECT_EQ(directory.exit, 1);
-    EXPECT_EQ(directory.err, "TGA: No se ha podido abrir " + folder +
-                                 "\nvantor image dump: " + "cannot read '" + folder +
+    EXPECT_EQ(directory.err, "vantor image dump: cannot read '" + folder +
                                  "': it is a directory, not a regular file\n");
 }
 
-// The reader prints from inside the engine; the program sends that to standard error too.
+// The reader prints from inside the engine; the program keeps that off both streams.
 TEST(ImageDump, TheProgramKeepsStandardOutputForTheJson) {
     const std::string path = ScratchPath("dump_program_run_length.tga");
     WriteBytes(path, MakeTga(10, 2, 2, 24, 0x00, "", {0x83, 1, 2, 3}));
@@ -203,6 +240,7 @@ TEST(ImageDump, TheProgramKeepsStandardOutputForTheJson) {
     EXPECT_EQ(program.out, here.out);
     EXPECT_EQ(program.err, here.err);
     EXPECT_EQ(program.out.find("No se"), std::string::npos);
+    EXPECT_EQ(program.err.find("No se"), std::string::npos);
 }
 
 TEST(ImageCommand, WrongArgumentsAreAUsageErrorOnStandardError) {
@@ -402,6 +440,81 @@ TEST(ImageConvert, PngIsReadByItsSignatureIntoTgaAndPng) {
     EXPECT_TRUE(ReadBytes(out).empty());
 }
 
+// A 1 x 3 PNG written sample by sample at the given depth, colour type and
+// optional sRGB chunk: what other programs write, which libpng's simplified
+// writer never does (it marks 16-bit data linear).
+std::vector<u8> RawPng(int depth, int colourType, bool srgbChunk, const std::vector<u16>& samples) {
+    std::vector<u8> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* out = static_cast<std::vector<u8>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 3, 1, depth, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (srgbChunk) {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    png_write_info(png, info);
+    std::vector<u8> row;
+    for (u16 sample : samples) {
+        if (depth == 16) {
+            row.push_back(static_cast<u8>(sample >> 8));
+        }
+        row.push_back(static_cast<u8>(sample));
+    }
+    png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// 16-bit samples with no gamma chunk are sRGB-encoded as 8-bit ones are: grey
+// 0x8080 is 0x80, not brightened as if it were linear light, and colours under
+// alpha are not un-premultiplied. Each 16-bit file converts as its 8-bit twin.
+TEST(ImageConvert, SixteenBitPngReadsAsItsEightBitTwin) {
+    const std::vector<u16> grey8 = {0x80, 0x40, 0x20};
+    const std::vector<u16> grey16 = {0x8080, 0x4040, 0x2020};
+    const std::vector<u16> greyAlpha8 = {0x80, 0x80, 0x40, 0x40, 0x20, 0xFF};
+    const std::vector<u16> greyAlpha16 = {0x8080, 0x8080, 0x4040, 0x4040, 0x2020, 0xFFFF};
+    const std::vector<u16> rgba8 = {0x80, 0x40, 0x20, 0x80, 0x20, 0x40,
+                                    0x80, 0x40, 0x40, 0x80, 0x20, 0xFF};
+    const std::vector<u16> rgba16 = {0x8080, 0x4040, 0x2020, 0x8080, 0x2020, 0x4040,
+                                     0x8080, 0x4040, 0x4040, 0x8080, 0x2020, 0xFFFF};
+    const std::vector<u32> greys = {0x00808080, 0x00404040, 0x00202020};
+    const std::vector<u32> colours = {0x00804020, 0x00204080, 0x00408020};
+    const struct {
+        const char* name;
+        std::vector<u8> file;
+        std::vector<u32> store;
+    } cases[] = {
+        {"grey8", RawPng(8, PNG_COLOR_TYPE_GRAY, false, grey8), greys},
+        {"grey16", RawPng(16, PNG_COLOR_TYPE_GRAY, false, grey16), greys},
+        {"grey16_srgb", RawPng(16, PNG_COLOR_TYPE_GRAY, true, grey16), greys},
+        {"grey_alpha8", RawPng(8, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha8), greys},
+        {"grey_alpha16", RawPng(16, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha16), greys},
+        {"rgba8", RawPng(8, PNG_COLOR_TYPE_RGBA, false, rgba8), colours},
+        {"rgba16", RawPng(16, PNG_COLOR_TYPE_RGBA, false, rgba16), colours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = ScratchPath(std::string("convert_depth_") + c.name + ".png");
+        const std::string tga = ScratchPath(std::string("convert_depth_") + c.name + ".tga");
+        WriteBytes(in, c.file);
+        const VantorRun run = RunVantor({"image", "convert", in, tga});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(LoadTgaStore(tga), c.store);
+    }
+}
+
 TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     const std::string in = ScratchPath("convert_bad.tga");
     const std::string out = ScratchPath("convert_bad_out.png");
@@ -409,20 +522,27 @@ TEST(ImageConvert, UnreadableInputFailsWithoutWriting) {
     WriteBytes(in, MakeTga(10, 1, 1, 24, 0, "", {0, 0, 0, 0}));
     const std::vector<u8> corruptJpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 2};
     WriteBytes(ScratchPath("convert_bad.jpg"), corruptJpeg);
+    const std::string empty = ScratchPath("convert_empty.png");
+    WriteBytes(empty, {});
+    // 1 x 16777216: a header libpng refuses for its sides alone.
+    const std::string tall = ScratchPath("convert_tall.png");
+    WriteBytes(tall, RawPngHeader(1, 16777216));
     const struct {
         std::string in;
         std::string says; // standard error, the reader's message first
     } cases[] = {
-        {in, std::string(kTypeRefused) + "vantor image convert: cannot read '" + in +
+        {in, "vantor image convert: cannot read '" + in +
                  "' as TGA: run-length encoded (RLE, image type 10); the reader takes "
                  "uncompressed true colour only\n"},
         {ScratchPath("absent.jpg"), // no JPEG marker to be seen
-         "TGA: No se ha podido abrir " + ScratchPath("absent.jpg") +
-             "\nvantor image convert: cannot read '" + ScratchPath("absent.jpg") +
+         "vantor image convert: cannot read '" + ScratchPath("absent.jpg") +
              "' as TGA: No such file or directory\n"},
         {ScratchPath("convert_bad.jpg"),
          "vantor image convert: cannot read '" + ScratchPath("convert_bad.jpg") +
              "' as JPEG: not a JPEG file the decoder can read (damaged or cut short)\n"},
+        {empty, "vantor image convert: cannot read '" + empty + "' as TGA: the file is empty\n"},
+        {tall, "vantor image convert: cannot read '" + tall +
+                   "' as PNG: 1 x 16777216 pixels, past libpng's size limit (1000000 x 1000000)\n"},
     };
     for (const auto& c : cases) {
         const VantorRun run = RunVantor({"image", "convert", c.in, out});

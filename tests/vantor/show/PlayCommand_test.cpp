@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Timeline.h"
+#include "support/TestFiles.h"
 #include "support/Vantor.h"
 #include "vantor/capture/CaptureSchedule.h"
 #include "vantor/show/ShowPlayer.h"
@@ -21,8 +22,17 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
         const char* says;
     } cases[] = {
         {{"--seek", "1:1"}, "--seek wants a time such as 150, 27.35 or 2:30.5, not '1:1'"},
-        {{"--seek", "161.001"}, "--seek 161.001 lies past the end of the show at 161 s"},
-        {{"--seek", "2:41.001"}, "--seek 2:41.001 lies past the end of the show at 161 s"},
+        // The last frame is the first past 161 s, as capture has it: 161.0167 s at 60
+        // fps, 161.1 at 10.
+        {{"--seek", "161.02"},
+         "--seek 161.02 lies past the end of the show (its last frame at 60 fps is 9661, t = "
+         "161.0167 s)"},
+        {{"--seek", "2:41.02"},
+         "--seek 2:41.02 lies past the end of the show (its last frame at 60 fps is 9661, t = "
+         "161.0167 s)"},
+        {{"--seek", "161.11", "--fps", "10"},
+         "--seek 161.11 lies past the end of the show (its last frame at 10 fps is 1611, t = "
+         "161.1000 s)"},
         {{"--fps", "0"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--fps", "60.5"}, "--fps wants a whole number of frames per second from 1 to 1000"},
         {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
@@ -43,10 +53,22 @@ TEST(VantorPlay, WrongArgumentsAreRefusedWithTheUsage) {
 }
 
 TEST(VantorPlay, AFolderForTheFramesThatCannotBeWrittenIsRefusedAtOnce) {
-    const VantorRun run = RunVantor({"play", "--shots", "/nonexistent/frames"});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err, "vantor play: cannot save frames into '/nonexistent/frames': No such file "
-                       "or directory\n");
+    const std::string file = (TestFolder("play") / "shots_plain_file").string();
+    WriteText(file, "");
+    const struct {
+        std::string shots;
+        std::string why;
+    } cases[] = {
+        {"/nonexistent/frames", "No such file or directory"},
+        {file, "it is not a folder"},
+        {"/dev/full", "it is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const VantorRun run = RunVantor({"play", "--shots", c.shots});
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err,
+                  "vantor play: cannot save frames into '" + c.shots + "': " + c.why + "\n");
+    }
 }
 
 // The title names the moment as the show's timeline sees the single-precision

@@ -20,10 +20,12 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/GLWindow.h"
+#include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
+#include "vantor/cli/ProcFigure.h"
 #include "vantor/show/ShowPlayer.h"
 
 namespace {
@@ -223,6 +225,86 @@ TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     }
 }
 
+// At exactly 99.0 s nothing draws and the window shows the frame before again.
+// Sought there, the player shows (and S saves) that frame as capture draws it,
+// on either backend, at a larger scale and at a rate where 99.0 is frame 693.
+TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
+    struct Case {
+        const char* name;
+        long fps;
+        GlBackend gl;
+        int scale;
+        i64 inNoSlot; // the frame at 99.0 s
+    };
+    const Case cases[] = {
+        {"driver", 60, GlBackend::Driver, 1, 5940},
+        {"es2", 60, GlBackend::Es2, 1, 5940},
+        {"scale_2", 60, GlBackend::Driver, 2, 5940},
+        {"seven_fps", 7, GlBackend::Driver, 1, 693},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshFolder(std::string("capture_no_slot_") + c.name);
+        const VantorRun run = RunVantorProgram(
+            {"capture", "--fps", std::to_string(c.fps), "--gl", GlBackendName(c.gl), "--scale",
+             std::to_string(c.scale), "--from", "98.5", "--to", "99", "--frames", dir.string()});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        char before[32];
+        std::snprintf(before, sizeof before, "frame_%06lld.png",
+                      static_cast<long long>(c.inNoSlot - 1));
+        const Picture captured = Read(dir / before);
+        PlayerSettings settings;
+        settings.fps = c.fps;
+        settings.seek = {99, 1};
+        settings.scale = c.scale;
+        ChooseGlBackend(c.gl);
+        const Picture played =
+            PlayAndSave(settings, {{1, c.inNoSlot, Then({})}}, std::string("no_slot_") + c.name);
+        ChooseGlBackend(GlBackend::Driver);
+        EXPECT_EQ(played.width, 640 * c.scale);
+        EXPECT_EQ(DifferentPixels(played, captured), 0);
+    }
+}
+
+// The show's last frame (the first past 161 s) is there to be sought, as capture
+// gives it, and paused there the player holds it until it goes on.
+TEST_F(PlayerTest, TheLastFrameCanBeSoughtAndIsCapturesLastFrame) {
+    const fs::path dir = FreshFolder("capture_last");
+    const VantorRun run =
+        RunVantorProgram({"capture", "--at", "161.0166", "--frames", dir.string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const Picture captured = Read(dir / "frame_009661.png");
+    PlayerSettings settings;
+    settings.fps = 60;
+    settings.seek = {1610166, 10000};
+    const Picture played = PlayAndSave(settings, {{1, 9661, Then({})}}, "last");
+    EXPECT_EQ(played.width, 640);
+    EXPECT_EQ(DifferentPixels(played, captured), 0);
+}
+
+// A frame S could not save is said with the system's reason, and the player's
+// exit code shows it at the end.
+TEST_F(PlayerTest, AFrameThatCannotBeSavedFailsThePlayer) {
+    PlayerSettings settings;
+    settings.fps = 30;
+    settings.seek = {1, 1};
+    settings.paused = true;
+    settings.shotsDir = "/proc"; // a folder nothing can be written into
+    settings.makePart = MakeShowPart;
+    bool pressed = false;
+    testing::internal::CaptureStderr();
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (!pressed && !state.seeking && state.framesShown > 0) {
+            PressKeys(state, {kSaveAndQuit[0], kSaveAndQuit[1]});
+            pressed = true;
+        }
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(err.rfind("vantor play: cannot write '/proc/frame_at_1.000.png': ", 0), 0u) << err;
+    EXPECT_GT(err.find('\n'), err.rfind(": ") + 3) << err; // a reason follows
+}
+
 // With no audio device the player says so once, not again at every show it builds
 // anew (R, a jump back).
 TEST_F(PlayerTest, NoAudioDeviceIsSaidOncePerPlayer) {
@@ -350,6 +432,50 @@ TEST_F(PlayerTest, PausingStopsTheShowTimeAndTheMusic) {
     EXPECT_FALSE(SoundIsHeld());
 }
 
+// The process's resident set in KiB.
+long ResidentKiB() {
+    return long(ProcFigureBytes("/proc/self/status", "VmRSS") / 1024);
+}
+
+// Every rebuild (R) takes the whole show down and makes it again, frames run on
+// the keeper up to the moment included (the title's spheres among them). After
+// the first builds have filled the allocators, 100 of them stay within a few
+// MiB: a leak of one driver object per build (half a MiB, as selection mode
+// left behind) adds up to some 50 MiB.
+TEST_F(PlayerTest, RebuildingTheShowAHundredTimesKeepsTheMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back on purpose";
+#endif
+    constexpr int kSettling = 10;
+    constexpr int kRebuilds = 100;
+    constexpr long kFlatKiB = 8 * 1024; // the allocators' pools move by a few MiB
+    PlayerSettings settings;
+    settings.fps = 60;
+    settings.seek = {1, 1};
+    settings.paused = true;
+    settings.makePart = MakeShowPart;
+    std::vector<long> resident;
+    const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+        if (state.seeking || state.framesShown == 0 || state.builds != int(resident.size()) + 1) {
+            return;
+        }
+        resident.push_back(ResidentKiB());
+        PressKeys(state, {{int(resident.size()) < kSettling + kRebuilds ? u32{'R'} : VK_ESCAPE}});
+    });
+    EXPECT_EQ(exit, 0);
+    ASSERT_EQ(resident.size(), std::size_t(kSettling + kRebuilds));
+    const auto [low, high] = std::minmax_element(resident.begin() + kSettling, resident.end());
+    std::printf("resident MiB after build %d: %ld, after build %d: %ld (lowest %ld, highest %ld)\n",
+                kSettling, resident[kSettling] / 1024, kSettling + kRebuilds,
+                resident.back() / 1024, *low / 1024, *high / 1024);
+    std::string figures;
+    for (long kib : resident) {
+        figures += " " + std::to_string(kib / 1024);
+    }
+    EXPECT_LE(*high - *low, kFlatKiB) << "resident MiB after each build:" << figures;
+    std::printf("resident MiB after each build:%s\n", figures.c_str());
+}
+
 // At the end the player stops as the show does, or with --loop starts again.
 TEST_F(PlayerTest, TheEndStopsThePlayerOrStartsTheShowAgain) {
     for (bool loop : {false, true}) {
@@ -415,7 +541,7 @@ TEST_F(PlayerTest, FreeRunningShowsFramesOfTheSixtyFpsShow) {
         EXPECT_EQ(exit, 0);
         EXPECT_TRUE(onTheGrid);
         ASSERT_GE(frames.size(), 25u);
-        EXPECT_EQ(frames.front(), 600);
+        EXPECT_GE(frames.front(), 600); // the first frame at or after the seek, or one due later
         bool passedOver = false;
         for (std::size_t n = 1; n < frames.size(); ++n) {
             EXPECT_GT(frames[n], frames[n - 1]) << "frame " << n;

@@ -46,6 +46,7 @@
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
 #include "vantor/cli/ShowTime.h"
+#include "vantor/image/PictureInput.h"
 
 namespace {
 
@@ -393,6 +394,11 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     }
     if (found == DataFolder::Missing) {
         Fail(console, MissingDataMessage());
+    } else if (drawing) {
+        // Said once here: the jobs' shows load them quietly.
+        for (const std::string& line : ShowPictureProblems()) {
+            Fail(console, line);
+        }
     }
 
     const auto started = std::chrono::steady_clock::now();

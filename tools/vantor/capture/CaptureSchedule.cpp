@@ -50,7 +50,16 @@ bool CaptureSchedule::Check(std::string& problem) const {
         return false;
     }
     if (LastSavedFrame() < 0) {
-        problem = "--from lies after --to: no frame would be saved";
+        if (backwards) {
+            problem = "--from lies after --to: no frame would be saved";
+        } else {
+            // In order, but closer together than one frame and between two.
+            std::snprintf(text, sizeof text,
+                          "the span from --from to --to holds no frame at %ld fps (one every "
+                          "%.4f s): no frame would be saved",
+                          fps, 1.0 / double(fps));
+            problem = text;
+        }
         return false;
     }
     if (backwards) {

@@ -4,10 +4,20 @@
 
 namespace {
 
-std::string Seconds(double seconds) {
+std::string Seconds(double seconds, int decimals = 2) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", seconds);
+    std::snprintf(text, sizeof text, "%.*f", decimals, seconds);
     return text;
+}
+
+// Enough decimals that two frames never read the same: two up to 100 fps, three
+// up to 1000.
+int FrameDecimals(long fps) {
+    int decimals = 2;
+    for (long step = 100; step < fps; step *= 10) {
+        ++decimals;
+    }
+    return decimals;
 }
 
 std::string Count(std::size_t n, const char* one, const char* many) {
@@ -21,9 +31,11 @@ std::string CaptureClosingLine(const CaptureDone& done) {
         return "nothing captured";
     }
     const double fps = double(done.fps);
+    const int decimals = FrameDecimals(done.fps);
+    const auto at = [decimals](double seconds) { return Seconds(seconds, decimals); };
     const double first = done.frames.front() / fps;
     const double last = done.frames.back() / fps;
-    const std::string span = Seconds(first) + " to " + Seconds(last) + " s";
+    const std::string span = at(first) + " to " + at(last) + " s";
     std::string what;
     auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
     const std::size_t count = done.frames.size();
@@ -32,20 +44,17 @@ std::string CaptureClosingLine(const CaptureDone& done) {
     if (!done.framesDir.empty()) {
         std::string where;
         if (count == 1) {
-            where = " at " + Seconds(first) + " s";
+            where = " at " + at(first) + " s";
         } else if (contiguous) {
             where = " from " + span;
         } else if (count <= 4) {
             where = " at ";
             for (std::size_t i = 0; i < count; ++i) {
-                where += (i == 0           ? ""
-                          : i + 1 == count ? " and "
-                                           : ", ") +
-                         Seconds(done.frames[i] / fps);
+                where += (i == 0 ? "" : i + 1 == count ? " and " : ", ") + at(done.frames[i] / fps);
             }
             where += " s";
         } else {
-            where = " between " + Seconds(first) + " and " + Seconds(last) + " s";
+            where = " between " + at(first) + " and " + at(last) + " s";
         }
         add("saved " + Count(count, "frame", "frames") + where + " in " + done.framesDir);
     }

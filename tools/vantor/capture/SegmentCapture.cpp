@@ -12,6 +12,7 @@
 #include "Ffmpeg.h"
 #include "parts/ShowParts.h"
 #include "pictures_io/PictureFiles.h"
+#include "platform/Window.h"
 #include "runtime/FrameDriver.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
@@ -111,7 +112,10 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
         return 1;
     }
     if (exitCode != 0) {
-        Say(console, "the show could not run offscreen");
+        // The cause the window layer was given (EGL's, through SDL), when it was.
+        const std::string cause = platform::LastFailure();
+        Say(console,
+            "the show could not run offscreen" + (cause.empty() ? "" : " (" + cause + ")"));
         return 1;
     }
     if (encoderCode != 0) {

@@ -125,8 +125,41 @@ void PrintUsageLine(const CommandSpec& spec, std::FILE* out) {
                  spec.synopsis);
 }
 
-void PrintWrongArgument(const std::string& path, const std::string& problem,
+std::string CutLongValues(const std::string& problem) {
+    // A value echoed whole up to this many bytes: a long path still reads whole.
+    constexpr std::size_t kLongest = 512;
+    constexpr std::size_t kKept = 64;
+    std::string cut;
+    std::size_t at = 0;
+    while (at < problem.size()) {
+        const std::size_t open = problem.find('\'', at);
+        const std::size_t close = open == std::string::npos ? open : problem.find('\'', open + 1);
+        if (close == std::string::npos) {
+            cut += problem.substr(at);
+            break;
+        }
+        const std::size_t length = close - open - 1;
+        cut += problem.substr(at, open + 1 - at);
+        if (length <= kLongest) {
+            cut += problem.substr(open + 1, length);
+        } else {
+            // Not inside a UTF-8 sequence.
+            std::size_t kept = kKept;
+            while (kept > 0 &&
+                   (static_cast<unsigned char>(problem[open + 1 + kept]) & 0xC0) == 0x80) {
+                --kept;
+            }
+            cut += problem.substr(open + 1, kept) + "... (" + std::to_string(length) + " bytes)";
+        }
+        cut += '\'';
+        at = close + 1;
+    }
+    return cut;
+}
+
+void PrintWrongArgument(const std::string& path, const std::string& given,
                         const std::string& usageLine, std::FILE* err) {
+    const std::string problem = CutLongValues(given);
     std::fprintf(err, "vantor%s%s: %s\n%s\ntry 'vantor help%s%s'\n", path.empty() ? "" : " ",
                  path.c_str(), problem.c_str(), usageLine.c_str(), path.empty() ? "" : " ",
                  path.c_str());

@@ -94,7 +94,10 @@ void PrintUsageLine(const CommandSpec& spec, std::FILE* out);
 //   vantor PATH: problem
 //   usageLine
 //   try 'vantor help PATH'
-// (PATH empty for the tool itself).
+// (PATH empty for the tool itself). A quoted value longer than 512 bytes is cut
+// to its first 64 and its length (CutLongValues): a pasted file or a runaway
+// list would otherwise fill the terminal.
+std::string CutLongValues(const std::string& problem);
 void PrintWrongArgument(const std::string& path, const std::string& problem,
                         const std::string& usageLine, std::FILE* err);
 

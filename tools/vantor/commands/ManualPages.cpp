@@ -131,13 +131,13 @@ void PrintBrevantiPage(std::FILE* out) {
     std::fputs(".SH KEYS\n.TP\n.B Esc\nends the show.\n.TP\n.B F12\n"
                "toggles a frame-rate readout in the window title.\n",
                out);
-    PrintText("Closing the window ends the show too. SIGINT and SIGTERM end it as Esc does,\n"
-              "and then the program ends by that signal; a second signal ends it at once.\n",
+    PrintText("Closing the window ends the show too. SIGINT, SIGTERM and SIGHUP end it as Esc\n"
+              "does, and then the program ends by that signal; a second signal ends it at once.\n",
               out);
     std::fputs(".SH EXIT STATUS\n", out);
     PrintText("0 when the show ends (Esc, the window closed, or its end); 1 with no display,\n"
-              "when its window cannot be made or the window system fails; 130 and 143 after\n"
-              "SIGINT and SIGTERM.\n",
+              "when its window cannot be made or the window system fails; 130, 143 and 129\n"
+              "after SIGINT, SIGTERM and SIGHUP.\n",
               out);
     std::fputs(".SH FILES\n", out);
     PrintText("The song, the pictures, the font and the scenes are read from data/ in the\n"

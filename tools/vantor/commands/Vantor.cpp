@@ -69,7 +69,23 @@ int Help(int argc, char** argv, const Console& console) {
         PrintHelp(console.out);
         return 0;
     }
+    const char* const usage = "usage: vantor help [COMMAND [SUBCOMMAND]]\n";
+    if (argc == 1 && std::strcmp(argv[0], "help") == 0) {
+        std::fprintf(console.out, "%sthe usage of a command (also COMMAND --help)\n", usage);
+        return 0;
+    }
     const std::string path = argc == 1 ? argv[0] : std::string(argv[0]) + " " + argv[1];
+    if (argc >= 3) {
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            if (path == spec->path) {
+                std::fprintf(console.err,
+                             "vantor help: unexpected '%s' after '%s'\n%s"
+                             "try 'vantor help'\n",
+                             argv[2], path.c_str(), usage);
+                return 2;
+            }
+        }
+    }
     if (argc <= 2) {
         for (const CommandSpec* spec : AllCommandSpecs()) {
             if (path == spec->path) {
@@ -158,9 +174,11 @@ int RunVantor(int argc, char** argv, const Console& console) {
     WatchedOutput out(console.out);
     const Console watched{out.Stream(), console.err,
                           console.outTarget != nullptr ? console.outTarget : console.out};
-    // The TGA reader's messages would otherwise land in the middle of what a command
-    // prints on standard output.
-    TgaSetMessageStream(console.err);
+    // The TGA reader's own lines are the show's: each command says in its own words
+    // what it could not read, and the lines would otherwise land in the middle of
+    // what a command prints on standard output.
+    static std::FILE* const quiet = std::fopen("/dev/null", "w");
+    TgaSetMessageStream(quiet != nullptr ? quiet : console.err);
     int exitCode = Dispatch(argc, argv, watched);
     TgaSetMessageStream(nullptr);
     if (const int failure = out.Finish()) {

@@ -121,7 +121,7 @@ int RunImageConvert(int argc, char** argv, const Console& console) {
     } else {
         read = ReadTga(in.c_str(), &picture);
         if (!read && problem.empty()) {
-            problem = TgaRefusal(picture.tga);
+            problem = TgaFileRefusal(in, picture.tga);
         }
     }
     int status = 0;

@@ -32,7 +32,10 @@ int DumpTga(const std::string& path, bool header, const Console& console, std::s
     TgaInit(&img);
     const bool ok = TgaLoad(path.c_str(), &img);
     if (!ok && refusal->empty()) {
-        *refusal = TgaRefusal(img);
+        *refusal = SniffPicture(path) == PictureKind::Png
+                       ? "a PNG picture; image dump reads TGA and JPEG files (image convert "
+                         "reads PNG too)"
+                       : TgaFileRefusal(path, img);
     }
     std::fprintf(console.out,
                  "{\"ok\":%s,\"width\":%u,\"height\":%u,\"bitsPerPixel\":%u,\"imageType\":%u,"

@@ -8,6 +8,8 @@
 #include "image/Jpeg.h"
 #include "pictures_io/PngReader.h"
 #include "platform/JpegDecoder.h"
+#include "runtime/DataFolder.h"
+#include "vantor/cli/FileProblems.h"
 
 namespace {
 
@@ -37,6 +39,32 @@ bool ReadJpegHeader(const std::string& path, JpegInput* input) {
 }
 
 } // namespace
+
+std::vector<std::string> ShowPictureProblems() {
+    std::vector<std::string> problems;
+    for (const std::string& path : ShowDataFiles()) {
+        if (!path.ends_with(".tga") && !path.ends_with(".fnt")) {
+            continue;
+        }
+        std::string why = ReadProblem(path);
+        if (why.empty()) {
+            TgaImage image;
+            TgaInit(&image);
+            if (!TgaLoad(path.c_str(), &image)) {
+                why = TgaFileRefusal(path, image);
+                if (why.empty()) {
+                    why = "the TGA reader refused it";
+                }
+            }
+            TgaFree(&image);
+        }
+        if (!why.empty()) {
+            problems.push_back("cannot read '" + path + "' as TGA: " + why +
+                               "; the show goes on without it");
+        }
+    }
+    return problems;
+}
 
 bool LooksLikeJpeg(const std::string& path) {
     std::FILE* file = OpenRegularFile(path.c_str());
@@ -71,6 +99,26 @@ const char* PictureKindName(PictureKind kind) {
         break;
     }
     return "TGA";
+}
+
+std::string TgaFileRefusal(const std::string& path, const TgaImage& image) {
+    constexpr long kTgaHeaderBytes = 18;
+    long size = -1;
+    if (std::FILE* file = OpenRegularFile(path.c_str())) {
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            size = std::ftell(file);
+        }
+        std::fclose(file);
+    }
+    // Past its end the reader reads every byte as 255: no header to speak of.
+    if (size == 0) {
+        return "the file is empty";
+    }
+    if (size > 0 && size < kTgaHeaderBytes) {
+        return "the file is " + std::to_string(size) + " bytes, shorter than a TGA header (" +
+               std::to_string(kTgaHeaderBytes) + ")";
+    }
+    return TgaRefusal(image);
 }
 
 std::string TgaRefusal(const TgaImage& image) {

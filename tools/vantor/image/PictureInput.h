@@ -23,6 +23,14 @@ const char* PictureKindName(PictureKind kind);
 // Why the TGA reader refused a file, from the header it read; empty when nothing in
 // the header explains it.
 std::string TgaRefusal(const TgaImage& image);
+// The same for the file at path, which may also be too short to hold a header.
+std::string TgaFileRefusal(const std::string& path, const TgaImage& image);
+
+// What the show's own pictures (data/*.tga and the font, TGA files read with the
+// show's reader) would make it say as it loads them, in the tool's words: one line
+// per picture it cannot read, "cannot read 'data/Font.fnt' as TGA: No such file or
+// directory; the show goes on without it". Relative to the working directory.
+std::vector<std::string> ShowPictureProblems();
 
 // A JPEG file as the engine's loader reads it: the header's size and components,
 // and the pixels packed 0xAARRGGBB (alpha 0) top row first when it decoded.

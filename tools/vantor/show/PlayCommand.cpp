@@ -4,6 +4,7 @@
 //   vantor play [--seek T] [--fps N] [--scale N | --fullscreen] [--paused] [--loop]
 //               [--gl driver|es2] [--shots DIR]
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
 #include "vantor/cli/ShowTime.h"
+#include "vantor/image/PictureInput.h"
 
 namespace {
 
@@ -49,6 +51,25 @@ struct Options {
     GlBackend gl = GlBackend::Driver;
 };
 
+// The moment sought is the first frame at or after it, at the rate the frames
+// before it run, as capture's --at takes it: the show's last frame (the first
+// past 161 s) is the latest there is.
+bool SeekWithinTheShow(const PlayerSettings& player, const std::string& value,
+                       std::string& problem) {
+    const long rate = player.fps > 0 ? player.fps : 60;
+    const i64 frame = (player.seek.units * rate + player.seek.scale - 1) / player.seek.scale;
+    const int last = LastShowFrame(rate);
+    if (frame <= last) {
+        return true;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " lies past the end of the show (its last frame at %ld fps is %d, t = %.4f s)",
+                  rate, last, FrameShowTime(last, rate));
+    problem = "--seek " + value + text;
+    return false;
+}
+
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
     PlayerSettings& player = options.player;
     if (arguments.Has("--seek")) {
@@ -57,13 +78,12 @@ bool ReadOptions(const Arguments& arguments, Options& options, std::string& prob
             problem = std::string("--seek wants ") + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
-        if (player.seek.units > static_cast<i64>(kShowEnd) * player.seek.scale) {
-            problem = "--seek " + value + " lies past the end of the show at 161 s";
-            return false;
-        }
     }
     if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &player.fps)) {
         problem = "--fps wants a whole number of frames per second from 1 to 1000";
+        return false;
+    }
+    if (arguments.Has("--seek") && !SeekWithinTheShow(player, arguments.Value("--seek"), problem)) {
         return false;
     }
     long scale = 1;
@@ -124,10 +144,14 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     }
     // Frames are saved where they were asked for, wherever the show's data is.
     char absolute[PATH_MAX];
-    if (realpath(options.player.shotsDir.c_str(), absolute) == nullptr ||
-        access(absolute, W_OK | X_OK) != 0) {
+    struct stat shots {};
+    const bool found = realpath(options.player.shotsDir.c_str(), absolute) != nullptr &&
+                       stat(absolute, &shots) == 0;
+    if (!found || !S_ISDIR(shots.st_mode) || access(absolute, W_OK | X_OK) != 0) {
         std::fprintf(console.err, "vantor play: cannot save frames into '%s': %s\n",
-                     options.player.shotsDir.c_str(), std::strerror(errno));
+                     options.player.shotsDir.c_str(),
+                     found && !S_ISDIR(shots.st_mode) ? "it is not a folder"
+                                                      : std::strerror(errno));
         return 1;
     }
     options.player.shotsDir = absolute;
@@ -140,6 +164,11 @@ int RunPlayCommand(int argc, char** argv, const Console& console) {
     std::string dataFolder;
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
         std::fprintf(console.err, "vantor play: %s\n", MissingDataMessage().c_str());
+    } else {
+        // Said once here, not at every build of the show.
+        for (const std::string& line : ShowPictureProblems()) {
+            std::fprintf(console.err, "vantor play: %s\n", line.c_str());
+        }
     }
     options.player.makePart = MakeShowPart;
     ChooseGlBackend(options.gl);

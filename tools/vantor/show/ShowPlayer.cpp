@@ -17,6 +17,7 @@
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/Demo.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
 #include "runtime/Rasterising.h"
@@ -299,6 +300,9 @@ void Player::HandleMessages() {
             // Not for the window procedure, which would end the process there and
             // then: the player takes the show down itself.
             quit = true;
+            if (message.message == platform::WM_QUIT && message.wParam != 0) {
+                exitCode = static_cast<int>(message.wParam); // the show failed
+            }
             return;
         case platform::WM_KEYDOWN:
         case platform::WM_KEYUP: {
@@ -357,7 +361,9 @@ void Player::OnKey(u32 key, bool repeat) {
 // drawn each take their step: the frames passed over run unseen, as in a seek, so
 // that what the parts count per frame stays as in the show.
 void Player::StepForward() {
-    if (seeking) {
+    if (!seeking && demo->IsDone()) {
+        EndOfShow();
+    } else if (seeking) {
         target += kTicksPerFrame;
         titleDirty = true;
     } else if (frameWanted) {
@@ -418,6 +424,10 @@ void Player::SetPaused(bool on) {
 
 // The show goes on from the frame on screen, and the song from its time.
 void Player::Resume() {
+    if (demo->IsDone()) {
+        EndOfShow();
+        return;
+    }
     baseTicks = settings.fps > 0 || shown < 0 ? next : shown;
     baseReal = Clock::now();
     SoundSeek(ShowTime(baseTicks));
@@ -450,7 +460,8 @@ bool Player::RunKept(i64 until, Clock::time_point stopAt) {
     platform::SetPresenting(false);
     while (next < until) {
         platform::SetVirtualCounter(next);
-        PrepareRasterising(window, false);
+        const i64 after = next + kTicksPerFrame;
+        PrepareRasterising(window, MustDrawForNextFrame(ShowTime(after), after >= target));
         demo->DrawFrame();
         next += kTicksPerFrame;
         if (demo->IsDone()) {
@@ -490,7 +501,7 @@ void Player::PlayOn() {
             baseTicks = next;
             baseReal = now;
         }
-        ShowFrame(next);
+        GoToFrame(next);
         return;
     }
     const i64 due = DueFrame();
@@ -541,7 +552,8 @@ void Player::ShowFrame(i64 ticks) {
         saveWanted = false;
         SaveFrame();
     }
-    if (demo->IsDone()) {
+    // Paused on the last frame, the show holds it; it ends once it goes on.
+    if (demo->IsDone() && !paused) {
         EndOfShow();
     }
 }
@@ -560,11 +572,15 @@ void Player::SaveFrame() {
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
     }
-    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height})) {
+    std::string problem;
+    if (WritePng(path, {frame.pixels.data(), frame.width, frame.height}, &problem)) {
         std::fprintf(console.out, "vantor play: saved %s\n", path.c_str());
         std::fflush(console.out);
     } else {
-        std::fprintf(console.err, "vantor play: cannot write '%s'\n", path.c_str());
+        // A frame asked for and not saved is a failure the exit code shows.
+        std::fprintf(console.err, "vantor play: cannot write '%s': %s\n", path.c_str(),
+                     problem.c_str());
+        exitCode = 1;
     }
 }
 
