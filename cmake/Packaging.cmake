@@ -38,20 +38,43 @@ install(FILES ${CMAKE_BINARY_DIR}/brevanti.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${CMAKE_BINARY_DIR}/vantor.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantor)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.selvane.brevanti.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevanti RENAME copyright)
+
+# The hand-kept changelog, compressed as Debian keeps a native package's: gzip -9
+# without the name and time stamp, so that the same changelog gives the same bytes.
+set(BREVANTI_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${BREVANTI_CHANGELOG}
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${BREVANTI_CHANGELOG}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog")
+add_custom_target(brevanti_changelog ALL DEPENDS ${BREVANTI_CHANGELOG})
+install(FILES ${BREVANTI_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevanti)
 
 set(CPACK_PACKAGE_NAME brevanti)
 set(CPACK_PACKAGE_VENDOR Selvane)
 set(CPACK_PACKAGE_CONTACT "Selvane <selvane@example.org>")
+# Debian's rules for the description: a synopsis that does not start with the
+# package's name, and lines of at most 80 columns (CPack puts a space before each).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Brevanti, a real-time audiovisual show, and vantor, the tool of its makers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A self-running OpenGL show with tracker music in four timed parts, and the tool that renders its textures, reads its scenes and pictures and captures it to video.")
+    "self-running real-time audiovisual show, and the tool of its makers")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Brevanti is a show of real-time computer graphics and music that plays by
+itself: four timed parts over 161 seconds in one 640 x 480 OpenGL window, to a
+tracker-module song. Its textures are made at start-up from small texture
+scripts; its scenes and its font are read from the data it comes with.
+
+vantor, the tool of the people who make the show, renders its texture scripts,
+reads and converts its pictures and scenes, plays it in a window with seeking
+and pausing, and captures it to video.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not games: Debian keeps that section's programs in /usr/games, and a show that
+# plays by itself and a tool that captures it to video belong with video programs.
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the libraries' packages, found by dpkg-shlibdeps
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ffmpeg) # vantor capture --video
 include(CPack)

@@ -33,6 +33,7 @@ test_packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   python3 man-db
+  lintian desktop-file-utils appstream
 )
 
 packages=()

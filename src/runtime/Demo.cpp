@@ -243,19 +243,28 @@ void Demo::RunDueFrame(bool idle) {
     if (due > frameDrawn + 1) {
         // Slower than the show: the frames missed run kept, and the due one is drawn
         // on the state they leave.
-        // The one before a due frame that draws nothing is drawn, unseen, for it.
+        // Missed frames that the due one shows again (it lies in no slot) are
+        // drawn, unswapped, rather than kept.
+        i64 firstDrawn = due;
+        while (firstDrawn - 1 > frameDrawn &&
+               MustDrawForNextFrame(FrameShowTime(firstDrawn, kGridRate), true)) {
+            --firstDrawn;
+        }
         const WindowHandle handle = window->GetHandle();
+        PrepareRasterising(handle, false);
         for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
             if (checkpoints != nullptr) {
                 checkpoints->Offer(frame, *this);
             }
-            const i64 after = frame + 1;
-            PrepareRasterising(handle,
-                               MustDrawForNextFrame(FrameShowTime(after, kGridRate), after == due));
+            if (frame == firstDrawn) {
+                PrepareRasterising(handle, true);
+            }
             SetGridFrame(frame);
             RunTimeline();
         }
-        PrepareRasterising(handle, true);
+        if (firstDrawn == due) {
+            PrepareRasterising(handle, true);
+        }
     }
     if (checkpoints != nullptr) {
         checkpoints->Offer(due, *this);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ShowView.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace showview;
 
-constexpr int kMostOfACube = 5000;
+constexpr int kInView = 300;          // lit pixels: a cube's corner or a stretch of the rod
 constexpr float kScrollSpeed = 26.0f; // text units per second, as the part scrolls
 
 // Lit pixels of the band (bottom row first) inside the ink of a column line on screen at
@@ -47,7 +48,11 @@ int LitUnderTheColumn(float a) {
     return under;
 }
 
-TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
+// The column of the picture the object keeps to: right of the greetings and credits
+// (the widest end near x = 440) and clear of the right edge.
+constexpr int kObjectLeft = 450, kObjectRight = 600;
+
+TEST(CubeScene, TheObjectKeepsToItsColumnAndMostlyInViewAlongTheWholeChoreography) {
     HeadlessGl gl(kFrameWidth, kFrameHeight);
     ASSERT_TRUE(gl.ok());
     std::unique_ptr<ScenePreview> cubo = LoadShowScene(kCubeSceneLook);
@@ -57,42 +62,44 @@ TEST(CubeScene, TheObjectStaysInTheBandAlongTheWholeChoreography) {
 
     // Frames to look at, in seconds since 99 s: the start (the first frame, before any
     // move, as `vantor scene render` draws it), the sinking, its lowest point, the turning
-    // rise, its top, back in from the right after the jump and drop, and the end of the show.
-    const float looks[] = {0, 8, 16, 24, 30, 33.05f, 37, 44, 50, 53.05f, 54.8f, 58, 61.9f};
+    // rise, its top, the jump away and the drop, the approach and the end of the show.
+    const float looks[] = {0, 8, 16, 24, 30, 33.05f, 37, 44, 50, 53.05f, 54.8f, 58, 61.9f, 62};
     size_t next = 0;
-    int frames = 0, framesWithTooLittle = 0, framesOverText = 0;
+    int frames = 0, framesInView = 0, framesOutOfColumn = 0, framesOverText = 0;
+    std::string outOfColumn;
     for (int frame = 0;; ++frame) {
         float a = float(99.1 + frame / 60.0) - 99.0f;
-        if (a >= 62.0f)
+        if (a > 62.0f)
             break;
         bool look = next < std::size(looks) && a >= looks[next];
-        // Every tenth frame is drawn to see that some of the object is always in the band.
-        if (look || frame % 10 == 0) {
+        // Every third frame is drawn: the object's moves are per frame, and the quickest
+        // (the jump and the drop) last six frames.
+        if (look || frame % 3 == 0) {
             UseBand();
             cubo->Draw(cubo->FirstView());
             char name[64];
             std::snprintf(name, sizeof name, "cubo_a%04.1f.png", a);
             Coverage seen = FinishFrame(look ? name : "");
             ++frames;
-            // A good part of one of the cubes: one fills about 13000 pixels. The jump right
-            // at 53 s takes the object out at the right edge for a second and a half: it
-            // stays right of the credits until then, and drifts back in.
-            bool jumpedOut = a > 53.1f && a < 54.6f;
-            if (seen.lit < kMostOfACube && !jumpedOut)
-                ++framesWithTooLittle;
+            if (seen.lit >= kInView)
+                ++framesInView;
+            if (seen.lit > 0 && (seen.left < kObjectLeft || seen.right > kObjectRight)) {
+                if (framesOutOfColumn++ == 0)
+                    outOfColumn = "first at a = " + std::to_string(a) +
+                                  ": x = " + std::to_string(seen.left) + " to " +
+                                  std::to_string(seen.right);
+            }
             // From 101 s the object keeps clear of the greetings and credits beside it.
             if (a >= 2 && LitUnderTheColumn(a) > 0)
                 ++framesOverText;
-            if (look) {
-                SCOPED_TRACE(name);
-                EXPECT_GT(seen.lit, kMostOfACube);
+            if (look)
                 ++next;
-            }
         }
         StepCubeChoreography(cube, a);
     }
-    EXPECT_EQ(framesWithTooLittle, 0) << "of " << frames << " frames checked";
+    EXPECT_EQ(framesOutOfColumn, 0) << outOfColumn << " (of " << frames << " frames checked)";
     EXPECT_EQ(framesOverText, 0) << "of " << frames << " frames checked";
+    EXPECT_GT(framesInView, frames * 9 / 10) << "of " << frames << " frames checked";
 }
 
 } // namespace

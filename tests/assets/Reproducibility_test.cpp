@@ -102,7 +102,7 @@ TEST(Reproducibility, SceneFilesKeepTheirBytes) {
         unsigned long long digest;
     } goldens[] = {
         {"dna.svx", 128110, 0x2e86e5647ee064e8ull},
-        {"cubo.svx", 119663, 0x6b0982b4c884540eull},
+        {"cubo.svx", 119663, 0x4d4713c3510eb596ull},
     };
     for (const Golden& golden : goldens) {
         SCOPED_TRACE(golden.output);

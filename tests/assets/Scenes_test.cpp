@@ -1,9 +1,11 @@
 // The show's scene files as the parts read them: through SceneReader, from build/data/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "parts/CubeChoreography.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
 #include "scene/Matrix4.h"
@@ -122,22 +124,42 @@ TEST(Scenes, DnaHelixMovedByThePartStandsInFrontOfTheCameraWithinTheFirstFarPlan
     EXPECT_NEAR(sumZ / helix.vertexCount, 0.0, 1e-3);
 }
 
-TEST(Scenes, CubeStartsInFrontOfTheCameraWithinTheFarPlaneOf300) {
+// The x positions the cube part's choreography takes the object through at 60 frames
+// per second, from the part's first frame to the end of the show.
+void CubePathInX(double& least, double& most) {
+    Mesh mesh("path");
+    least = most = 0;
+    for (int frame = 0;; ++frame) {
+        float a = float(99.1 + frame / 60.0) - 99.0f;
+        if (a > 62.0f)
+            break;
+        StepCubeChoreography(mesh, a);
+        least = std::min(least, double(mesh.position->x));
+        most = std::max(most, double(mesh.position->x));
+    }
+}
+
+TEST(Scenes, CubeStaysInFrontOfTheCameraWithinTheFarPlaneOf300AlongItsPath) {
     LoadedScene s("data/cubo.svx");
     ASSERT_TRUE(s.loaded);
     const Mesh& cube = *s.scene->meshes;
     const Camera& camera = *s.scene->cameras;
     double px = cube.position->x + 25, py = cube.position->y + 250, pz = cube.position->z + 600;
-    // The object never moves in depth and turns only about its vertical axis: all of it
-    // stays between the near and far planes whatever the choreography does.
-    for (u32 i = 0; i < cube.vertexCount; ++i) {
-        const Vector3& v = cube.vertices[i];
-        double reach = std::sqrt(v.x * v.x + v.z * v.z);
-        for (double angle = 0; angle < 6.3; angle += 0.5) {
-            InView p = Project(camera, px + reach * std::cos(angle), py + v.y,
-                               pz + reach * std::sin(angle));
-            ASSERT_GT(p.depth, 0.1) << "vertex " << i;
-            ASSERT_LT(p.depth, 300.0) << "vertex " << i;
+    double least = 0, most = 0;
+    CubePathInX(least, most);
+    // The moves in x take the object nearer and farther; it turns only about its
+    // vertical axis and moves in y, which keep its depth. So all of it must lie between
+    // the near and far planes at both ends of its x path, whatever the turn.
+    for (double dx : {least, most}) {
+        for (u32 i = 0; i < cube.vertexCount; ++i) {
+            const Vector3& v = cube.vertices[i];
+            double reach = std::sqrt(v.x * v.x + v.z * v.z);
+            for (double angle = 0; angle < 6.3; angle += 0.25) {
+                InView p = Project(camera, px + dx + reach * std::cos(angle), py + v.y,
+                                   pz + reach * std::sin(angle));
+                ASSERT_GT(p.depth, 1.0) << "vertex " << i << " at dx " << dx;
+                ASSERT_LT(p.depth, 300.0) << "vertex " << i << " at dx " << dx;
+            }
         }
     }
 }

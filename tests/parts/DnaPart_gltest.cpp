@@ -376,6 +376,27 @@ TEST_F(DnaPartTest, ThePagesAndTheLineMoveAFixedStepPerFrame) {
     }
 }
 
+TEST_F(DnaPartTest, ThePagesReadTheRightWayUp) {
+    Init();
+    LeaveTitleState();
+    ASSERT_TRUE(RenderAt(65.42));
+    // On the first frame the top page spans the column from the band's middle (y = 250)
+    // down one unit, 120.7 pixels, so a row of the 256-row page is 0.47 pixels high. Its
+    // prose starts at the top, leaving its last rows blank: the text's light shows in the
+    // page's first rows and none in its last ones. (Only the text has green in the column:
+    // the spheres and the helix behind it are red.)
+    const double row = 120.7 / 256;
+    auto textIn = [&](int fromRow, int toRow) {
+        int lit = 0;
+        for (int y = int(std::ceil(250 - toRow * row)); y <= int(250 - fromRow * row); ++y)
+            for (int x = 12; x < 203; ++x)
+                lit += ((ColourAt(x, y) >> 8) & 0xFF) > 60;
+        return lit;
+    };
+    EXPECT_GT(textIn(2, 13), 100); // the first two lines
+    EXPECT_EQ(textIn(249, 255), 0);
+}
+
 TEST_F(DnaPartTest, TheFrameBeforeGivesTheSceneItsProjectionAndAngleAndTheSpheresTheirBlend) {
     InitIn(WriteSquaresScene("dna_part_squares.svx").c_str());
     ASSERT_TRUE(part->loaded);

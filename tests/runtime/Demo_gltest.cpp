@@ -504,4 +504,39 @@ TEST_P(DemoPacing, F12ReadoutCountsTheFramesDrawn) {
 INSTANTIATE_TEST_SUITE_P(Displays, DemoPacing, testing::ValuesIn(kPaces),
                          [](const testing::TestParamInfo<Pace>& info) { return info.param.name; });
 
+// A display that falls behind to exactly 99.0 s, the frame no slot draws: the
+// frame before it, which that frame shows again, is drawn rather than kept,
+// and the frames before that still run kept.
+TEST(DemoPacingAt99, TheFrameBeforeTheFrameInNoSlotIsDrawnWhenPassedOver) {
+    constexpr i64 kFrameIn99 = 99 * Demo::kGridRate;
+    runFrames.clear();
+    FrameDriverSettings settings = NoReadBack(Demo::kGridRate, 1);
+    settings.pacing = Pacing::FrameGrid;
+    settings.makePart = MakeGridRecorder;
+    settings.ticksAfter = [](int index) { return index == 0 ? kFrameIn99 : 1; };
+    std::vector<i64> drawn;
+    ASSERT_EQ(DriveShow(settings,
+                        [&](const DrivenFrame&) {
+                            i64 gridFrame = 0;
+                            QueryPerformanceCounter(&gridFrame);
+                            drawn.push_back(gridFrame);
+                            return drawn.size() < 2;
+                        }),
+              0);
+    ASSERT_EQ(drawn, (std::vector<i64>{0, kFrameIn99}));
+    const float before99 = static_cast<float>(FrameShowTime(kFrameIn99 - 1, Demo::kGridRate));
+    const float before98 = static_cast<float>(FrameShowTime(kFrameIn99 - 2, Demo::kGridRate));
+    int seen = 0;
+    for (const RunFrame& run : runFrames) {
+        if (run.t == before99) {
+            EXPECT_FALSE(run.kept) << "the frame before 99.0 s was kept";
+            ++seen;
+        } else if (run.t == before98) {
+            EXPECT_TRUE(run.kept) << "the frame two before 99.0 s was drawn";
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 } // namespace

@@ -24,7 +24,7 @@ const Expected kExpected[] = {
     {"PaleBluePlasmaScript", 15, {"Plasma"}, 0x2120fcef88261d83ull},
     {"SlatePlasmaScript", 15, {"Plasma"}, 0x3da94f79b51b3a5bull},
     {"SoftSpotScript", 16, {"RadialGradient", "Blur"}, 0x8024730238c36108ull},
-    {"TextPageScript", 8201, {"Bitmap"}, 0x3d3370b54101a5eull},
+    {"TextPageScript", 8201, {"Bitmap"}, 0xf515b83092f59beull},
     {"RedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0xd3989d88ee10d28ull},
     {"DarkRedWarpedPlasmaScript", 24, {"Plasma", "SineDistort"}, 0x86776013ccceba46ull},
     {"BlueWhitePlasmaScript", 15, {"Plasma"}, 0xc5abb3e84a53f863ull},
@@ -121,12 +121,15 @@ TEST(StoredScripts, TextPageIsLightTextOnADarkPage) {
     // Mostly ground (1-bits), with a real amount of text.
     EXPECT_GT(set, 65536 * 3 / 4);
     EXPECT_LT(set, 65536 - 2000);
-    // Text starts at the top left: the first lines hold 0-bits near the left edge.
-    int topLeftText = 0;
+    // Text starts at the page's top left, which is stored last (the rows run from the
+    // page's bottom up): the last rows hold 0-bits near the left edge, the first none.
+    int topLeftText = 0, bottomLeftText = 0;
     for (int y = 0; y < 8; ++y) {
-        topLeftText += 8 - __builtin_popcount(bits[y * 32]);
+        topLeftText += 8 - __builtin_popcount(bits[(255 - y) * 32]);
+        bottomLeftText += 8 - __builtin_popcount(bits[y * 32]);
     }
     EXPECT_GT(topLeftText, 0);
+    EXPECT_EQ(bottomLeftText, 0);
 
     TextureGenerator generator;
     generator.SetScript(TextPageScript);

@@ -139,8 +139,12 @@ class _Driven(Waits):
 
     @staticmethod
     def _picture(data, width, height):
+        """The top left width x height CSS pixels of a shot, in device pixels as
+        the engine took them."""
         shot = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
-        return shot.crop((0, 0, width, height)) if shot.size != (width, height) else shot
+        ratio = max(1, round(shot.size[0] / width)) if shot.size[0] >= 2 * width else 1
+        box = (0, 0, width * ratio, height * ratio)
+        return shot.crop(box) if shot.size != box[2:] else shot
 
 
 def _deserialise(value):
@@ -333,11 +337,12 @@ class WebKit(_Driven):
         self._command("POST", "/url", {"url": url})
 
     def evaluate(self, expression):
-        # Promises are awaited as the other drivers await them.
+        # Statements as well as expressions, in the page's global scope, and
+        # promises awaited, as the other drivers take them.
         script = ("const done = arguments[arguments.length - 1];"
-                  " Promise.resolve().then(() => (%s)).then(done,"
-                  " (e) => done({__error: String(e)}));" % expression)
-        value = self._command("POST", "/execute/async", {"script": script, "args": []})
+                  " Promise.resolve(arguments[0]).then((0, eval)).then(done,"
+                  " (e) => done({__error: String(e)}));")
+        value = self._command("POST", "/execute/async", {"script": script, "args": [expression]})
         if isinstance(value, dict) and "__error" in value:
             raise RuntimeError("evaluate %s: %s" % (expression, value["__error"]))
         return value

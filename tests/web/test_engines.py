@@ -86,6 +86,7 @@ class Engine:
 
     @classmethod
     def setUpClass(cls):
+        os.makedirs(OUTPUT, exist_ok=True)
         cls.server = StaticServer(SITE)
         cls.pulse = engines.NullSound() if cls.sound else None
         cls.browser = cls.start_browser(sound=cls.pulse)

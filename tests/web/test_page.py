@@ -179,6 +179,10 @@ class PlayTest(PageTest):
         self.assertEqual(int(wide[:, :166].max()), 0)
         self.assertEqual(int(wide[:, 834:].max()), 0)
         self.assertGreater(int(wide[:, 170:830].max()), 0)
+        # The same window on a denser screen: the canvas follows its device pixels.
+        self.browser.set_viewport(1000, 500, 2)
+        self.browser.wait_for("brevanti.canvas().width === 2000 && brevanti.canvas().height === 1000",
+                              timeout=10)
         self.browser.click(500, 250, count=1)
         self.browser.click(500, 250, count=2)
         self.browser.wait_for("document.fullscreenElement !== null", timeout=30)

@@ -5,9 +5,12 @@
 //   textpage FONT PROSE OUT
 //
 // The page is dark with light text: text pixels are 0-bits and the ground is
-// 1-bits (the texture draws 1-bits black and 0-bits white). Rows run top to
-// bottom, the most significant bit of each byte leftmost. Paragraphs are
-// separated by blank lines in the prose and by an empty line on the page.
+// 1-bits (the texture draws 1-bits black and 0-bits white). The most significant
+// bit of each byte is leftmost. The rows are stored from the page's last row up
+// to its first: the texture's first row is its t = 0 edge, which the DNA part's
+// page squares put at the bottom, so stored top first the page would show upside
+// down. Paragraphs are separated by blank lines in the prose and by an empty line
+// on the page.
 
 #include <cerrno>
 #include <cstdio>
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
                 for (int x = 0; x < glyph.width; ++x) {
                     if (glyph.rows[r][x] == '#') {
                         const int px = left + x;
-                        const int py = top + r;
+                        const int py = kSide - 1 - (top + r);
                         bits[(py * kSide + px) / 8] &= ~(0x80 >> (px % 8));
                         ++textPixels;
                     }

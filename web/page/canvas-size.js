@@ -18,6 +18,7 @@ window.BrevantiCanvasSize = function (stage, module) {
   let drawable = [FRAME_WIDTH, FRAME_HEIGHT];
   let countFrom = 0;
   let counted = 0;
+  let seenRatio = 1;
 
   function deviceSize() {
     const ratio = window.devicePixelRatio || 1;
@@ -40,6 +41,7 @@ window.BrevantiCanvasSize = function (stage, module) {
   }
 
   function apply() {
+    seenRatio = window.devicePixelRatio || 1;
     const size = wanted();
     countFrom = performance.now() + SETTLE_MS;
     counted = 0;
@@ -61,6 +63,7 @@ window.BrevantiCanvasSize = function (stage, module) {
     start() {
       playing = true;
       factor = 1;
+      seenRatio = window.devicePixelRatio || 1;
       drawable = wanted();
       countFrom = performance.now() + SETTLE_MS;
       counted = 0;
@@ -78,6 +81,12 @@ window.BrevantiCanvasSize = function (stage, module) {
     drawable: () => drawable,
     frameDrawn() {
       if (!playing) {
+        return;
+      }
+      // A window moved to a screen of another pixel density changes its ratio
+      // without always telling of a resize.
+      if ((window.devicePixelRatio || 1) !== seenRatio) {
+        apply();
         return;
       }
       const now = performance.now();

@@ -147,6 +147,7 @@ SceneDescription BuildCubeScene(const std::string& sourcePath) {
         mesh.AddBar(Vector3{0, side * c.size * 0.9f, 0},
                     Vector3{0, side * (distance - small.size * 0.9f), 0}, rod, 12);
     }
+    mesh.TurnAboutVertical(line.Number("turn", 0));
     mesh.Translate(FileCentre(SingleStatement(source, "place")));
     CheckEveryValueRead(source);
     description.scene->AddMesh(mesh.MakeMesh());

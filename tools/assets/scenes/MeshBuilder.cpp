@@ -143,6 +143,13 @@ Mesh* MeshBuilder::MakeMesh() const {
     return mesh;
 }
 
+void MeshBuilder::TurnAboutVertical(float degrees) {
+    const float radians = degrees * 3.14159265f / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (Vector3& v : vertices_)
+        v = Vector3{c * v.x + s * v.z, v.y, c * v.z - s * v.x};
+}
+
 void MeshBuilder::Translate(Vector3 offset) {
     for (Vector3& v : vertices_)
         v = v + offset;

@@ -47,6 +47,9 @@ public:
     void AddBar(Vector3 a, Vector3 b, float radius, int sides);
     void AddSphere(Vector3 centre, float radius, int slices, int stacks);
 
+    // Turns every vertex about the vertical axis through the origin, the way the
+    // renderer's rotation about y turns a mesh (positive degrees take +x towards -z).
+    void TurnAboutVertical(float degrees);
     // Moves every vertex by offset.
     void Translate(Vector3 offset);
 
