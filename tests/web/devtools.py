@@ -44,6 +44,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def call(socket, sent, method, params, keep):
+    """One command over a JSON socket (the DevTools protocol, WebDriver BiDi):
+    its answer, the events that come before it handed to keep."""
+    socket.send(json.dumps({"id": sent, "method": method, "params": params}))
+    while True:
+        message = json.loads(socket.recv())
+        if message.get("id") == sent:
+            return message
+        if "method" in message:
+            keep(message)
+
+
 class Waits:
     """Waits on a page, for any driver with evaluate and pump."""
 
@@ -168,16 +180,10 @@ class Browser(Waits):
     # The protocol: one command at a time; events that arrive meanwhile are kept.
     def send(self, method, **params):
         self.next_id += 1
-        sent = self.next_id
-        self.socket.send(json.dumps({"id": sent, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == sent:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            if "method" in message:
-                self._keep(message)
+        message = call(self.socket, self.next_id, method, params, self._keep)
+        if "error" in message:
+            raise RuntimeError("%s: %s" % (method, message["error"]))
+        return message.get("result", {})
 
     def _keep(self, event):
         self.events.append(event)
