@@ -10,6 +10,7 @@ import io
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -42,6 +43,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+
+def call(socket, sent, method, params, keep):
+    """One command over a JSON socket (the DevTools protocol, WebDriver BiDi):
+    its answer, the events that come before it handed to keep."""
+    socket.send(json.dumps({"id": sent, "method": method, "params": params}))
+    while True:
+        message = json.loads(socket.recv())
+        if message.get("id") == sent:
+            return message
+        if "method" in message:
+            keep(message)
 
 
 class Waits:
@@ -156,28 +169,25 @@ class Browser(Waits):
             self.socket.close()
         except Exception:
             pass
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        # The whole session: Debian's chromium is a script around the browser,
+        # which would outlive a signal to the script alone.
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait(timeout=10)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     # The protocol: one command at a time; events that arrive meanwhile are kept.
     def send(self, method, **params):
         self.next_id += 1
-        sent = self.next_id
-        self.socket.send(json.dumps({"id": sent, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == sent:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            if "method" in message:
-                self._keep(message)
+        message = call(self.socket, self.next_id, method, params, self._keep)
+        if "error" in message:
+            raise RuntimeError("%s: %s" % (method, message["error"]))
+        return message.get("result", {})
 
     def _keep(self, event):
         self.events.append(event)

@@ -25,7 +25,7 @@ import urllib.request
 import websocket
 from PIL import Image
 
-from devtools import Waits
+from devtools import Waits, call
 
 # The keys the tests press, as WebDriver names them.
 WEBDRIVER_KEYS = {"Escape": "\ue00c", "F12": "\ue03c", "f": "f"}
@@ -210,16 +210,10 @@ class Firefox(_Driven):
 
     def send(self, method, **params):
         self.next_id += 1
-        sent = self.next_id
-        self.socket.send(json.dumps({"id": sent, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == sent:
-                if message.get("type") == "error":
-                    raise RuntimeError("%s: %s %s" % (method, message.get("error"),
-                                                      message.get("message")))
-                return message.get("result", {})
-            self._keep(message)
+        message = call(self.socket, self.next_id, method, params, self._keep)
+        if message.get("type") == "error":
+            raise RuntimeError("%s: %s %s" % (method, message.get("error"), message.get("message")))
+        return message.get("result", {})
 
     def _keep(self, message):
         if message.get("method") == "log.entryAdded":

@@ -289,37 +289,13 @@ def webkit(sound=None, **options):
     return engines.WebKit(sound=sound, **options)
 
 
-class ChromiumPage(Engine, Moments, unittest.TestCase):
-    engine = "chromium"
-    start_browser = staticmethod(chromium)
-
-
-class ChromiumPageWithSound(Engine, unittest.TestCase):
-    engine = "chromium"
-    sound = True
-    start_browser = staticmethod(chromium)
-
-
-class FirefoxPage(Engine, Moments, unittest.TestCase):
-    engine = "firefox"
-    start_browser = staticmethod(firefox)
-
-
-class FirefoxPageWithSound(Engine, unittest.TestCase):
-    engine = "firefox"
-    sound = True
-    start_browser = staticmethod(firefox)
-
-
-class WebKitPage(Engine, Moments, unittest.TestCase):
-    engine = "webkit"
-    start_browser = staticmethod(webkit)
-
-
-class WebKitPageWithSound(Engine, unittest.TestCase):
-    engine = "webkit"
-    sound = True
-    start_browser = staticmethod(webkit)
+# Each engine without a sound server (every test) and with one (the sound's).
+for _name, _start in (("Chromium", chromium), ("Firefox", firefox), ("WebKit", webkit)):
+    for _sound in (False, True):
+        _class = _name + ("PageWithSound" if _sound else "Page")
+        _bases = (Engine, unittest.TestCase) if _sound else (Engine, Moments, unittest.TestCase)
+        globals()[_class] = type(_class, _bases, {"engine": _name.lower(), "sound": _sound,
+                                                  "start_browser": staticmethod(_start)})
 
 
 if __name__ == "__main__":
