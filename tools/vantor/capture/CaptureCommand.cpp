@@ -32,10 +32,10 @@
 #include "CaptureMemory.h"
 #include "CaptureOutputs.h"
 #include "CaptureSchedule.h"
-#include "CaptureSegments.h"
 #include "CaptureSummary.h"
 #include "Ffmpeg.h"
-#include "SegmentCapture.h"
+#include "SegmentJob.h"
+#include "SegmentPlan.h"
 #include "ShowCosts.h"
 #include "SoundTrack.h"
 #include "atomic_file/AtomicFile.h"
@@ -171,6 +171,14 @@ const CommandSpec kCaptureCommand = {
 };
 
 namespace {
+
+// As many segments as `jobs` when the count was given, else as many of them as pay off.
+std::vector<Segment> PlanCaptureSegments(const std::vector<int>& frames, int jobs, bool jobsGiven,
+                                         long fps, int scale) {
+    const JobCosts costs = ShowJobCosts(fps, scale);
+    return jobsGiven ? PlanSegments(frames, jobs, costs)
+                     : PlanWorthwhileSegments(frames, jobs, costs);
+}
 
 void Fail(const Console& console, const std::string& problem) {
     std::fprintf(console.err, "vantor capture: %s\n", problem.c_str());

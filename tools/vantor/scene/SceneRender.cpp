@@ -2,8 +2,6 @@
 // one picture of a scene file drawn headless by the show's renderer, as its part
 // shows it, for a look at a scene without starting the show.
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +13,7 @@
 
 #include "SceneOptions.h"
 #include "SceneSubcommands.h"
+#include "gl/Gl.h"
 #include "parts/SceneLook.h"
 #include "parts/ScenePreview.h"
 #include "platform/MessageBox.h"
@@ -247,10 +246,10 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
     if (scene == nullptr) {
         return 1;
     }
-    OffscreenGl gl(options.width, options.height);
-    if (!gl.ok()) {
+    OffscreenGl offscreen(options.width, options.height);
+    if (!offscreen.ok()) {
         std::fprintf(console.err, "%s: no offscreen OpenGL context: %s\n", kCommand,
-                     gl.Failure().c_str());
+                     offscreen.Failure().c_str());
         delete scene;
         return 1;
     }
@@ -291,10 +290,10 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
         }
         // The band, at the share of the frame it has in the show's.
         const double scale = double(options.height) / kFrameHeight;
-        glViewport(0, int(std::lround(kBandBottom * scale)), options.width,
-                   int(std::lround(kBandHeight * scale)));
+        gl::Viewport(0, int(std::lround(kBandBottom * scale)), options.width,
+                     int(std::lround(kBandHeight * scale)));
         preview.Draw(view);
-        pixels = gl.ReadPixels();
+        pixels = offscreen.ReadPixels();
         clear = view.clearColour;
     }
     if (!options.quiet && OnlyBackground(pixels, clear)) {
