@@ -43,6 +43,7 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
+#include "vantor/cli/GlOption.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
 #include "vantor/cli/ShowTime.h"
@@ -50,27 +51,32 @@
 
 namespace {
 
-std::string GlBackendWords() {
-    return "driver es2";
-}
-
-const OptionSpec kCaptureOptions[] = {
-    {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
-    {"--from", "T", "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"},
-    {"--to", "T", "capture up to show time T"},
-    {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
-     Completion::None, nullptr, true},
-    {"--scale", "N", "draw N times larger, 1 to 4 (2 gives 1280 x 960); default 1"},
-    {"--gl", "NAME",
-     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
-     Completion::Words, GlBackendWords},
-    {"--jobs", "N", "capture with N processes at once (default: one per core)"},
-    {"--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
-     Completion::Directory},
-    {"--audio", "FILE.wav", "the song over the span, 48 kHz 16-bit stereo", Completion::File},
-    {"--video", "FILE.mp4", "the frames and the song over the span, H.264 and AAC",
-     Completion::File},
+constexpr OptionSpec kCaptureOptions[] = {
+    NumberOption("--fps", "N", 1, 1000, "frames per second, a whole number from %r (default 60)"),
+    TextOption("--from", "T",
+               "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"),
+    TextOption("--to", "T", "capture up to show time T"),
+    RepeatedOption("--at", "T1,T2,...",
+                   "save, for each time, the first frame at or after it (--frames only)"),
+    NumberOption("--scale", "N", 1, 4, "draw N times larger, %r (2 gives 1280 x 960); default 1"),
+    kGlOption,
+    NumberOption("--jobs", "N", 1, 256, "capture with N processes at once (default: one per core)"),
+    TextOption("--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
+               Completion::Directory),
+    TextOption("--audio", "FILE.wav", "the song over the span, 48 kHz 16-bit stereo",
+               Completion::File),
+    TextOption("--video", "FILE.mp4", "the frames and the song over the span, H.264 and AAC",
+               Completion::File),
 };
+constexpr const OptionSpec& kFps = OptionNamed(kCaptureOptions, "--fps");
+constexpr const OptionSpec& kFrom = OptionNamed(kCaptureOptions, "--from");
+constexpr const OptionSpec& kTo = OptionNamed(kCaptureOptions, "--to");
+constexpr const OptionSpec& kAt = OptionNamed(kCaptureOptions, "--at");
+constexpr const OptionSpec& kScale = OptionNamed(kCaptureOptions, "--scale");
+constexpr const OptionSpec& kJobs = OptionNamed(kCaptureOptions, "--jobs");
+constexpr const OptionSpec& kFrames = OptionNamed(kCaptureOptions, "--frames");
+constexpr const OptionSpec& kAudio = OptionNamed(kCaptureOptions, "--audio");
+constexpr const OptionSpec& kVideo = OptionNamed(kCaptureOptions, "--video");
 
 struct Options {
     long fps = 60;
@@ -96,44 +102,48 @@ std::string LexicallyAbsolute(const std::string& path) {
 }
 
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
-    if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &options.fps)) {
-        problem = "--fps wants a whole number of frames per second from 1 to 1000";
+    if (!ReadWholeNumber(arguments, kFps, &options.fps)) {
+        problem = "--fps wants a whole number of frames per second " + BoundsOf(kFps);
         return false;
     }
-    if (!ReadWholeNumber(arguments, "--scale", 1, 4, &options.scale)) {
-        problem = "--scale wants a whole number from 1 to 4";
+    if (!ReadWholeNumber(arguments, kScale, &options.scale)) {
+        problem = "--scale wants a whole number " + BoundsOf(kScale);
         return false;
     }
-    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
-        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+    std::string gl;
+    if (!ReadWord(arguments, kGlOption, &gl, &problem)) {
         return false;
     }
-    if (!ReadWholeNumber(arguments, "--jobs", 1, 256, &options.jobs)) {
-        problem = "--jobs wants a whole number of processes from 1 to 256";
+    if (!gl.empty()) {
+        ParseGlBackend(gl.c_str(), &options.gl);
+    }
+    if (!ReadWholeNumber(arguments, kJobs, &options.jobs)) {
+        problem = "--jobs wants a whole number of processes " + BoundsOf(kJobs);
         return false;
     }
-    for (const char* name : {"--from", "--to"}) {
-        if (!arguments.Has(name)) {
+    for (const OptionSpec* option : {&kFrom, &kTo}) {
+        if (!arguments.Has(*option)) {
             continue;
         }
-        const std::string value = arguments.Value(name);
-        const bool from = std::strcmp(name, "--from") == 0;
+        const std::string value = arguments.Value(*option);
+        const bool from = option == &kFrom;
         if (!ParseShowTime(value, from ? options.from : options.to)) {
-            problem = std::string(name) + " wants " + kShowTimeForms + ", not '" + value + "'";
+            problem =
+                std::string(option->name) + " wants " + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
         (from ? options.hasFrom : options.hasTo) = true;
     }
-    for (const std::string& value : arguments.Values("--at")) {
+    for (const std::string& value : arguments.Values(kAt)) {
         if (!ParseShowTimeList(value, options.at)) {
             problem = "--at wants times such as 150, 27.35 or 2:30.5 separated by commas, not '" +
                       value + "'";
             return false;
         }
     }
-    options.framesDir = arguments.Value("--frames");
-    options.audioFile = arguments.Value("--audio");
-    options.videoFile = arguments.Value("--video");
+    options.framesDir = arguments.Value(kFrames);
+    options.audioFile = arguments.Value(kAudio);
+    options.videoFile = arguments.Value(kVideo);
     if (options.framesDir.empty() && options.audioFile.empty() && options.videoFile.empty()) {
         problem = "say what to capture: --frames DIR, --audio FILE.wav or --video FILE.mp4";
         return false;

@@ -35,14 +35,21 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kBandBottom = 100, kBandHeight = 300;
 constexpr int kLargestSide = 4096;
 
-const OptionSpec kRenderOptions[] = {
-    {"-o", "OUT.png", "the picture to write (- writes it to standard output)", Completion::File},
-    {"--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"},
-    {"--camera", "CAMERA", "draw from this camera (see below) instead of the scene's own"},
-    {"--look", "LOOK", "dna, cube (as that part of the show draws its scene) or plain",
-     Completion::Words, [] { return std::string("dna cube plain"); }},
-    {"--quiet", nullptr, "print no notes"},
+constexpr OptionSpec kRenderOptions[] = {
+    TextOption("-o", "OUT.png", "the picture to write (- writes it to standard output)",
+               Completion::File),
+    TextOption("--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"),
+    TextOption("--camera", "CAMERA",
+               "draw from this camera (see below) instead of the scene's own"),
+    WordOption("--look", "LOOK", "dna, cube (as that part of the show draws its scene) or plain",
+               [] { return std::string("dna cube plain"); }),
+    FlagOption("--quiet", "print no notes"),
 };
+constexpr const OptionSpec& kOut = OptionNamed(kRenderOptions, "-o");
+constexpr const OptionSpec& kSize = OptionNamed(kRenderOptions, "--size");
+constexpr const OptionSpec& kCamera = OptionNamed(kRenderOptions, "--camera");
+constexpr const OptionSpec& kLook = OptionNamed(kRenderOptions, "--look");
+constexpr const OptionSpec& kQuiet = OptionNamed(kRenderOptions, "--quiet");
 
 // How a scene is drawn: as one of the show's parts draws its scene, or plain.
 struct Look {
@@ -75,7 +82,7 @@ bool ParseSide(const std::string& text, int* side) {
 }
 
 bool ReadOptions(const Arguments& arguments, Options* options, std::string* problem) {
-    options->out = arguments.Value("-o");
+    options->out = arguments.Value(kOut);
     if (options->out.empty()) {
         *problem = "say where the picture goes with -o OUT.png (or -o - for standard output)";
         return false;
@@ -84,8 +91,8 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
         *problem = "OUT must end in .png (or be -), not '" + options->out + "'";
         return false;
     }
-    if (arguments.Has("--size")) {
-        const std::string size = arguments.Value("--size");
+    if (arguments.Has(kSize)) {
+        const std::string size = arguments.Value(kSize);
         const std::size_t x = size.find_first_of("xX");
         if (x == std::string::npos || !ParseSide(size.substr(0, x), &options->width) ||
             !ParseSide(size.substr(x + 1), &options->height)) {
@@ -94,12 +101,12 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
             return false;
         }
     }
-    if (arguments.Has("--camera") &&
-        !ParseCameraOption(arguments.Value("--camera"), 1, &options->camera, problem)) {
+    if (arguments.Has(kCamera) &&
+        !ParseCameraOption(arguments.Value(kCamera), 1, &options->camera, problem)) {
         return false;
     }
-    if (arguments.Has("--look")) {
-        const std::string name = arguments.Value("--look");
+    if (arguments.Has(kLook)) {
+        const std::string name = arguments.Value(kLook);
         for (const Look& look : kLooks) {
             if (name == look.name) {
                 options->look = &look;
@@ -110,7 +117,7 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
             return false;
         }
     }
-    options->quiet = arguments.Has("--quiet");
+    options->quiet = arguments.Has(kQuiet);
     return true;
 }
 
