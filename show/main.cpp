@@ -24,7 +24,7 @@ int main() {
     if (UseShowDataFolder(&dataFolder) == DataFolder::Missing) {
         std::fprintf(stderr, "brevanti: %s\n", MissingDataMessage().c_str());
     }
-    const int exitCode = PlayShow(MakeShowPart);
+    const int exitCode = PlayShow(MakeShowPart, Pacing::FrameGrid);
     if (exitCode != 0 && platform::LastFailure()[0] != '\0') {
         // The message box says what the show could not do; this says why.
         std::fprintf(stderr, "brevanti: %s\n", platform::LastFailure());

@@ -27,16 +27,25 @@ i64 RealNow() {
     return static_cast<i64>(now.tv_sec) * kRealFrequency + now.tv_nsec;
 }
 
-i64 WarpedNow() {
+// Real seconds since the warped clock's first reading.
+double WarpElapsed() {
     const i64 real = RealNow();
     if (!warpStarted) {
         warpStarted = true;
         warpOrigin = real;
     }
-    const double elapsed = static_cast<double>(real - warpOrigin) / kRealFrequency;
-    const double fastSpan = warpBreak / warpFast; // real seconds until the break
-    const double counted =
-        elapsed <= fastSpan ? elapsed * warpFast : warpBreak + (elapsed - fastSpan) * warpSlow;
+    return static_cast<double>(real - warpOrigin) / kRealFrequency;
+}
+
+double WarpFastSpan() {
+    return warpBreak / warpFast; // real seconds until the break
+}
+
+i64 WarpedNow() {
+    const double elapsed = WarpElapsed();
+    const double counted = elapsed <= WarpFastSpan()
+                               ? elapsed * warpFast
+                               : warpBreak + (elapsed - WarpFastSpan()) * warpSlow;
     return SecondsToTicks(counted);
 }
 
@@ -63,7 +72,7 @@ bool WarpBreakAllowed(double breakSeconds) {
     return breakSeconds >= 0.0 && breakSeconds <= kMaxWarpBreak;
 }
 
-bool QueryPerformanceCounter(i64* value) {
+bool QueryClock(i64* value) {
     switch (source) {
     case Source::Virtual:
         *value = virtualValue;
@@ -78,9 +87,33 @@ bool QueryPerformanceCounter(i64* value) {
     return true;
 }
 
-bool QueryPerformanceFrequency(i64* frequency) {
+bool QueryClockFrequency(i64* frequency) {
     *frequency = source == Source::Virtual ? virtualFrequency : kRealFrequency;
     return *frequency != 0;
+}
+
+bool ClockIsVirtual() {
+    return source == Source::Virtual;
+}
+
+i64 RealNanosecondsUntil(i64 ticks) {
+    if (source == Source::Virtual) {
+        return 0;
+    }
+    i64 now = 0;
+    QueryClock(&now);
+    if (now >= ticks) {
+        return 0;
+    }
+    const i64 left = ticks - now;
+    if (source == Source::Real) {
+        return left;
+    }
+    // Before the break the clock may change pace on the way: the faster of the two
+    // never overshoots.
+    const double rate =
+        WarpElapsed() <= WarpFastSpan() ? (warpFast > warpSlow ? warpFast : warpSlow) : warpSlow;
+    return static_cast<i64>(static_cast<double>(left) / rate);
 }
 
 void UseVirtualCounter(i64 frequency) {

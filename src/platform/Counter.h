@@ -2,10 +2,12 @@
 
 #include "base/IntTypes.h"
 
-// The performance counter: a monotonic tick count and its rate. It can be
-// replaced by a virtual counter that moves only when told to, so that tests and
-// capture run the show at an exact frame rate, or by a warped one for
-// end-to-end checks that need to reach a late moment of the show quickly.
+// The performance counter: a monotonic tick count and its rate. It follows a
+// clock: the real one, a virtual one that moves only when told to, so that tests
+// and capture run the show at an exact frame rate, or a warped one for
+// end-to-end checks that need to reach a late moment of the show quickly. While
+// the show's frame grid is on, the counter stands at a frame instead and the
+// clock runs on underneath.
 namespace platform {
 
 // False (and 0) when there is no counter.
@@ -38,5 +40,23 @@ bool WarpBreakAllowed(double breakSeconds);
 i64 SecondsToTicks(double seconds);
 
 void UseRealCounter();
+
+// The show's frame grid. While it is on, the counter counts framesPerSecond ticks
+// a second and stands at the frame the show's loop is running, so every
+// stopwatch of the show reads that frame's show time: k / framesPerSecond for
+// frame k, rounded to single precision as capture rounds it. A stopwatch reads
+// the frequency when it is made, so the grid goes on before the show's are.
+void UseFrameGrid(i64 framesPerSecond);
+void SetGridFrame(i64 frame);
+void StopFrameGrid();
+
+// The clock the counter follows when no grid is on, in its own ticks.
+bool QueryClock(i64* value);
+bool QueryClockFrequency(i64* frequency);
+bool ClockIsVirtual();
+// Real nanoseconds until the clock reads ticks: 0 once it does, and always 0 on a
+// virtual clock, which has no real time to wait through. A warped clock is taken
+// at its present rate, which may bring the moment early, never late.
+i64 RealNanosecondsUntil(i64 ticks);
 
 } // namespace platform

@@ -1,8 +1,11 @@
 #include "platform/Messages.h"
 
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <deque>
 
+#include "platform/Counter.h"
 #include "platform/KeyCodes.h"
 #include "platform/Signals.h"
 #include "platform/WindowRecords.h"
@@ -145,13 +148,90 @@ void PumpEvents() {
     }
 }
 
-} // namespace
-
-bool PeekAndRemoveMessage(Message* message) {
+// A signal to end becomes the quit it asks for.
+void TakeSignal() {
     int signalExit = 0;
     if (TakeQuitSignal(&signalExit)) {
         PostQuitMessage(signalExit);
     }
+}
+
+void SleepFor(i64 nanoseconds) {
+    timespec span{};
+    span.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+    span.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+    nanosleep(&span, nullptr); // a signal cuts it short; the caller looks again
+}
+
+// SDL waits in whole milliseconds: rounded up, the wait ends at or after its time.
+bool WaitForEvent(i64 nanoseconds) {
+    const i64 milliseconds = (nanoseconds + 999999) / 1000000;
+    const int timeout = milliseconds < INT32_MAX ? static_cast<int>(milliseconds) : INT32_MAX;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) == 0) {
+        return false;
+    }
+    TranslateEvent(event);
+    return true;
+}
+
+i64 MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<i64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+bool MessageWaiting() {
+    TakeSignal();
+    if (queue.empty()) {
+        PumpEvents();
+    }
+    return !queue.empty() || quitPosted;
+}
+
+bool WaitMessage(i64 nanoseconds) {
+    const i64 until = MonotonicNanoseconds() + (nanoseconds > 0 ? nanoseconds : 0);
+    for (;;) {
+        if (MessageWaiting()) {
+            return true;
+        }
+        const i64 left = until - MonotonicNanoseconds();
+        if (left <= 0) {
+            return false;
+        }
+        if (!VideoReady()) {
+            SleepFor(left);
+        } else if (!WaitForEvent(left)) {
+            return MessageWaiting();
+        }
+    }
+}
+
+bool WaitMessageUntil(i64 clockTicks) {
+    for (;;) {
+        if (MessageWaiting()) {
+            return true;
+        }
+        if (ClockIsVirtual()) {
+            i64 now = 0;
+            QueryClock(&now);
+            if (now < clockTicks) {
+                SetVirtualCounter(clockTicks);
+            }
+            return false;
+        }
+        const i64 left = RealNanosecondsUntil(clockTicks);
+        if (left <= 0) {
+            return false;
+        }
+        WaitMessage(left);
+    }
+}
+
+bool PeekAndRemoveMessage(Message* message) {
+    TakeSignal();
     if (queue.empty()) {
         PumpEvents();
     }

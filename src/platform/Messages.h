@@ -73,6 +73,19 @@ constexpr i64 MakeLParam(u32 low, u32 high) {
 // Takes the oldest waiting message without blocking; false when none waits. A
 // posted quit is delivered only once no other message is waiting.
 bool PeekAndRemoveMessage(Message* message);
+// True when a message waits, without taking it.
+bool MessageWaiting();
+// Waits until a message is waiting or nanoseconds have passed, whichever comes
+// first, asleep rather than polling; true when one waits (the next
+// PeekAndRemoveMessage takes it). Window-system events that make no message
+// (an expose, say) do not end the wait. With no display there are only posted
+// messages, and the time is slept through.
+bool WaitMessage(i64 nanoseconds);
+// The same until the clock (platform/Counter.h) reads clockTicks. A virtual clock
+// has no time to wait through: with no message waiting it is moved on to
+// clockTicks at once, as though the time had passed with nothing coming, which
+// is how tests drive the idle passes of a loop.
+bool WaitMessageUntil(i64 clockTicks);
 // Key messages need no translation here (nothing reads character messages);
 // kept so that the loop reads as peek, translate, dispatch.
 bool TranslateMessage(const Message* message);

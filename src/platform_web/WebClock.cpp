@@ -108,14 +108,24 @@ void SongStopped() {
     clock.songStarted = false;
 }
 
-bool QueryPerformanceCounter(i64* value) {
+bool QueryClock(i64* value) {
     *value = Read();
     return true;
 }
 
-bool QueryPerformanceFrequency(i64* frequency) {
+bool QueryClockFrequency(i64* frequency) {
     *frequency = kWebTicksPerSecond;
     return true;
+}
+
+// A clock that stands moves only when the host steps it.
+bool ClockIsVirtual() {
+    return !clock.runs;
+}
+
+i64 RealNanosecondsUntil(i64 ticks) {
+    const i64 now = clock.runs ? Read() : ticks;
+    return now < ticks ? (ticks - now) * 1000000000 / kWebTicksPerSecond : 0;
 }
 
 } // namespace platform

@@ -84,6 +84,19 @@ bool PeekAndRemoveMessage(Message* message) {
     return false;
 }
 
+bool MessageWaiting() {
+    return !queue.empty() || quitPosted;
+}
+
+// A page cannot block its thread: the browser's next animation frame is its wait.
+bool WaitMessage(i64) {
+    return MessageWaiting();
+}
+
+bool WaitMessageUntil(i64) {
+    return MessageWaiting();
+}
+
 bool TranslateMessage(const Message* message) {
     return message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_KEYUP);
 }

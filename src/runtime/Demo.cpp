@@ -6,13 +6,16 @@
 
 #include "gl/Gl.h"
 
+#include "platform/Counter.h"
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "runtime/DemoPart.h"
+#include "runtime/FrameHandOff.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
 #include "runtime/MusicPlayer.h"
+#include "runtime/Rasterising.h"
 #include "runtime/Timeline.h"
 
 using namespace platform;
@@ -41,11 +44,16 @@ int WholeSeconds(float seconds) {
 } // namespace
 
 Demo::Demo(const char* titleText, int width, int height, int bits, bool fullscreen,
-           PartMaker makePart) {
+           PartMaker makePart, Pacing pacing)
+    : pacing(pacing) {
     done = false;
     window = new GLWindow(this);
     music = new MusicPlayer;
     musicFile = "data/qz_anoth.it";
+    if (pacing == Pacing::FrameGrid) {
+        // Before any stopwatch of the show is made: they all count frames.
+        UseFrameGrid(kGridRate);
+    }
     timer = new HiResTimer;
     MakeParts(makePart);
     std::snprintf(title, sizeof title, "%s", titleText);
@@ -74,6 +82,9 @@ Demo::~Demo() {
     delete part2;
     delete part3;
     delete part4;
+    if (pacing == Pacing::FrameGrid) {
+        StopFrameGrid();
+    }
 }
 
 DemoPart* Demo::Part(int number) {
@@ -107,7 +118,11 @@ bool Demo::Begin() {
     if (QuitSignal() != 0 || !window->Show()) {
         return false;
     }
+    SetGridFrame(0);
     timer->Start();
+    QueryClock(&clockStart);
+    QueryClockFrequency(&clockRate);
+    frameDrawn = -1;
     part1->Start();
     part2->Start();
     part3->Start();
@@ -141,8 +156,11 @@ int Demo::Run() {
 }
 
 bool Demo::Step() {
-    // One step per iteration, and every step but the quit costs a frame.
+    // One step per iteration, and every step but the quit costs a frame (on the
+    // frame grid, only when a frame is due).
     Message message;
+    bool handled = false;
+    bool idle = false;
     char text[256];
     InputState* input = window->GetInput();
     if (PeekAndRemoveMessage(&message)) {
@@ -154,6 +172,7 @@ bool Demo::Step() {
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
+        handled = true;
     } else if (input->TakeKeyPress(VK_ESCAPE)) {
         // A held key stays set: a quit is posted on every idle pass until one is
         // taken. A tap released before this pass looked still counts.
@@ -168,15 +187,83 @@ bool Demo::Step() {
             window->SetTitle(baseTitle);
         }
     } else {
+        idle = true;
         const int seconds = WholeSeconds(timer->GetSeconds());
         if (showFps && seconds > 0 && seconds % 4 == 0) {
             FormatTitle(text, "! %s %s %d %s", baseTitle, kFpsOpen, frames / seconds, kFpsClose);
             window->SetTitle(text);
         }
     }
-    DrawFrame();
-    ++frames;
+    if (pacing == Pacing::FrameGrid) {
+        // Messages waiting behind the one handled come first, each in a pass of its
+        // own: a burst costs no frames, and the frame due after it is drawn on
+        // the frames passed over.
+        if (!handled || !MessageWaiting()) {
+            RunDueFrame(idle);
+        }
+    } else {
+        DrawFrame();
+        ++frames;
+    }
     return !done;
+}
+
+// The latest frame whose time the clock has reached, up to the show's last. With
+// no clock to go by, one frame a pass, as the loop ran unpaced.
+i64 Demo::DueFrame() const {
+    const i64 last = LastShowFrame(kGridRate);
+    i64 now = 0;
+    if (clockRate <= 0 || !QueryClock(&now)) {
+        return frameDrawn < last ? frameDrawn + 1 : last;
+    }
+    const __int128 frame =
+        static_cast<__int128>(now > clockStart ? now - clockStart : 0) * kGridRate / clockRate;
+    return frame < last ? static_cast<i64>(frame) : last;
+}
+
+// The first tick of the clock at which frame is due.
+i64 Demo::ClockTicksOfFrame(i64 frame) const {
+    const __int128 ticks = (static_cast<__int128>(frame) * clockRate + kGridRate - 1) / kGridRate;
+    return clockStart + static_cast<i64>(ticks);
+}
+
+void Demo::RunDueFrame(bool idle) {
+    const i64 due = DueFrame();
+    if (due <= frameDrawn) {
+        // The frame on screen is still the show's: draw nothing, swap nothing. A
+        // pass that handled something looks again at once; an idle one sleeps.
+        if (idle) {
+            WaitMessageUntil(ClockTicksOfFrame(frameDrawn + 1));
+        }
+        return;
+    }
+    if (due > frameDrawn + 1) {
+        // Slower than the show: the frames missed run kept, and the due one is drawn
+        // on the state they leave.
+        // Missed frames that the due one shows again (it lies in no slot) are
+        // drawn, unswapped, rather than kept.
+        i64 firstDrawn = due;
+        while (firstDrawn - 1 > frameDrawn &&
+               MustDrawForNextFrame(FrameShowTime(firstDrawn, kGridRate), true)) {
+            --firstDrawn;
+        }
+        const WindowHandle handle = window->GetHandle();
+        PrepareRasterising(handle, false);
+        for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
+            if (frame == firstDrawn) {
+                PrepareRasterising(handle, true);
+            }
+            SetGridFrame(frame);
+            RunTimeline();
+        }
+        if (firstDrawn == due) {
+            PrepareRasterising(handle, true);
+        }
+    }
+    SetGridFrame(due);
+    DrawFrame();
+    frameDrawn = due;
+    ++frames;
 }
 
 int Demo::Finish() {
@@ -190,6 +277,11 @@ int Demo::Finish() {
 }
 
 void Demo::DrawFrame() {
+    RunTimeline();
+    window->SwapBuffers();
+}
+
+void Demo::RunTimeline() {
     const float t = timer->GetSeconds();
     const double when = t;
     for (const TimelineSlot& slot : kTimeline) {
@@ -209,7 +301,6 @@ void Demo::DrawFrame() {
     if (when > kShowEnd) {
         done = true;
     }
-    window->SwapBuffers();
 }
 
 void Demo::Shutdown() {

@@ -8,12 +8,24 @@ class GLWindow;
 class HiResTimer;
 class MusicPlayer;
 
+// How the loop meets the clock.
+enum class Pacing {
+    // A frame on every pass at whatever the clock reads: for a driver that moves
+    // the clock itself frame by frame (capture and its tests, the page).
+    EveryPass,
+    // The frames of the 60 fps show on any display: frame k has show time k / 60,
+    // and each pass draws the latest frame whose time the clock has reached, or
+    // nothing when that one is on screen already. Frames passed over run on the
+    // state keeper first, so motion counted per frame keeps time with the music.
+    FrameGrid,
+};
+
 // The show: its window, music, stopwatch and four timed parts, and the loop
 // that plays them. Called in the order construct, Init, Run, Shutdown, delete.
 class Demo final : public ResizeListener {
 public:
     Demo(const char* title, int width, int height, int bits, bool fullscreen,
-         PartMaker makePart = MakePlainPart);
+         PartMaker makePart = MakePlainPart, Pacing pacing = Pacing::EveryPass);
     ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -34,9 +46,11 @@ public:
     void DrawFrame();
     // Run's loop one iteration at a time, for a host that owns the loop (a
     // browser's animation frames): a waiting message, Esc, F12 or the frame-rate
-    // readout, then a frame. False once the show is over (a quit taken, which
-    // draws nothing, or the frame past the end drawn). Run is Begin, Step until
-    // false, then Finish, which is End and the exit code.
+    // readout, then a frame (on the frame grid: the frame due, if it is not on
+    // screen yet; a pass that found nothing to do and no frame due then waits for
+    // a message or the next frame's time). False once the show is over (a quit
+    // taken, which draws nothing, or the frame past the end drawn). Run is Begin,
+    // Step until false, then Finish, which is End and the exit code.
     bool Step();
     int Finish();
     // True once a frame past the end of the show has been drawn.
@@ -48,6 +62,8 @@ public:
     GLWindow* GetWindow() { return window; }
 
     static constexpr int kMixRate = 44000;
+    // The frame rate its makers timed the show at: of the frame grid.
+    static constexpr i64 kGridRate = 60;
 
     // Whether a show that finds no audio device says so on standard error. The
     // show does; a player that builds the show anew at every reload says it once.
@@ -56,8 +72,19 @@ public:
 private:
     void MakeParts(PartMaker makePart);
     DemoPart* Part(int number);
+    // The timeline at the stopwatch's time: the frame step without its swap.
+    void RunTimeline();
+    void RunDueFrame(bool idle);
+    i64 DueFrame() const;
+    i64 ClockTicksOfFrame(i64 frame) const;
 
     bool done;
+    const Pacing pacing;
+    // On the frame grid: the clock's reading when the stopwatch started, its
+    // rate, and the frame on screen (-1 before the first).
+    i64 clockStart = 0;
+    i64 clockRate = 0;
+    i64 frameDrawn = -1;
     // The loop's own state, kept between steps.
     char baseTitle[256] = {};
     i32 frames = 0;

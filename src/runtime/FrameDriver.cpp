@@ -22,7 +22,6 @@ struct Drive {
     const FrameDriverSettings* settings = nullptr;
     const FrameSink* sink = nullptr;
     int index = 0;
-    i64 ticks = 0; // the clock, read by the show
     bool stopped = false;
     FramePixels frame;
 };
@@ -55,7 +54,9 @@ bool Rasterises(const FrameDriverSettings& settings, int index, i64 ticks) {
 
 void PrepareNextFrame(const Drive& drive, platform::WindowHandle window) {
     const FrameDriverSettings& settings = *drive.settings;
-    PrepareRasterising(window, Rasterises(settings, drive.index, drive.ticks), settings.skipWith);
+    i64 clock = 0; // the next frame's
+    platform::QueryClock(&clock);
+    PrepareRasterising(window, Rasterises(settings, drive.index, clock), settings.skipWith);
 }
 
 void OnPresent(platform::WindowHandle window, void* context) {
@@ -68,7 +69,9 @@ void OnPresent(platform::WindowHandle window, void* context) {
     const FrameDriverSettings& settings = *drive.settings;
     DrivenFrame frame;
     frame.index = drive.index;
-    frame.seconds = static_cast<double>(drive.ticks) / static_cast<double>(settings.ticksPerSecond);
+    i64 clock = 0;
+    platform::QueryClock(&clock);
+    frame.seconds = static_cast<double>(clock) / static_cast<double>(settings.ticksPerSecond);
     frame.window = GLWindow::GetInstance();
     if (!settings.readFrame || settings.readFrame(drive.index)) {
         ReadBackFrame(window, ReadArea::Drawable, &drive.frame);
@@ -86,7 +89,6 @@ void OnPresent(platform::WindowHandle window, void* context) {
     }
     const i64 ticks = TicksAfter(settings, drive.index);
     ++drive.index;
-    drive.ticks += ticks;
     platform::AdvanceVirtualCounter(ticks);
     PrepareNextFrame(drive, window);
 }
@@ -106,7 +108,7 @@ int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
     presentation.scale = settings.scale;
     platform::SetPresentation(presentation);
     ChooseGlBackend(settings.gl);
-    const int exitCode = PlayShow(settings.makePart);
+    const int exitCode = PlayShow(settings.makePart, settings.pacing);
     gl::StopKeeping(); // a show stopped while its frames were kept
     ChooseGlBackend(GlBackend::Driver);
     gl::ForgetEs2();

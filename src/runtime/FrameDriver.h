@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/IntTypes.h"
+#include "runtime/Demo.h"
 #include "runtime/DemoPart.h"
 #include "runtime/GlBackend.h"
 #include "runtime/Rasterising.h"
@@ -39,11 +40,16 @@ struct FrameDriverSettings {
     // What the show draws with: the driver's GL, or the GLES 2 pipeline on an
     // OpenGL ES 2.0 context.
     GlBackend gl = GlBackend::Driver;
+    // A frame on every pass at the clock's reading, or the show's own frame grid.
+    // On the grid the clock is the display's speed: each frame drawn costs the
+    // ticks it moves, a pass that waits moves it to the next frame's time, and a
+    // frame that only runs kept costs nothing and reaches no sink.
+    Pacing pacing = Pacing::EveryPass;
 };
 
 struct DrivenFrame {
     int index = 0;
-    double seconds = 0.0;
+    double seconds = 0.0; // the clock's reading
     GLWindow* window = nullptr;
     // Top row first, 0xAARRGGBB; empty when the frame was not read back.
     const std::vector<u32>* pixels = nullptr;

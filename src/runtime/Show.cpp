@@ -2,9 +2,9 @@
 
 #include "runtime/Demo.h"
 
-int PlayShow(PartMaker makePart) {
+int PlayShow(PartMaker makePart, Pacing pacing) {
     Demo* demo =
-        new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart);
+        new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, makePart, pacing);
     if (!demo->HasWindow()) {
         // The window has shown its error; there is nothing to prepare or run.
         delete demo;

@@ -1,5 +1,6 @@
 # On a desktop larger than the show, the show is a captioned 640 x 480 window at
-# the top-left; F12 puts the frame-rate readout in the title, Esc ends it with 0.
+# the top-left; F12 puts the frame-rate readout in the title, which says the show's
+# 60 frames a second, though Xvfb has no vertical sync; Esc ends it with 0.
 # Each key is a tap, its release sent straight after the press.
 source "$(dirname "$0")/common.bash"
 
@@ -19,9 +20,14 @@ awk -v d="$desktop" 'BEGIN { exit !(d > 0.99) }' || fail "the window covers more
 
 press F12
 wait_title "^! It's done\.\.\.  \.:\[fps \.\.\.\]:\.$" 5
-# After the fourth second of the show the readout carries a number.
+# After the fourth second of the show the readout carries a number. Xvfb offers no
+# vertical sync, and the show still draws only the 60 frames of each second: the
+# frames drawn by the end of second 4 (at most 300) over its 4 whole seconds.
 wait_title "^! It's done\.\.\.  \.:\[fps  [0-9]+ \]:\.$" 12
-echo "readout: $(xdotool getwindowname "$WINDOW")"
+readout=$(xdotool getwindowname "$WINDOW")
+echo "readout: $readout"
+readout=${readout#*fps  }
+[ "${readout%% *}" -le 75 ] || fail "the show drew ${readout%% *} frames a second"
 
 press F12
 wait_title "^It's done\.\.\.$" 5

@@ -83,3 +83,69 @@ TEST_F(WarpedCounterTest, TheFastestRateRunsForward) {
 }
 
 } // namespace
+
+namespace {
+
+class FrameGridTest : public testing::Test {
+protected:
+    void TearDown() override {
+        platform::StopFrameGrid();
+        platform::UseRealCounter();
+    }
+};
+
+// The show's stopwatches count frames while the clock it follows runs on.
+TEST_F(FrameGridTest, TheCounterStandsAtTheFrameWhileTheClockRunsOn) {
+    platform::UseVirtualCounter(1000);
+    platform::AdvanceVirtualCounter(500);
+    platform::UseFrameGrid(60);
+    platform::SetGridFrame(7);
+    platform::AdvanceVirtualCounter(250);
+    i64 value = 0;
+    i64 frequency = 0;
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&value));
+    ASSERT_TRUE(platform::QueryPerformanceFrequency(&frequency));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(frequency, 60);
+    ASSERT_TRUE(platform::QueryClock(&value));
+    ASSERT_TRUE(platform::QueryClockFrequency(&frequency));
+    EXPECT_EQ(value, 750);
+    EXPECT_EQ(frequency, 1000);
+    EXPECT_TRUE(platform::ClockIsVirtual());
+    EXPECT_EQ(platform::RealNanosecondsUntil(900), 0); // a virtual clock is never waited for
+
+    platform::StopFrameGrid();
+    ASSERT_TRUE(platform::QueryPerformanceCounter(&value));
+    EXPECT_EQ(value, 750);
+}
+
+struct WarpWaitCase {
+    double breakSeconds;
+    double fast;
+    double slow;
+    double rate; // the one real time is reckoned at
+};
+
+// A wait on a warped clock may end early (and is taken again), never late: before
+// the break it goes by the faster of the two rates.
+const WarpWaitCase kWarpWaits[] = {
+    {0.0, 1.0, 4.0, 4.0},
+    {1000.0, 4.0, 1.0, 4.0},
+    {1000.0, 1.0, 4.0, 4.0},
+    {1000.0, 2.0, 2.0, 2.0},
+};
+
+TEST_F(FrameGridTest, AWaitOnAWarpedClockIsNeverReckonedLate) {
+    for (const WarpWaitCase& c : kWarpWaits) {
+        ASSERT_TRUE(platform::UseWarpedCounter(c.breakSeconds, c.fast, c.slow));
+        i64 now = 0;
+        platform::QueryClock(&now);
+        const i64 span = 4'000'000'000;
+        const i64 wait = platform::RealNanosecondsUntil(now + span);
+        EXPECT_LE(wait, static_cast<i64>(span / c.rate)) << c.breakSeconds << " " << c.fast;
+        EXPECT_GT(wait, static_cast<i64>(span / c.rate) / 2) << c.breakSeconds << " " << c.fast;
+        EXPECT_EQ(platform::RealNanosecondsUntil(now), 0);
+    }
+}
+
+} // namespace

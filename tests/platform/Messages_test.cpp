@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
+#include "platform/Counter.h"
 #include "platform/Window.h"
 
 using namespace platform;
@@ -33,6 +35,7 @@ protected:
         DestroyWindow(window);
         UnregisterWindowClass("messages-test", nullptr);
         ClearMessageQueue();
+        UseRealCounter();
     }
     WindowHandle window = nullptr;
 };
@@ -106,6 +109,40 @@ TEST_F(MessagesTest, WaitingPointerMovesMergeIntoTheNewest) {
         EXPECT_EQ(taken[i].message, expected[i].message) << "message " << i;
         EXPECT_EQ(taken[i].lParam, expected[i].lParam) << "message " << i;
     }
+}
+
+// A wait ends at once for a message already waiting (a posted quit is one), and
+// with none it sleeps its time through.
+TEST_F(MessagesTest, AWaitEndsForAWaitingMessageOrAfterItsTime) {
+    PostMessage(window, WM_KEYDOWN, VK_F12, 0);
+    EXPECT_TRUE(WaitMessage(60'000'000'000));
+    Message message;
+    ASSERT_TRUE(PeekAndRemoveMessage(&message));
+    PostQuitMessage(0);
+    EXPECT_TRUE(WaitMessage(60'000'000'000));
+    ASSERT_TRUE(PeekAndRemoveMessage(&message));
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaitMessage(20'000'000));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20));
+}
+
+// On a virtual clock the wait moves the clock on to its time, unless a message
+// waits; a clock already past it stays.
+TEST_F(MessagesTest, AWaitOnAVirtualClockMovesItToTheTime) {
+    UseVirtualCounter(60);
+    i64 clock = 0;
+    EXPECT_FALSE(WaitMessageUntil(5));
+    QueryClock(&clock);
+    EXPECT_EQ(clock, 5);
+    EXPECT_FALSE(WaitMessageUntil(3));
+    QueryClock(&clock);
+    EXPECT_EQ(clock, 5);
+    PostMessage(window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_TRUE(WaitMessageUntil(9));
+    QueryClock(&clock);
+    EXPECT_EQ(clock, 5);
+    EXPECT_TRUE(MessageWaiting());
 }
 
 } // namespace

@@ -2,22 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <GL/gl.h>
 
+#include "gl/StateKeeper.h"
+#include "platform/Counter.h"
 #include "platform/Messages.h"
 #include "platform/Signals.h"
 #include "platform/Window.h"
 #include "runtime/DemoPart.h"
 #include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
+#include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
+#include "runtime/Timeline.h"
 
 using namespace platform;
 
@@ -311,6 +318,225 @@ TEST(DemoLoop, SetsClearColoursBySlotAndLeavesTheFrameAt99Alone) {
     };
     EXPECT_TRUE(every(pictures[9900], 0xFF0000)) << "the frame at 99.0 s was cleared";
     EXPECT_TRUE(every(pictures[9901], 0xFFFFFF)) << "the frame at 99.01 s is no flash";
+}
+
+// The show's own loop on the frame grid, on a virtual clock that stands for the
+// display: each frame drawn costs ticksPerFrame of it, and a pass that waits
+// moves it to the next frame's time.
+struct Pace {
+    const char* name;
+    i64 ticksPerSecond;
+    i64 ticksPerFrame;   // the cost of a drawn frame
+    int framesPerSecond; // what the display can show, at most 60 of the show's
+};
+
+constexpr Pace kPaces[] = {
+    {"faster", 120, 1, 60},
+    {"equal", 60, 1, 60},
+    {"slower", 25, 1, 25},
+    {"slower_uneven", 1000, 37, 27},
+};
+
+// What a part sees of each frame it runs.
+struct RunFrame {
+    float t;   // given to Render
+    float own; // read from its own stopwatch
+    bool kept; // run on the state keeper, not drawn
+};
+std::vector<RunFrame> runFrames;
+
+class GridRecorder : public DemoPart {
+public:
+    GridRecorder() : DemoPart(0, 0) {}
+    void Start() override { timer.Start(); }
+    bool Render(int, float t) override {
+        runFrames.push_back({t, timer.GetSeconds(), gl::Keeping()});
+        return true;
+    }
+
+private:
+    HiResTimer timer; // made with the part, as the show's parts make theirs
+};
+
+DemoPart* MakeGridRecorder(int) {
+    return new GridRecorder;
+}
+
+struct DrawnFrame {
+    i64 clock; // ticks when it was due
+    i64 frame; // on the grid
+};
+
+struct PacedRun {
+    int code = -1;
+    std::vector<DrawnFrame> drawn;
+    std::vector<RunFrame> runs;
+    std::vector<std::string> titles; // at each frame drawn
+    int mouseX = -1;
+};
+
+// Plays until the clock passes seconds, or the show ends; atFrame may post
+// messages after each drawn frame (its index counts the frames drawn).
+PacedRun PlayPaced(const Pace& pace, double seconds,
+                   const std::function<void(const DrivenFrame&)>& atFrame = {}) {
+    runFrames.clear();
+    FrameDriverSettings settings = NoReadBack(pace.ticksPerSecond, pace.ticksPerFrame);
+    settings.pacing = Pacing::FrameGrid;
+    settings.makePart = MakeGridRecorder;
+    PacedRun run;
+    run.code = DriveShow(settings, [&](const DrivenFrame& frame) {
+        i64 clock = 0;
+        i64 gridFrame = 0;
+        QueryClock(&clock);
+        QueryPerformanceCounter(&gridFrame); // the grid's counter stands at the frame
+        run.drawn.push_back({clock, gridFrame});
+        run.titles.push_back(Title(frame));
+        run.mouseX = frame.window->GetInput()->GetMouseX();
+        if (atFrame) {
+            atFrame(frame);
+        }
+        return frame.seconds < seconds;
+    });
+    run.runs = runFrames;
+    return run;
+}
+
+// The first tick at which frame is due.
+i64 DueAt(const Pace& pace, i64 frame) {
+    return (frame * pace.ticksPerSecond + Demo::kGridRate - 1) / Demo::kGridRate;
+}
+
+class DemoPacing : public testing::TestWithParam<Pace> {};
+
+// Every frame of the grid runs once, in order, at k / 60 s on the parts' own
+// stopwatches too; each frame drawn is the latest due when it was drawn, and it
+// is drawn at once: right after the frame before when that took longer, else
+// exactly at its own time (the loop waited for it). The frames passed over ran
+// kept, and only those.
+TEST_P(DemoPacing, DrawsTheDueFrameOfTheGridAndKeepsTheFramesItPassesOver) {
+    const Pace& pace = GetParam();
+    const PacedRun run = PlayPaced(pace, 3.0);
+    ASSERT_EQ(run.code, 0);
+    ASSERT_GE(run.drawn.size(), 60u);
+    std::vector<bool> drawn(run.runs.size(), false);
+    for (std::size_t n = 0; n < run.drawn.size(); ++n) {
+        const DrawnFrame& frame = run.drawn[n];
+        EXPECT_EQ(frame.frame, frame.clock * Demo::kGridRate / pace.ticksPerSecond)
+            << "drawn frame " << n << " is not the one due";
+        if (n > 0) {
+            const DrawnFrame& before = run.drawn[n - 1];
+            EXPECT_EQ(frame.clock,
+                      std::max(before.clock + pace.ticksPerFrame, DueAt(pace, before.frame + 1)))
+                << "drawn frame " << n;
+        }
+        ASSERT_LT(frame.frame, static_cast<i64>(drawn.size()));
+        drawn[frame.frame] = true;
+    }
+    ASSERT_EQ(run.runs.size(), static_cast<std::size_t>(run.drawn.back().frame + 1));
+    for (std::size_t k = 0; k < run.runs.size(); ++k) {
+        EXPECT_EQ(run.runs[k].t, FrameShowTime(static_cast<i64>(k), 60)) << "frame " << k;
+        EXPECT_EQ(run.runs[k].own, run.runs[k].t) << "frame " << k;
+        EXPECT_EQ(run.runs[k].kept, !drawn[k]) << "frame " << k;
+    }
+    // Two seconds of the clock show as many frames as the display can.
+    const i64 twoSeconds = 2 * pace.ticksPerSecond;
+    const auto inTwo = std::count_if(run.drawn.begin(), run.drawn.end(),
+                                     [&](const DrawnFrame& f) { return f.clock < twoSeconds; });
+    EXPECT_NEAR(inTwo, 2 * pace.framesPerSecond, 1);
+}
+
+// A burst of messages is handled between frames without costing any: the frames
+// drawn are those of a run without it, and every message has been taken.
+TEST_P(DemoPacing, ABurstOfMessagesCostsNoFrames) {
+    const Pace& pace = GetParam();
+    const PacedRun quiet = PlayPaced(pace, 1.5);
+    const PacedRun burst = PlayPaced(pace, 1.5, [](const DrivenFrame& frame) {
+        if (frame.index == 10) {
+            for (int x = 1; x <= 50; ++x) {
+                Post(frame, WM_MOUSEMOVE, 0, MakeLParam(x, 5));
+            }
+        }
+    });
+    ASSERT_EQ(burst.drawn.size(), quiet.drawn.size());
+    for (std::size_t n = 0; n < quiet.drawn.size(); ++n) {
+        EXPECT_EQ(burst.drawn[n].frame, quiet.drawn[n].frame) << "drawn frame " << n;
+        EXPECT_EQ(burst.drawn[n].clock, quiet.drawn[n].clock) << "drawn frame " << n;
+    }
+    EXPECT_EQ(burst.mouseX, 50);
+}
+
+// Esc: the pass that takes the key-down and the pass that posts the quit each
+// draw the frame due, if one is; the pass after them takes the quit.
+TEST_P(DemoPacing, EscapeEndsTheShowWithinTwoFrames) {
+    const Pace& pace = GetParam();
+    const PacedRun run = PlayPaced(pace, 10.0, [](const DrivenFrame& frame) {
+        if (frame.index == 10) {
+            Post(frame, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+    });
+    EXPECT_EQ(run.code, 0);
+    EXPECT_GE(run.drawn.size(), 11u);
+    EXPECT_LE(run.drawn.size(), 13u);
+}
+
+// F12 shows the readout of frames drawn per second of show time: at its first
+// refresh, as many as the display shows, never more than the show's 60 (and the
+// one of time 0).
+TEST_P(DemoPacing, F12ReadoutCountsTheFramesDrawn) {
+    const Pace& pace = GetParam();
+    const PacedRun run = PlayPaced(pace, 4.5, [](const DrivenFrame& frame) {
+        if (frame.index == 0) {
+            Post(frame, WM_KEYDOWN, VK_F12, 1);
+        }
+    });
+    ASSERT_GE(run.titles.size(), 3u);
+    EXPECT_EQ(run.titles[2], kPending);
+    int readout = 0;
+    for (const std::string& title : run.titles) {
+        if (std::sscanf(title.c_str(), "! It's done...  .:[fps  %d ]:.", &readout) == 1) {
+            break;
+        }
+    }
+    EXPECT_NEAR(readout, pace.framesPerSecond, 1);
+    EXPECT_LE(readout, 61);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DemoPacing, testing::ValuesIn(kPaces),
+                         [](const testing::TestParamInfo<Pace>& info) { return info.param.name; });
+
+// A display that falls behind to exactly 99.0 s, the frame no slot draws: the
+// frame before it, which that frame shows again, is drawn rather than kept,
+// and the frames before that still run kept.
+TEST(DemoPacingAt99, TheFrameBeforeTheFrameInNoSlotIsDrawnWhenPassedOver) {
+    constexpr i64 kFrameIn99 = 99 * Demo::kGridRate;
+    runFrames.clear();
+    FrameDriverSettings settings = NoReadBack(Demo::kGridRate, 1);
+    settings.pacing = Pacing::FrameGrid;
+    settings.makePart = MakeGridRecorder;
+    settings.ticksAfter = [](int index) { return index == 0 ? kFrameIn99 : 1; };
+    std::vector<i64> drawn;
+    ASSERT_EQ(DriveShow(settings,
+                        [&](const DrivenFrame&) {
+                            i64 gridFrame = 0;
+                            QueryPerformanceCounter(&gridFrame);
+                            drawn.push_back(gridFrame);
+                            return drawn.size() < 2;
+                        }),
+              0);
+    ASSERT_EQ(drawn, (std::vector<i64>{0, kFrameIn99}));
+    const float before99 = static_cast<float>(FrameShowTime(kFrameIn99 - 1, Demo::kGridRate));
+    const float before98 = static_cast<float>(FrameShowTime(kFrameIn99 - 2, Demo::kGridRate));
+    int seen = 0;
+    for (const RunFrame& run : runFrames) {
+        if (run.t == before99) {
+            EXPECT_FALSE(run.kept) << "the frame before 99.0 s was kept";
+            ++seen;
+        } else if (run.t == before98) {
+            EXPECT_TRUE(run.kept) << "the frame two before 99.0 s was drawn";
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 } // namespace

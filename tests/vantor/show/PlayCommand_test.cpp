@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Timeline.h"
 #include "support/TestFiles.h"
 #include "support/Vantor.h"
+#include "vantor/capture/CaptureSchedule.h"
 #include "vantor/show/ShowPlayer.h"
 
 namespace {
@@ -95,6 +97,26 @@ TEST(VantorPlay, TheTitleSaysTheTimeThePartAndThePause) {
     // A single step at 60 frames a second shows in the title.
     EXPECT_EQ(PlayerTitle(70.0f + 1.0f / 60.0f, true, false, 0),
               "vantor play  70.01 s  part 2 (DNA)  paused");
+}
+
+// The time in a saved frame's name takes capture back to that frame, for every
+// frame of the show at the player's frame rates; rounded, a third of the frames at
+// 60 a second named the next frame.
+TEST(ShotTime, NamesTheFrameCaptureTakesAtIt) {
+    for (long fps : {60L, 30L, 7L, 999L, 1000L}) {
+        const int last = LastShowFrame(fps);
+        for (int frame = 0; frame <= last; ++frame) {
+            const std::string at = ShotTime(frame, fps);
+            Decimal time;
+            ASSERT_TRUE(ParseDecimal(at, time)) << at;
+            CaptureSchedule schedule(fps);
+            schedule.AddFirstFrameAtOrAfter(time);
+            ASSERT_EQ(schedule.LastSavedFrame(), frame) << at << " at " << fps << " fps";
+        }
+    }
+    EXPECT_EQ(ShotTime(4200, 60), "70.000");
+    EXPECT_EQ(ShotTime(4206, 60), "70.100");
+    EXPECT_EQ(ShotTime(1, 60), "0.016");
 }
 
 } // namespace

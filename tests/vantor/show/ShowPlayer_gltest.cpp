@@ -7,18 +7,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "gl/StateKeeper.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
+#include "runtime/Timeline.h"
 #include "support/Png.h"
 #include "support/PngRead.h"
 #include "support/Vantor.h"
@@ -60,14 +63,45 @@ fs::path FreshFolder(const std::string& name) {
     return dir;
 }
 
+// The frame capture saves at a moment: frame number at fps frames a second.
+Picture CapturedAt(const std::string& name, const std::string& fps, const std::string& at,
+                   int frame) {
+    const fs::path dir = FreshFolder("capture_" + name);
+    const VantorRun run =
+        RunVantorProgram({"capture", "--fps", fps, "--at", at, "--frames", dir.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    char file[32];
+    std::snprintf(file, sizeof file, "frame_%06d.png", frame);
+    return Read(dir / file);
+}
+
 // The frame capture saves at show time 70 s at 30 frames a second, every frame
 // before it drawn in full; made once per data folder.
 Picture CapturedAt70(const std::string& name) {
-    const fs::path dir = FreshFolder("capture_" + name);
-    const VantorRun run =
-        RunVantorProgram({"capture", "--fps", "30", "--at", "70", "--frames", dir.string()});
-    EXPECT_EQ(run.exit, 0) << run.err;
-    return Read(dir / "frame_002100.png");
+    return CapturedAt(name, "30", "70", 2100);
+}
+
+// A part of the show that takes 40 ms over every frame it draws, as on a machine
+// too slow for 60 frames a second; the frames it only runs kept cost what they do.
+class SlowPart : public DemoPart {
+public:
+    explicit SlowPart(int number) : DemoPart(0, 0), part(MakeShowPart(number)) {}
+    ~SlowPart() override { delete part; }
+    void Init(int a, int b) override { part->Init(a, b); }
+    void Start() override { part->Start(); }
+    bool Render(int a, float t) override {
+        if (!gl::Keeping()) {
+            usleep(40000);
+        }
+        return part->Render(a, t);
+    }
+
+private:
+    DemoPart* part;
+};
+
+DemoPart* MakeSlowPart(int number) {
+    return new SlowPart(number);
 }
 
 struct Press {
@@ -468,6 +502,66 @@ TEST_F(PlayerTest, TheEndStopsThePlayerOrStartsTheShowAgain) {
         EXPECT_EQ(exit, 0);
         EXPECT_GT(latest, 161.0);
         EXPECT_EQ(startedAgain, loop);
+    }
+}
+
+struct FreeRunCase {
+    const char* name;
+    PartMaker makePart;
+    bool slow; // draws under 60 frames a second
+};
+
+// Free-running, every frame shown is a frame of the 60 fps show, each after the one
+// before; a player too slow for 60 passes frames over, run kept, and the frame S
+// saves is still the one capture draws at its moment.
+TEST_F(PlayerTest, FreeRunningShowsFramesOfTheSixtyFpsShow) {
+    const FreeRunCase cases[] = {{"display_speed", MakeShowPart, false},
+                                 {"slow", MakeSlowPart, true}};
+    for (const FreeRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerSettings settings;
+        settings.seek = {10, 1};
+        settings.makePart = c.makePart;
+        const fs::path shots = FreshFolder(std::string("free_") + c.name);
+        settings.shotsDir = shots.string();
+        std::vector<i64> frames;
+        bool onTheGrid = true;
+        const int exit = PlayShowInWindow(settings, Console{}, [&](const PlayerState& state) {
+            if (state.seeking || state.framesShown <= static_cast<int>(frames.size())) {
+                return;
+            }
+            frames.push_back(state.frame);
+            onTheGrid = onTheGrid && state.showTime == FrameShowTime(state.frame, 60);
+            if (frames.size() == 20) {
+                PressKeys(state, {{'S'}});
+            } else if (frames.size() == 25) {
+                PressKeys(state, {{VK_ESCAPE}});
+            }
+        });
+        EXPECT_EQ(exit, 0);
+        EXPECT_TRUE(onTheGrid);
+        ASSERT_GE(frames.size(), 25u);
+        EXPECT_GE(frames.front(), 600); // the first frame at or after the seek, or one due later
+        bool passedOver = false;
+        for (std::size_t n = 1; n < frames.size(); ++n) {
+            EXPECT_GT(frames[n], frames[n - 1]) << "frame " << n;
+            passedOver = passedOver || frames[n] > frames[n - 1] + 1;
+        }
+        if (c.slow) {
+            EXPECT_TRUE(passedOver);
+        }
+        std::vector<fs::path> saved;
+        for (const fs::directory_entry& entry : fs::directory_iterator(shots)) {
+            saved.push_back(entry.path());
+        }
+        ASSERT_EQ(saved.size(), 1u);
+        // The time in the name is the one to give capture for the frame.
+        const std::string name = saved[0].stem().string();
+        const std::string at = name.substr(std::string("frame_at_").size());
+        const long frame = std::lround(std::stod(at) * 60.0);
+        const Picture captured =
+            CapturedAt(std::string("free_") + c.name, "60", at, static_cast<int>(frame));
+        EXPECT_EQ(DifferentPixels(Read(saved[0]), captured), 0) << "frame " << frame;
     }
 }
 

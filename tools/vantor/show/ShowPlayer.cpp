@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "gl/StateKeeper.h"
 #include "gl/es2/Es2Backend.h"
@@ -33,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 // times this, so frame k reads k / rate seconds, rounded as k / rate is: the
 // same show time as capture gives it.
 constexpr i64 kTicksPerFrame = 1000000;
-constexpr long kFreeRunningRate = 60; // of the frames run while seeking or stepping
+constexpr long kFreeRunningRate = 60; // the show's own: of the frame grid free-running
 constexpr i64 kJumpSeconds = 5;
 constexpr auto kSeekSlice = std::chrono::milliseconds(40); // between looks at the keys
 constexpr auto kTitleEvery = std::chrono::milliseconds(250);
@@ -41,6 +40,15 @@ constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr auto kFallenBehind = std::chrono::milliseconds(250);
 
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
+
+// Hundredths as a clock shows them, cut rather than rounded, with room for the float
+// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
+std::string Hundredths(double seconds) {
+    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+    return text;
+}
 
 bool FileExists(const std::string& path) {
     struct stat info {};
@@ -67,6 +75,8 @@ private:
         return frames * kTicksPerFrame;
     }
     i64 RealTimeTicks() const;
+    Clock::time_point RealTimeOf(i64 ticks) const;
+    i64 DueFrame() const;
     // The time the maker is looking at: the frame on screen, or the one sought.
     i64 Now() const { return seeking || shown < 0 ? target : shown; }
 
@@ -82,8 +92,11 @@ private:
     void StartSeek(i64 ticks);
     void RunSeekSlice();
     void FinishSeek();
+    void PlayOn();
+    bool RunKept(i64 until, Clock::time_point stopAt);
+    void GoToFrame(i64 ticks);
     void ShowFrame(i64 ticks);
-    void PaceTo(i64 ticks);
+    void WaitUntil(Clock::time_point when);
     void EndOfShow();
     void ShowBlank();
     void SaveFrame();
@@ -104,7 +117,8 @@ private:
     i64 seekFrom = 0;
     bool seeking = false;
     bool paused;
-    bool frameWanted = false; // draw one frame while paused
+    bool frameWanted = false; // draw one frame while paused: wanted
+    i64 wanted = 0;
     bool rebuildPending = false;
     i64 rebuildAt = 0;
     bool quit = false;
@@ -143,6 +157,19 @@ i64 Player::RealTimeTicks() const {
     return baseTicks + static_cast<i64>(static_cast<__int128>(elapsed) * frequency / 1000000000);
 }
 
+Clock::time_point Player::RealTimeOf(i64 ticks) const {
+    return baseReal + std::chrono::nanoseconds(static_cast<i64>(
+                          static_cast<__int128>(ticks - baseTicks) * 1000000000 / frequency));
+}
+
+// Free-running: the latest frame whose time real time has reached, on the grid
+// of the frame rate, up to the show's last.
+i64 Player::DueFrame() const {
+    const i64 last = LastShowFrame(rate) * kTicksPerFrame;
+    const i64 due = RealTimeTicks() / kTicksPerFrame * kTicksPerFrame;
+    return due < last ? due : last;
+}
+
 int Player::Run() {
     platform::Presentation presentation;
     presentation.scale = settings.fullscreen ? 1 : settings.scale;
@@ -172,17 +199,12 @@ int Player::Run() {
         if (seeking) {
             RunSeekSlice();
         } else if (!paused) {
-            if (settings.fps > 0) {
-                PaceTo(next);
-                ShowFrame(next);
-            } else {
-                ShowFrame(RealTimeTicks());
-            }
+            PlayOn();
         } else if (frameWanted) {
             frameWanted = false;
-            ShowFrame(next);
+            GoToFrame(wanted);
         } else {
-            std::this_thread::sleep_for(kIdleWait);
+            platform::WaitMessage(std::chrono::nanoseconds(kIdleWait).count());
         }
         UpdateTitle();
         Watch();
@@ -345,9 +367,9 @@ void Player::StepForward() {
         target += kTicksPerFrame;
         titleDirty = true;
     } else if (frameWanted) {
-        JumpTo(next + kTicksPerFrame);
+        JumpTo(wanted + kTicksPerFrame);
     } else {
-        next = shown + kTicksPerFrame;
+        wanted = shown + kTicksPerFrame;
         frameWanted = true;
     }
 }
@@ -387,9 +409,11 @@ void Player::SetPaused(bool on) {
     }
     if (paused) {
         SoundHold(true);
-        // The frame drawn now is the one that stays, read back for S.
-        if (settings.fps == 0) {
-            next = RealTimeTicks();
+        // The frame drawn now is the one that stays, read back for S: free-running,
+        // the one due by now, with those passed over run kept.
+        wanted = next;
+        if (settings.fps == 0 && DueFrame() > wanted) {
+            wanted = DueFrame();
         }
         frameWanted = true;
     } else {
@@ -424,10 +448,17 @@ void Player::StartSeek(i64 ticks) {
 }
 
 void Player::RunSeekSlice() {
+    if (RunKept(target, Clock::now() + kSeekSlice) && next >= target) {
+        FinishSeek();
+    }
+}
+
+// The frames from next up to until (not included) run on the state keeper, unseen,
+// until stopAt comes. False when the show ended on the way.
+bool Player::RunKept(i64 until, Clock::time_point stopAt) {
     const platform::WindowHandle window = demo->GetWindow()->GetHandle();
     platform::SetPresenting(false);
-    const Clock::time_point until = Clock::now() + kSeekSlice;
-    while (next < target) {
+    while (next < until) {
         platform::SetVirtualCounter(next);
         const i64 after = next + kTicksPerFrame;
         PrepareRasterising(window, MustDrawForNextFrame(ShowTime(after), after >= target));
@@ -435,19 +466,64 @@ void Player::RunSeekSlice() {
         next += kTicksPerFrame;
         if (demo->IsDone()) {
             EndOfShow();
-            return;
+            return false;
         }
-        if (Clock::now() >= until) {
-            return;
+        if (Clock::now() >= stopAt) {
+            break;
         }
     }
-    FinishSeek();
+    return true;
+}
+
+// The one way to a frame of the grid from where the show is: the frames before it
+// run kept, so what the parts count per frame arrives as in the show, then it is
+// drawn.
+void Player::GoToFrame(i64 ticks) {
+    if (RunKept(ticks, Clock::time_point::max())) {
+        ShowFrame(ticks);
+    }
+}
+
+// With a fixed frame rate each frame waits for its moment in real time, and a
+// machine too slow for the rate is not made to catch up. Free-running, the frame
+// shown is the one due by real time, on the 60 fps grid: a display faster than
+// that draws nothing until the next is due, a slower one runs the frames it
+// passes over kept. Keys are handled while a frame waits.
+void Player::PlayOn() {
+    const Clock::time_point now = Clock::now();
+    if (settings.fps > 0) {
+        const Clock::time_point due = RealTimeOf(next);
+        if (now < due) {
+            WaitUntil(due);
+            return;
+        }
+        if (now - due > kFallenBehind) {
+            baseTicks = next;
+            baseReal = now;
+        }
+        GoToFrame(next);
+        return;
+    }
+    const i64 due = DueFrame();
+    if (due < next) {
+        WaitUntil(RealTimeOf(next));
+        return;
+    }
+    GoToFrame(due);
+}
+
+void Player::WaitUntil(Clock::time_point when) {
+    const auto left = when - Clock::now();
+    if (left > Clock::duration::zero()) {
+        platform::WaitMessage(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
+    }
 }
 
 void Player::FinishSeek() {
     seeking = false;
     titleDirty = true;
     if (paused) {
+        wanted = next;
         frameWanted = true;
         return;
     }
@@ -455,21 +531,6 @@ void Player::FinishSeek() {
     baseReal = Clock::now();
     SoundSeek(ShowTime(next));
     SoundHold(false);
-}
-
-// With a fixed frame rate each frame waits for its moment in real time; a
-// machine too slow for the rate is not made to catch up.
-void Player::PaceTo(i64 ticks) {
-    const auto due =
-        baseReal + std::chrono::nanoseconds(static_cast<i64>(
-                       static_cast<__int128>(ticks - baseTicks) * 1000000000 / frequency));
-    const Clock::time_point now = Clock::now();
-    if (now < due) {
-        std::this_thread::sleep_until(due);
-    } else if (now - due > kFallenBehind) {
-        baseTicks = ticks;
-        baseReal = now;
-    }
 }
 
 void Player::ShowFrame(i64 ticks) {
@@ -506,8 +567,7 @@ void Player::EndOfShow() {
 }
 
 void Player::SaveFrame() {
-    char name[64];
-    std::snprintf(name, sizeof name, "frame_at_%.3f", ShowTime(shown));
+    const std::string name = "frame_at_" + ShotTime(shown / kTicksPerFrame, rate);
     std::string path = settings.shotsDir + "/" + name + ".png";
     for (int copy = 2; FileExists(path); ++copy) {
         path = settings.shotsDir + "/" + name + "_" + std::to_string(copy) + ".png";
@@ -581,19 +641,6 @@ int PlayShowInWindow(const PlayerSettings& settings, const Console& console,
     return player.Run();
 }
 
-namespace {
-
-// Hundredths as a clock shows them, cut rather than rounded, with room for the float
-// just under one (70.1f is 70.0999985): a single step at 60 fps shows.
-std::string Hundredths(double seconds) {
-    const long hundredths = static_cast<long>(std::floor(seconds * 100.0 + 1e-2));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
-    return text;
-}
-
-} // namespace
-
 std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
     std::string part = "between parts";
     for (const TimelineSlot& slot : kTimeline) {
@@ -609,6 +656,16 @@ std::string PlayerTitle(double showTime, bool paused, bool readout, int fps) {
         title += "  " + (fps >= 0 ? std::to_string(fps) : std::string("...")) + " fps";
     }
     return title;
+}
+
+std::string ShotTime(i64 frame, long fps) {
+    // Cut, in whole numbers: at most 1000 frames a second, the time lies after the
+    // frame before.
+    const i64 thousandths = frame * 1000 / fps;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(thousandths / 1000),
+                  static_cast<long long>(thousandths % 1000));
+    return text;
 }
 
 std::string SeekingTitle(double target, int percent, double secondsLeft) {
