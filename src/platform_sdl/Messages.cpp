@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "platform/Counter.h"
-#include "platform/KeyCodes.h"
+#include "KeyCodes.h"
 #include "platform/Signals.h"
-#include "platform/WindowRecords.h"
+#include "WindowRecords.h"
 
 namespace platform {
 

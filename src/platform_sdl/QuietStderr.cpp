@@ -1,4 +1,4 @@
-#include "platform/QuietStderr.h"
+#include "QuietStderr.h"
 
 #include <cstdio>
 #include <fcntl.h>

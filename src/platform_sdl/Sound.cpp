@@ -10,7 +10,7 @@
 
 #include "ModuleFile.h"
 #include "base/RegularFile.h"
-#include "platform/QuietStderr.h"
+#include "QuietStderr.h"
 
 struct SongRecord {
     openmpt_module* module = nullptr;
