@@ -31,6 +31,7 @@ constexpr Calls MakeDriver() {
 }
 
 constinit const Calls driver = MakeDriver();
+static_assert(EveryRowFilled(MakeDriver()));
 
 } // namespace
 

@@ -11,6 +11,8 @@
 
 #include "gl/GlTable.h"
 
+#include <initializer_list>
+
 namespace gl {
 
 enum class Kind { Draw, State, Attrib, Object, Keep };
@@ -71,6 +73,53 @@ template <Fn id> struct Row;
 BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
+
+// A backend's table in which every row is Entry<id, Pointer>::Call, Pointer the
+// row's type. It is made while compiling and never emitted, so the backends'
+// entry templates (each in its own file's unnamed namespace) never meet in a
+// symbol the linker could fold: GCC gives such instantiations of an emitted
+// template one name in every file.
+template <template <Fn, class> class Entry> consteval Calls TableOf() {
+    Calls calls{};
+#define BREVANTI_GL_ROW(name, kind)                                                                \
+    calls.gl##name = &Entry<Fn::gl##name, decltype(&::gl##name)>::Call;
+#define BREVANTI_GLU_ROW(name, kind)                                                               \
+    calls.glu##name = &Entry<Fn::glu##name, decltype(&::glu##name)>::Call;
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+    return calls;
+}
+
+namespace detail {
+// Not a constant expression: the build stops here, naming the row.
+inline void RowLeftEmpty(const char* row) {
+    (void)row;
+}
+} // namespace detail
+
+// True when every row of the table is filled but those named in absent; while
+// compiling (static_assert), a row left empty stops the build with its name in
+// the message ("in 'constexpr' expansion of RowLeftEmpty("glEnable")").
+consteval bool EveryRowFilled(const Calls& calls, std::initializer_list<Fn> absent = {}) {
+    bool filled = true;
+    const auto check = [&](Fn id, bool empty, const char* name) {
+        bool named = false;
+        for (Fn row : absent) {
+            named = named || row == id;
+        }
+        if (empty && !named) {
+            detail::RowLeftEmpty(name);
+            filled = false;
+        }
+    };
+#define BREVANTI_GL_ROW(name, kind) check(Fn::gl##name, calls.gl##name == nullptr, "gl" #name);
+#define BREVANTI_GLU_ROW(name, kind) check(Fn::glu##name, calls.glu##name == nullptr, "glu" #name);
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+    return filled;
+}
 
 // The wrappers the show calls: gl::Enable(cap) is active->glEnable(cap).
 #define BREVANTI_GL_ROW(name, kind)                                                                \

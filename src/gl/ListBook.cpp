@@ -29,19 +29,7 @@ template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
     }
 };
 
-Calls MakeWriter() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Writer<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Writer<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return calls;
-}
-
-const Calls writer = MakeWriter();
+constinit const Calls writer = TableOf<Writer>();
 
 } // namespace
 

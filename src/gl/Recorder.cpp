@@ -71,19 +71,7 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
     }
 };
 
-Calls MakeRecorderCalls() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Thunk<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Thunk<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return calls;
-}
-
-const Calls recorderCalls = MakeRecorderCalls();
+constinit const Calls recorderCalls = TableOf<Thunk>();
 
 constexpr int kListDepth = 64; // lists calling lists, as OpenGL allows
 

@@ -146,6 +146,7 @@ constexpr Calls MakeEs2() {
 #undef ON
 
 constinit const Calls es2Calls = MakeEs2();
+static_assert(EveryRowFilled(MakeEs2()));
 
 } // namespace
 
