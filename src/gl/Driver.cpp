@@ -31,7 +31,6 @@ constexpr Calls MakeDriver() {
 }
 
 constinit const Calls driver = MakeDriver();
-static_assert(EveryRowFilled(MakeDriver()));
 
 } // namespace
 

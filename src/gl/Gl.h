@@ -28,9 +28,21 @@ enum class Fn : unsigned short {
 };
 inline constexpr int kFunctionCount = static_cast<int>(Fn::Count);
 
-// The function's C name ("glEnable", "gluSphere") and its kind.
+// The function's C name ("glEnable", "gluSphere").
 const char* Name(Fn fn);
-Kind KindOf(Fn fn);
+
+// The kind of every row, in the table's order: the one list of them.
+inline constexpr Kind kKinds[] = {
+#define BREVANTI_GL_ROW(name, kind) Kind::kind,
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
+#undef BREVANTI_GL_ROW
+};
+static_assert(sizeof kKinds / sizeof kKinds[0] == kFunctionCount);
+
+constexpr Kind KindOf(Fn fn) {
+    const int k = static_cast<int>(fn);
+    return k >= 0 && k < kFunctionCount ? kKinds[k] : Kind::Draw;
+}
 
 // A backend: one pointer per row, typed as the GL header declares the function.
 struct Calls {

@@ -292,14 +292,8 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
     static constexpr Kind KindOfRow();
 };
 
-constexpr Kind kKinds[] = {
-#define BREVANTI_GL_ROW(name, kind) Kind::kind,
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
-#undef BREVANTI_GL_ROW
-};
-
 template <Fn id, class R, class... A> constexpr Kind Thunk<id, R (*)(A...)>::KindOfRow() {
-    return kKinds[static_cast<int>(id)];
+    return KindOf(id);
 }
 
 Calls MakeKeeperCalls() {
