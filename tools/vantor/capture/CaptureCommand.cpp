@@ -315,6 +315,77 @@ bool JoinVideo(const Console& console, const ScratchFolder& scratch, std::size_t
     return true;
 }
 
+// Checks and prepares what the capture writes, before anything runs: ffmpeg for
+// a video, the frames folder, the files, that no output is one of the show's
+// inputs; finds the show's data. -1 to go on, otherwise the exit code.
+int PrepareOutputs(Options& options, const Console& console, DataFolder* found) {
+    const bool video = !options.videoFile.empty();
+    const bool audio = !options.audioFile.empty();
+    std::string problem;
+    if (video && !CheckFfmpegForVideo(&problem)) {
+        Fail(console, problem);
+        return 1;
+    }
+    if (!options.framesDir.empty()) {
+        if (!PrepareFolder(console, options.framesDir)) {
+            return 1;
+        }
+        options.framesDir = Absolute(options.framesDir);
+    }
+    if ((audio && !PrepareFile(console, options.audioFile)) ||
+        (video && !PrepareFile(console, options.videoFile))) {
+        return 1;
+    }
+    if (audio && video &&
+        (OutputTarget(options.audioFile) == OutputTarget(options.videoFile) ||
+         IsSameFile(options.audioFile, options.videoFile))) {
+        return WrongArgument(kCaptureCommand, console, "--audio and --video name the same file");
+    }
+    std::string dataFolder;
+    *found = UseShowDataFolder(&dataFolder);
+    const std::vector<std::string> inputs = CaptureInputs(dataFolder);
+    for (const std::string* out : {&options.audioFile, &options.videoFile}) {
+        if (!out->empty()) {
+            if (const std::string own = RunInputProblem(*out, inputs); !own.empty()) {
+                Fail(console, own);
+                return 1;
+            }
+        }
+    }
+    return -1;
+}
+
+std::vector<int> SavedFrames(const CaptureSchedule& schedule) {
+    std::vector<int> frames;
+    for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
+        if (schedule.Saves(index)) {
+            frames.push_back(index);
+        }
+    }
+    return frames;
+}
+
+// The drawing jobs' segments, as many jobs as were asked for (one per core when
+// not) and as the memory here holds; false, once said why, when it holds none.
+bool PlanSegmentsInMemory(const Options& options, const std::vector<int>& frames, int cores,
+                          const Console& console, std::vector<Segment>* segments) {
+    const bool video = !options.videoFile.empty();
+    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    const JobMemory need{int(options.scale), video, cores};
+    const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
+    const std::string note = JobPlanNote(need, jobsAsked, plan);
+    if (!note.empty()) {
+        Fail(console, note);
+    }
+    if (plan.jobs == 0) {
+        return false;
+    }
+    jobsAsked = plan.jobs;
+    *segments =
+        PlanCaptureSegments(frames, jobsAsked, options.jobs > 0, options.fps, int(options.scale));
+    return true;
+}
+
 } // namespace
 
 int RunCaptureCommand(int argc, char** argv, const Console& console) {
@@ -343,63 +414,19 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     const bool audio = !options.audioFile.empty();
     // The outputs as they were named, for the closing line.
     CaptureDone done{{}, options.fps, options.framesDir, options.videoFile, options.audioFile, 0};
-    if (video && !CheckFfmpegForVideo(&problem)) {
-        Fail(console, problem);
-        return 1;
-    }
-    if (!options.framesDir.empty()) {
-        if (!PrepareFolder(console, options.framesDir)) {
-            return 1;
-        }
-        options.framesDir = Absolute(options.framesDir);
-    }
-    if ((audio && !PrepareFile(console, options.audioFile)) ||
-        (video && !PrepareFile(console, options.videoFile))) {
-        return 1;
-    }
-    if (audio && video &&
-        (OutputTarget(options.audioFile) == OutputTarget(options.videoFile) ||
-         IsSameFile(options.audioFile, options.videoFile))) {
-        return WrongArgument(kCaptureCommand, console, "--audio and --video name the same file");
-    }
-    std::string dataFolder;
-    const DataFolder found = UseShowDataFolder(&dataFolder);
-    const std::vector<std::string> inputs = CaptureInputs(dataFolder);
-    for (const std::string* out : {&options.audioFile, &options.videoFile}) {
-        if (!out->empty()) {
-            if (const std::string own = RunInputProblem(*out, inputs); !own.empty()) {
-                Fail(console, own);
-                return 1;
-            }
-        }
+    DataFolder found = DataFolder::Missing;
+    if (const int exit = PrepareOutputs(options, console, &found); exit >= 0) {
+        return exit;
     }
 
-    std::vector<int> frames;
-    for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
-        if (schedule.Saves(index)) {
-            frames.push_back(index);
-        }
-    }
+    const std::vector<int> frames = SavedFrames(schedule);
     // Sound alone needs no frame drawn.
     const bool drawing = video || !options.framesDir.empty();
     const int cores = CoresHere();
-    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
-    if (drawing) {
-        const JobMemory need{int(options.scale), video, cores};
-        const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
-        const std::string note = JobPlanNote(need, jobsAsked, plan);
-        if (!note.empty()) {
-            Fail(console, note);
-        }
-        if (plan.jobs == 0) {
-            return 1;
-        }
-        jobsAsked = plan.jobs;
+    std::vector<Segment> segments;
+    if (drawing && !PlanSegmentsInMemory(options, frames, cores, console, &segments)) {
+        return 1;
     }
-    const std::vector<Segment> segments =
-        drawing ? PlanCaptureSegments(frames, jobsAsked, options.jobs > 0, options.fps,
-                                      int(options.scale))
-                : std::vector<Segment>();
     const int jobs = int(segments.size());
     const int threadsPerJob = std::max(1, cores / std::max(jobs, 1));
 
