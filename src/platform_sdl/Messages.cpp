@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "platform/Counter.h"
-#include "KeyCodes.h"
+#include "platform/KeyCodes.h"
 #include "platform/Signals.h"
-#include "WindowRecords.h"
+#include "platform/WindowRecords.h"
 
 namespace platform {
 

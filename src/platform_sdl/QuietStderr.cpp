@@ -1,4 +1,4 @@
-#include "QuietStderr.h"
+#include "platform/QuietStderr.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -10,7 +10,7 @@
 
 #include "ModuleFile.h"
 #include "base/RegularFile.h"
-#include "QuietStderr.h"
+#include "platform/QuietStderr.h"
 
 struct SongRecord {
     openmpt_module* module = nullptr;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/DisplayErrors.h"
-#include "QuietStderr.h"
-#include "WindowRecords.h"
+#include "platform/QuietStderr.h"
+#include "platform/WindowRecords.h"
 
 namespace platform {
 
