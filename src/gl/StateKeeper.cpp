@@ -296,20 +296,13 @@ template <Fn id, class R, class... A> constexpr Kind Thunk<id, R (*)(A...)>::Kin
     return KindOf(id);
 }
 
-Calls MakeKeeperCalls() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Thunk<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Thunk<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
+constexpr Calls MakeKeeperCalls() {
+    Calls calls = TableOf<Thunk>();
     calls.dropsVertices = true;
     return calls;
 }
 
-const Calls keeperCalls = MakeKeeperCalls();
+constinit const Calls keeperCalls = MakeKeeperCalls();
 
 bool keeping = false;
 
