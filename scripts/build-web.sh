@@ -2,6 +2,7 @@
 # Builds the show for the browser into build-web/: index.html, brevanti.js and
 # brevanti.wasm, the show's data and its song. Serve it with any static web
 # server, e.g. python3 -m http.server -d build-web, and open the address it gives.
+# build-web/brevanti.html holds all of it in one file, which plays from the disk.
 #
 #   scripts/build-web.sh [NATIVE_BUILD]
 #
@@ -26,5 +27,6 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBREVANTI_HOST_BUILD="$host" -DBREVANTI_WEB_SITE="$site" >/dev/null
 cmake --build "$tree"
-echo "build-web: the page is in $site ($(du -sh --exclude=.cmake "$site" | cut -f1)); serve it with" \
-  "python3 -m http.server -d $site"
+echo "build-web: the page is in $site ($(du -sh --exclude=.cmake --exclude=brevanti.html "$site" |
+  cut -f1)); serve it with python3 -m http.server -d $site, or open $site/brevanti.html" \
+  "($(du -h "$site/brevanti.html" | cut -f1)), the show in one file"

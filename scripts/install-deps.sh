@@ -15,9 +15,17 @@ show_packages=(
   libjpeg62-turbo-dev libpng-dev
 )
 video_packages=(ffmpeg)
-# The browser build (emscripten) and its tests (headless Chromium driven over its
-# DevTools protocol from Python, the frames compared with Pillow and NumPy).
-web_packages=(emscripten chromium ffmpeg python3 python3-websocket python3-pil python3-numpy)
+# The browser build (emscripten) and its tests in three engines: headless Chromium
+# over its DevTools protocol, Firefox ESR over WebDriver BiDi and WebKitGTK's
+# MiniBrowser under WebKitWebDriver, the last two in an X server of their own
+# (Xvfb), with GStreamer to decode and play the song and a private PulseAudio
+# with a null sink for the runs with a sound server; driven from Python, the
+# frames compared with Pillow and NumPy.
+web_packages=(
+  emscripten chromium ffmpeg python3 python3-websocket python3-pil python3-numpy
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth pulseaudio
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+)
 test_packages=(
   clang-format libegl1-mesa-dev
   openmpt123 libxmp-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite:
 #   1. build/      the release build: unit, GL and end-to-end tests, then the fuzz smoke runs
-#   2. build-web/  the show built for the browser, its page tested in headless Chromium
+#   2. build-web/  the show built for the browser, its page tested in Chromium, Firefox ESR
+#                  and WebKitGTK
 #   3. build-san/  the same code under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

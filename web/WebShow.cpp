@@ -2,8 +2,8 @@
 // file system, then calls brevanti_play: for the whole show after its Play
 // button, or for a moment named in the address (?at=T), which is reached frame
 // by frame at 60 frames a second on a standing clock and drawn, paused there or
-// playing on. The show's loop is the browser's animation frame: one step of the
-// runtime's loop per frame, on a clock that follows the song.
+// playing on. The show's loop is the browser's animation frame, on a clock that
+// follows the song: at each one the frame of the 60 fps show that is due.
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include "WebMoment.h"
 #include "base/OutOfMemory.h"
 #include "gl/Gl.h"
-#include "gl/StateKeeper.h"
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
 #include "platform/WebClock.h"
@@ -22,47 +21,60 @@
 #include "runtime/Demo.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
-#include "runtime/Rasterising.h"
 #include "runtime/Show.h"
+#include "runtime/ShowCheckpoints.h"
+#include "runtime/Timeline.h"
 
 namespace {
 
 Demo* demo = nullptr;
+// The show's state once a second of show time, for the timeline's seeks.
+ShowCheckpoints* checkpoints = nullptr;
+// The show's loop runs on the browser's animation frames.
+bool looping = false;
+
+// The last frame of a show that has ended, for the page's readings after it.
+i64 frameEnded = -1;
 
 void EndShow() {
+    frameEnded = demo->FrameOnScreen();
+    looping = false;
     const int exitCode = demo->Finish();
     demo->Shutdown();
     delete demo;
     demo = nullptr;
+    delete checkpoints;
+    checkpoints = nullptr;
     platform::PageShowEnded(exitCode);
 }
 
+// One pass of the show's loop; the page hears of a frame drawn on it. False when
+// the show ended on it.
+bool StepShow() {
+    const i64 before = demo->FrameOnScreen();
+    if (!demo->Step()) {
+        return false;
+    }
+    if (demo->FrameOnScreen() != before) {
+        platform::PageFrameDrawn();
+    }
+    return true;
+}
+
+// The show's loop on the frame grid, one pass at each animation frame: the frame
+// of the 60 fps show that is due by the clock, nothing new when it is on screen
+// already (a display faster than 60), the ones passed over run kept before it (a
+// slower one), so every motion counted per frame keeps time with the music
+// however the browser paces its frames.
 EM_BOOL OnAnimationFrame(double, void*) {
     if (demo == nullptr) {
         return EM_FALSE;
     }
-    if (!demo->Step()) {
+    if (!StepShow()) {
         EndShow();
         return EM_FALSE;
     }
     return EM_TRUE;
-}
-
-// Frames 0 to frame - 1 run on the standing clock on the state keeper, so every
-// per-frame counter, random draw and piece of lasting GL state is as in the show
-// but nothing is drawn; then frame is drawn on the pipeline. False when the show
-// ended on the way.
-bool ReachFrame(int frame) {
-    platform::WindowHandle window = demo->GetWindow()->GetHandle();
-    for (int index = 0; index <= frame; ++index) {
-        platform::StepClockTo(static_cast<i64>(index) * platform::kWebTicksPerFrame);
-        PrepareRasterising(window, index == frame);
-        if (!demo->Step()) {
-            gl::StopKeeping();
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -76,10 +88,12 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
     if (demo != nullptr) {
         return 0;
     }
+    frameEnded = -1;
     platform::ClearMessageQueue();
     platform::StepClockTo(0);
     ChooseGlBackend(GlBackend::Es2);
-    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart);
+    demo = new Demo(kShowTitle, kShowWidth, kShowHeight, kShowBits, kShowFullscreen, MakeShowPart,
+                    Pacing::FrameGrid);
     if (!demo->HasWindow()) {
         delete demo;
         demo = nullptr;
@@ -87,14 +101,22 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         return 0;
     }
     demo->Init();
+    checkpoints = new ShowCheckpoints;
+    demo->KeepCheckpoints(checkpoints);
     if (!demo->Begin()) {
         EndShow();
         return 0;
     }
     if (moment != 0) {
-        if (!ReachFrame(FirstFrameAtOrAfter(at))) {
-            EndShow();
-            return 1;
+        // The clock stands at the moment's frame: the passes to it run the frames
+        // before it kept and draw it.
+        const i64 frame = FirstFrameAtOrAfter(at);
+        platform::StepClockTo(frame * platform::kWebTicksPerFrame);
+        while (demo->FrameOnScreen() < frame) {
+            if (!StepShow()) {
+                EndShow();
+                return 1;
+            }
         }
         platform::PageMomentReady();
         if (playOn == 0) {
@@ -102,14 +124,64 @@ EMSCRIPTEN_KEEPALIVE int brevanti_play(int moment, double at, int playOn) {
         }
     }
     platform::RunClock();
+    looping = true;
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
     return 1;
 }
 
-// The show time of the last frame the show read its clock for, in seconds.
+// The page's timeline: the show held at the first frame at or after seconds (up
+// to the end of the show), drawn there from the latest checkpoint before it; the
+// song stops with the clock. False when no show runs, or it ended on the way.
+EMSCRIPTEN_KEEPALIVE int brevanti_seek(double seconds) {
+    if (demo == nullptr) {
+        return 0;
+    }
+    const i64 last = static_cast<i64>(kShowEnd) * Demo::kGridRate;
+    const i64 at = FirstFrameAtOrAfter(seconds);
+    const i64 frame = at < last ? at : last;
+    platform::StepClockTo(frame * platform::kWebTicksPerFrame);
+    if (frame == demo->FrameOnScreen()) {
+        return 1;
+    }
+    if (!demo->ComeBackFor(frame)) {
+        return 0;
+    }
+    while (demo->FrameOnScreen() != frame) {
+        if (!StepShow()) {
+            EndShow();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// The drag is over: with playOn the show plays on from the frame on screen, and
+// its song from that moment; otherwise it stays there.
+EMSCRIPTEN_KEEPALIVE void brevanti_release(int playOn) {
+    if (demo == nullptr || playOn == 0) {
+        return;
+    }
+    platform::RunClock();
+    if (!looping) {
+        looping = true;
+        emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+    }
+}
+
+// The show time of the frame on screen, in seconds (0 before the first).
 EMSCRIPTEN_KEEPALIVE double brevanti_show_time() {
-    return static_cast<double>(platform::LastClockReading()) /
-           static_cast<double>(platform::kWebTicksPerSecond);
+    const i64 frame = demo != nullptr ? demo->FrameOnScreen() : frameEnded;
+    return frame > 0 ? static_cast<double>(frame) / static_cast<double>(Demo::kGridRate) : 0.0;
+}
+
+// The page gives the show's canvas new pixels.
+EMSCRIPTEN_KEEPALIVE void brevanti_resize(int width, int height) {
+    platform::ResizeCanvas(width, height);
+}
+
+// The frame on screen, -1 before the first: frame k has show time k / 60.
+EMSCRIPTEN_KEEPALIVE double brevanti_frame() {
+    return static_cast<double>(demo != nullptr ? demo->FrameOnScreen() : frameEnded);
 }
 
 EMSCRIPTEN_KEEPALIVE int brevanti_is_playing() {

@@ -4,8 +4,10 @@
 
 #include "parts/CubeChoreography.h"
 #include "parts/CubePartText.h"
+#include "parts/MeshPoses.h"
 #include "parts/SceneLook.h"
 #include "runtime/HiResTimer.h"
+#include "runtime/MotionTape.h"
 #include "scene/BitmapFont.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -69,9 +71,19 @@ void CubePart::Start() {
     timer->Start();
 }
 
+void CubePart::SaveMotion(MotionTape& tape) const {
+    tape.Put(motion);
+    SaveMeshPoses(loaded ? scene : nullptr, tape);
+}
+
+void CubePart::RestoreMotion(MotionTape& tape) {
+    tape.Take(motion);
+    RestoreMeshPoses(loaded ? scene : nullptr, tape);
+}
+
 bool CubePart::Render(int, float) {
-    scrollBase = a * kScrollSpeed;
-    a = timer->GetSeconds() - kPartStart;
+    motion.scrollBase = motion.a * kScrollSpeed;
+    motion.a = timer->GetSeconds() - kPartStart;
 
     gl::CullFace(GL_BACK);
     gl::Enable(GL_CULL_FACE);
@@ -90,7 +102,7 @@ bool CubePart::Render(int, float) {
 
     if (loaded) {
         if (Mesh* mesh = scene->meshes) {
-            StepCubeChoreography(*mesh, a);
+            StepCubeChoreography(*mesh, motion.a);
         }
         renderer->Render(list);
     }
@@ -102,7 +114,7 @@ bool CubePart::Render(int, float) {
 
     // Every line, on screen or not.
     for (const CubeTextLine& line : kCubeText) {
-        font->Print(line.x, scrollBase - line.offset, 1.0f, line.text, 0);
+        font->Print(line.x, motion.scrollBase - line.offset, 1.0f, line.text, 0);
     }
 
     gl::Disable(GL_BLEND);

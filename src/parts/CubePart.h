@@ -21,6 +21,8 @@ public:
     void Init(int a, int b) override;
     bool Render(int a, float t) override;
     void Start() override;
+    void SaveMotion(MotionTape& tape) const override;
+    void RestoreMotion(MotionTape& tape) override;
 
     Texture* environment = nullptr;
     HiResTimer* timer = nullptr;
@@ -31,8 +33,12 @@ public:
     bool loaded = false;
     SceneRenderer* renderer = nullptr;
 
-    // Seconds since 99 s as read by the last frame, and the text column's shift,
-    // which follows the frame before that.
-    float a = 0.0f;
-    float scrollBase = 0.0f;
+    // Everything a frame leaves for the next, with the mesh's path in the scene.
+    struct Motion {
+        // Seconds since 99 s as read by the last frame, and the text column's
+        // shift, which follows the frame before that.
+        float a = 0.0f;
+        float scrollBase = 0.0f;
+    };
+    Motion motion;
 };

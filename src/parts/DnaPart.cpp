@@ -2,8 +2,10 @@
 
 #include "gl/Gl.h"
 
+#include "parts/MeshPoses.h"
 #include "parts/SceneLook.h"
 #include "runtime/HiResTimer.h"
+#include "runtime/MotionTape.h"
 #include "scene/BitmapFont.h"
 #include "scene/SceneList.h"
 #include "scene/SceneReader.h"
@@ -108,6 +110,16 @@ void DnaPart::Start() {
     timer->Start();
 }
 
+void DnaPart::SaveMotion(MotionTape& tape) const {
+    tape.Put(motion);
+    SaveMeshPoses(loaded ? scene : nullptr, tape);
+}
+
+void DnaPart::RestoreMotion(MotionTape& tape) {
+    tape.Take(motion);
+    RestoreMeshPoses(loaded ? scene : nullptr, tape);
+}
+
 bool DnaPart::Render(int, float) {
     const float t = timer->GetSeconds();
 
@@ -140,7 +152,7 @@ bool DnaPart::Render(int, float) {
     pageTexture->Bind();
     DrawPages();
 
-    font->Print(30 * stripOffset - 200, 20, 1.5f, "Our genetics are different...", 1);
+    font->Print(30 * motion.stripOffset - 200, 20, 1.5f, "Our genetics are different...", 1);
 
     gl::Disable(GL_BLEND);
     return true;
@@ -156,7 +168,7 @@ void DnaPart::DrawSpheres(float t) {
 void DnaPart::DrawPages() {
     for (int i = 0; i < kPageCount; ++i) {
         gl::LoadIdentity();
-        gl::Translatef(-1.6f, stripOffset - float(i), -3.0f);
+        gl::Translatef(-1.6f, motion.stripOffset - float(i), -3.0f);
         gl::Begin(GL_QUADS);
         gl::TexCoord2f(0.0f, 0.0f);
         gl::Vertex2f(0.0f, 0.0f);
@@ -167,6 +179,6 @@ void DnaPart::DrawPages() {
         gl::TexCoord2f(0.0f, 1.0f);
         gl::Vertex2f(0.0f, 1.0f);
         gl::End();
-        stripOffset += kPageStep;
+        motion.stripOffset += kPageStep;
     }
 }

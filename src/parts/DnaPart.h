@@ -30,6 +30,8 @@ public:
     void Init(int a, int b) override;
     bool Render(int a, float t) override;
     void Start() override;
+    void SaveMotion(MotionTape& tape) const override;
+    void RestoreMotion(MotionTape& tape) override;
 
     Texture* pageTexture = nullptr;       // owned; the page of small text
     Texture* plasmaTexture = nullptr;     // owned; the scene's environment, the outer sphere
@@ -43,7 +45,12 @@ public:
     SceneRenderer* renderer = nullptr; // owned
 
     GLUquadric* quadric = nullptr; // owned; both spheres
-    float stripOffset = -1.0f;     // the column of pages; +kPageStep after every page drawn
+
+    // Everything a frame leaves for the next, with the helix's turn in the scene.
+    struct Motion {
+        float stripOffset = -1.0f; // the column of pages; +kPageStep after every page drawn
+    };
+    Motion motion;
 
 private:
     void DrawSpheres(float t);

@@ -8,6 +8,7 @@
 
 #include "image/Tga.h"
 #include "runtime/HiResTimer.h"
+#include "runtime/MotionTape.h"
 #include "texture/Random.h"
 #include "texture/StoredScripts.h"
 #include "texture/Texture.h"
@@ -118,8 +119,8 @@ void LogoPart::Init(int, int) {
 
     for (int i = 0; i < kGridPoints; ++i) {
         for (int j = 0; j < kGridPoints; ++j) {
-            tileGrid[i][j].x = (40.0f - -40.0f) * float(i) / 31.0f + -40.0f;
-            tileGrid[i][j].y = (40.0f - -40.0f) * float(j) / 31.0f + -40.0f;
+            motion.tileGrid[i][j].x = (40.0f - -40.0f) * float(i) / 31.0f + -40.0f;
+            motion.tileGrid[i][j].y = (40.0f - -40.0f) * float(j) / 31.0f + -40.0f;
         }
     }
 
@@ -146,20 +147,28 @@ void LogoPart::Start() {
     timer->Start();
 }
 
+void LogoPart::SaveMotion(MotionTape& tape) const {
+    tape.Put(motion);
+}
+
+void LogoPart::RestoreMotion(MotionTape& tape) {
+    tape.Take(motion);
+}
+
 bool LogoPart::Render(int, float) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float a = timer->GetSeconds() - 81.0f;
     const float b = timer->GetSeconds() - 91.0f;
     if (a > 5.0f) {
-        sinkSpeed = kSinkPerFrame;
+        motion.sinkSpeed = kSinkPerFrame;
     }
 
     DrawTiles(a, b);
     DrawTunnel();
     DrawCentreSquare();
 
-    frameCount += 1;
-    tunnelScroll -= 0.01f;
+    motion.frameCount += 1;
+    motion.tunnelScroll -= 0.01f;
     return true;
 }
 
@@ -183,14 +192,14 @@ void LogoPart::DrawTiles(float a, float b) {
     gl::Begin(GL_QUADS);
     for (int i = 0; i < kTiles; ++i) {
         for (int j = 0; j < kTiles; ++j) {
-            float& height = tileGrid[i][j].height;
-            if (frameCount < 1) {
+            float& height = motion.tileGrid[i][j].height;
+            if (motion.frameCount < 1) {
                 height = float(rng::rand()) / 32768.0f * 10.0f;
             }
-            const float x0 = tileGrid[i][j].x;
-            const float x1 = tileGrid[i + 1][j].x;
-            const float y0 = tileGrid[i][j].y;
-            const float y1 = tileGrid[i][j + 1].y;
+            const float x0 = motion.tileGrid[i][j].x;
+            const float x1 = motion.tileGrid[i + 1][j].x;
+            const float y0 = motion.tileGrid[i][j].y;
+            const float y1 = motion.tileGrid[i][j + 1].y;
             const float z = height - 200.0f;
             const float s0 = float(i) / kTileSpan;
             const float s1 = float(i + 1) / kTileSpan;
@@ -205,7 +214,7 @@ void LogoPart::DrawTiles(float a, float b) {
             gl::TexCoord2f(s0, t1);
             gl::Vertex3f(x0, y1, z);
             if (height > 0.0f) {
-                height -= sinkSpeed;
+                height -= motion.sinkSpeed;
             }
         }
     }
@@ -227,7 +236,7 @@ void LogoPart::DrawTunnel() {
     // One strip for both layers, never ended between rows: each row's end joins the
     // next row's start, and the outer layer's end the inner layer's start, with thin
     // quads.
-    const float s = tunnelScroll;
+    const float s = motion.tunnelScroll;
     struct Layer {
         float inset;  // taken off each radius
         float around; // texture shift around the tunnel

@@ -37,14 +37,16 @@ public:
     void Init(int a, int b) override;
     bool Render(int a, float t) override;
     void Start() override;
+    void SaveMotion(MotionTape& tape) const override;
+    void RestoreMotion(MotionTape& tape) override;
 
     // Read-only views of the part's state, for tests and tools.
-    const GridPoint& Grid(int i, int j) const { return tileGrid[i][j]; }
+    const GridPoint& Grid(int i, int j) const { return motion.tileGrid[i][j]; }
     float Sine(int n) const { return sineTable[n]; }
     float TunnelRadius(int m) const { return tunnelRadius[m]; }
-    int FrameCount() const { return frameCount; }
-    float TunnelScroll() const { return tunnelScroll; }
-    float SinkSpeed() const { return sinkSpeed; }
+    int FrameCount() const { return motion.frameCount; }
+    float TunnelScroll() const { return motion.tunnelScroll; }
+    float SinkSpeed() const { return motion.sinkSpeed; }
     const Texture* LogoTexture() const { return logoTexture; }
     const TgaImage* LogoPicture() const { return logoPicture; }
     const TgaImage* BumpPicture() const { return bumpPicture; }
@@ -60,10 +62,16 @@ private:
     TgaImage* bumpPicture = nullptr;
     HiResTimer* timer = nullptr;
 
-    GridPoint tileGrid[kGridPoints][kGridPoints];
     float sineTable[kSineSteps] = {};
     float tunnelRadius[kTunnelSteps] = {};
-    int frameCount = 0;
-    float tunnelScroll = 0.0f;
-    float sinkSpeed = 0.0f;
+
+    // Everything a frame leaves for the next: the tiles' heights sink, the tunnel
+    // scrolls, the frames are counted.
+    struct Motion {
+        GridPoint tileGrid[kGridPoints][kGridPoints];
+        int frameCount = 0;
+        float tunnelScroll = 0.0f;
+        float sinkSpeed = 0.0f;
+    };
+    Motion motion;
 };

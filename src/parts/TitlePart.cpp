@@ -7,6 +7,7 @@
 
 #include "image/Tga.h"
 #include "runtime/HiResTimer.h"
+#include "runtime/MotionTape.h"
 #include "scene/BitmapFont.h"
 #include "texture/Random.h"
 #include "texture/StoredScripts.h"
@@ -97,8 +98,8 @@ void TitlePart::Init(int, int) {
 
     font->Build();
 
-    FillPool(firstPool, -1.0f);
-    FillPool(secondPool, 1.0f);
+    FillPool(motion.firstPool, -1.0f);
+    FillPool(motion.secondPool, 1.0f);
 }
 
 void TitlePart::LoadCubeMap() {
@@ -133,6 +134,14 @@ void TitlePart::Start() {
     timer->Start();
 }
 
+void TitlePart::SaveMotion(MotionTape& tape) const {
+    tape.Put(motion);
+}
+
+void TitlePart::RestoreMotion(MotionTape& tape) {
+    tape.Take(motion);
+}
+
 bool TitlePart::Render(int, float) {
     return DrawFrame(timer->GetSeconds());
 }
@@ -159,7 +168,7 @@ bool TitlePart::DrawFrame(double t) {
     gl::LoadIdentity();
     gl::Translatef(0.0f, 0.0f, -6.0f);
     gl::Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gl::Rotatef(sphereAngle, 0.0f, 0.6f, 1.0f);
+    gl::Rotatef(motion.sphereAngle, 0.0f, 0.6f, 1.0f);
     gl::Color4f(1.0f, 1.0f, 1.0f, 0.5f);
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ONE);
@@ -168,7 +177,7 @@ bool TitlePart::DrawFrame(double t) {
 
     gl::LoadIdentity();
     gl::Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    gl::Rotatef(-sphereAngle, 0.0f, 0.0f, 1.2f);
+    gl::Rotatef(-motion.sphereAngle, 0.0f, 0.0f, 1.2f);
     texture2->Bind();
     glu::Sphere(quadric, 140.0, 32, 32);
 
@@ -177,8 +186,8 @@ bool TitlePart::DrawFrame(double t) {
     DrawTexts(t);
 
     gl::Disable(GL_BLEND);
-    sphereAngle += 1.0f;
-    nameSlide = (t - 13.0) * 90.0;
+    motion.sphereAngle += 1.0f;
+    motion.nameSlide = (t - 13.0) * 90.0;
 
     gl::MatrixMode(GL_PROJECTION);
     gl::LoadIdentity();
@@ -206,7 +215,7 @@ void TitlePart::DrawTexts(double t) {
     }
     if (t > 14.0 && t < 35.0) {
         // The cards slide with the position of the frame before.
-        const double s = nameSlide;
+        const double s = motion.nameSlide;
         font->Print(s - 150.0, 30.0, 1.7f, "Tovrel", 0);
         font->Print(700.0 - s, 430.0, 1.7f, "Kanu", 0);
         font->Print(250.0, s / 2.0 - 100.0, 2.0f, "Brevanti", 0);

@@ -34,6 +34,17 @@ public:
     void Init(int a, int b) override;
     bool Render(int a, float t) override;
     void Start() override;
+    void SaveMotion(MotionTape& tape) const override;
+    void RestoreMotion(MotionTape& tape) override;
+
+    // Everything a frame leaves for the next.
+    struct Motion {
+        float sphereAngle = 0.0f; // degrees, one more per frame
+        double nameSlide = 0.0;   // (t - 13) * 90 of the frame before
+        float emitterPhase = 0.0f;
+        Particle firstPool[kPoolSize] = {};  // gravity towards -y
+        Particle secondPool[kPoolSize] = {}; // gravity towards +y, mirrored emitter
+    };
 
 protected:
     // One frame at part time t. Render reads t from the stopwatch; tests call this
@@ -49,11 +60,7 @@ protected:
     BitmapFont* font = nullptr;
 
     GLUquadric* quadric = nullptr;
-    float sphereAngle = 0.0f; // degrees, one more per frame
-    double nameSlide = 0.0;   // (t - 13) * 90 of the frame before
-    float emitterPhase = 0.0f;
-    Particle firstPool[kPoolSize] = {};  // gravity towards -y
-    Particle secondPool[kPoolSize] = {}; // gravity towards +y, mirrored emitter
+    Motion motion;
 
 private:
     void LoadCubeMap();

@@ -66,12 +66,12 @@ void TitlePart::DrawParticles() {
 
     // At phase 0 the path is at infinity; no particle can be reborn on that first
     // call, since every life starts at 1 and no fade exceeds 0.103.
-    const double a = emitterPhase;
+    const double a = motion.emitterPhase;
     const float side = float(1.0 / a + std::cos(2.0 * a) + std::sin(2.0 * a));
     const Vector3 emitter(side, float(std::sin(a) + std::cos(2.0 * a)), side);
 
-    StepPool(firstPool, 0.1f, emitter);
-    StepPool(secondPool, 1.0f, Vector3(-emitter.x, -emitter.y, -emitter.z));
+    StepPool(motion.firstPool, 0.1f, emitter);
+    StepPool(motion.secondPool, 1.0f, Vector3(-emitter.x, -emitter.y, -emitter.z));
 
-    emitterPhase += 0.02f;
+    motion.emitterPhase += 0.02f;
 }

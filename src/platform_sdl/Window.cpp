@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/DisplayErrors.h"
+#include "platform/FrameFit.h"
 #include "platform/QuietStderr.h"
 #include "platform/WindowRecords.h"
 
@@ -200,19 +201,7 @@ void PlaceFrame(Window* window) {
                     : FrameBox{0, 0, window->width, window->height, 1.0, true, false};
         return;
     }
-    if (window->width <= 0 || window->height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
-        frame = FrameBox{0, 0, window->width, window->height, 1.0, true, true};
-        return;
-    }
-    frame.kept = true;
-    // The largest scale at which the frame fits the drawable, whole pixels across.
-    frame.scale =
-        std::min(double(drawableWidth) / window->width, double(drawableHeight) / window->height);
-    frame.width = std::min(drawableWidth, int(std::lround(window->width * frame.scale)));
-    frame.height = std::min(drawableHeight, int(std::lround(window->height * frame.scale)));
-    frame.x = (drawableWidth - frame.width) / 2;
-    frame.y = (drawableHeight - frame.height) / 2;
-    frame.fillsDrawable = frame.width == drawableWidth && frame.height == drawableHeight;
+    frame = FitFrame(window->width, window->height, drawableWidth, drawableHeight);
 }
 
 std::vector<Window*>& LiveWindows() {

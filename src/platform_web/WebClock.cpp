@@ -17,6 +17,10 @@ EM_JS(double, JsSongPosition, (), {
 EM_JS(void, JsStartSong, (double offset), {
     if (Module.page && Module.page.startSong) Module.page.startSong(offset);
 });
+// Stops the song; the clock says where it starts again.
+EM_JS(void, JsHoldSong, (), {
+    if (Module.page && Module.page.stopSong) Module.page.stopSong();
+});
 // clang-format on
 
 namespace platform {
@@ -71,6 +75,12 @@ i64 Read() {
 void StepClockTo(i64 ticks) {
     clock.runs = false;
     clock.value = ticks;
+    // A song playing stops with the clock and starts again where the clock next
+    // runs from.
+    if (clock.songStarted) {
+        clock.songStarted = false;
+        JsHoldSong();
+    }
 }
 
 void RunClock() {

@@ -14,7 +14,8 @@ namespace platform {
 inline constexpr i64 kWebTicksPerSecond = 60'000'000;
 inline constexpr i64 kWebTicksPerFrame = kWebTicksPerSecond / 60;
 
-// Holds the counter at ticks until RunClock.
+// Holds the counter at ticks until RunClock; a song playing stops, and RunClock
+// starts it again at the counter's moment.
 void StepClockTo(i64 ticks);
 // The counter runs on from where it stands. A song asked to play while it stood
 // starts now, at the position the counter has moved on by since that request.

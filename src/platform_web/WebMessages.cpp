@@ -58,6 +58,10 @@ bool listening = false;
 
 } // namespace
 
+void PostWindowMessage(Window* window, u32 message, WParam wParam, i64 lParam) {
+    Post(window, message, wParam, lParam);
+}
+
 void ListenToKeys(bool listen) {
     if (listen == listening) {
         return;

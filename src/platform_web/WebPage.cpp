@@ -23,6 +23,15 @@ EM_JS(void, JsPageShowEnded, (int exitCode), {
 EM_JS(void, JsPageSetTitle, (const char* title), {
     document.title = UTF8ToString(title);
 });
+EM_JS(int, JsPageDrawableWidth, (), {
+    return Module.page && Module.page.drawableSize ? Module.page.drawableSize()[0] : 0;
+});
+EM_JS(int, JsPageDrawableHeight, (), {
+    return Module.page && Module.page.drawableSize ? Module.page.drawableSize()[1] : 0;
+});
+EM_JS(void, JsPageFrameDrawn, (), {
+    if (Module.page && Module.page.frameDrawn) Module.page.frameDrawn();
+});
 // clang-format on
 
 namespace platform {
@@ -44,6 +53,17 @@ void PageShowEnded(int exitCode) {
 }
 void PageSetTitle(const char* title) {
     JsPageSetTitle(title);
+}
+void PageDrawableSize(int* width, int* height) {
+    const int wantedWidth = JsPageDrawableWidth();
+    const int wantedHeight = JsPageDrawableHeight();
+    if (wantedWidth > 0 && wantedHeight > 0) {
+        *width = wantedWidth;
+        *height = wantedHeight;
+    }
+}
+void PageFrameDrawn() {
+    JsPageFrameDrawn();
 }
 
 } // namespace platform

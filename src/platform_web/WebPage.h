@@ -19,5 +19,15 @@ void PageMomentReady();
 void PageShowEnded(int exitCode);
 // The page's title.
 void PageSetTitle(const char* title);
+// The pixels the page wants a new window's canvas to have; left as they are
+// when the page has no wish.
+void PageDrawableSize(int* width, int* height);
+// A frame of the show was drawn (not one only run on the state keeper).
+void PageFrameDrawn();
+
+// The page gives the show's canvas new pixels (its window or device pixel ratio
+// changed, or it draws fewer for speed): the window keeps its frame in them.
+// False when there is no window or nothing changes.
+bool ResizeCanvas(int drawableWidth, int drawableHeight);
 
 } // namespace platform

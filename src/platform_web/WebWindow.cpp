@@ -7,11 +7,15 @@
 #include <emscripten/html5.h>
 
 #include "WebWindowRecord.h"
+#include "platform/FrameFit.h"
+#include "platform/Messages.h"
 #include "platform/WebPage.h"
 
-// The browser's windows: one canvas with a WebGL 1 context, its size fixed at
-// the show's frame (the page scales it to fit with CSS), its text the page's
-// title. There is no display mode to change and no cursor to hide.
+// The browser's windows: one canvas with a WebGL 1 context, its text the page's
+// title. The canvas has the pixels the page asks for (the window's device pixels
+// while the show plays, the show's own frame otherwise), and the window keeps its
+// asked-for frame in them, scaled and centred between bars as a desktop-filling
+// window keeps it. There is no display mode to change and no cursor to hide.
 namespace platform {
 
 struct ModuleRecord {};
@@ -26,6 +30,41 @@ const char* lastFailure = "";
 constexpr const char* kCanvas = "#canvas";
 
 } // namespace
+
+namespace {
+
+// A canvas of the window's own size is the window, as on a desktop without a
+// scaled presentation; any other keeps the frame in it.
+void PlaceFrame(Window* window, int drawableWidth, int drawableHeight) {
+    window->drawableWidth = drawableWidth;
+    window->drawableHeight = drawableHeight;
+    if (drawableWidth == window->width && drawableHeight == window->height) {
+        window->frame = FrameBox{0, 0, window->width, window->height, 1.0, true, false};
+    } else {
+        window->frame = FitFrame(window->width, window->height, drawableWidth, drawableHeight);
+    }
+}
+
+} // namespace
+
+bool ResizeCanvas(int drawableWidth, int drawableHeight) {
+    Window* window = KeyboardWindow();
+    if (window == nullptr || drawableWidth <= 0 || drawableHeight <= 0 ||
+        (drawableWidth == window->drawableWidth && drawableHeight == window->drawableHeight)) {
+        return false;
+    }
+    if (emscripten_set_canvas_element_size(kCanvas, drawableWidth, drawableHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+        return false;
+    }
+    PlaceFrame(window, drawableWidth, drawableHeight);
+    // The show's window keeps its size in the frame's units; its view follows
+    // the frame's new place when the message is taken.
+    PostWindowMessage(
+        window, WM_SIZE, 0,
+        MakeLParam(static_cast<u32>(window->width), static_cast<u32>(window->height)));
+    return true;
+}
 
 Window* LiveWindow(WindowHandle handle) {
     return std::find(windows.begin(), windows.end(), handle) != windows.end() ? handle : nullptr;
@@ -101,7 +140,11 @@ WindowHandle CreateWindow(u32, const char* className, const char* text, u32, int
         return nullptr;
     }
     PageNewCanvas();
-    if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) {
+    int drawableWidth = width;
+    int drawableHeight = height;
+    PageDrawableSize(&drawableWidth, &drawableHeight);
+    if (emscripten_set_canvas_element_size(kCanvas, drawableWidth, drawableHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
         lastFailure = "the page has no canvas";
         return nullptr;
     }
@@ -111,6 +154,7 @@ WindowHandle CreateWindow(u32, const char* className, const char* text, u32, int
     window->text = text != nullptr ? text : "";
     window->width = width;
     window->height = height;
+    PlaceFrame(window, drawableWidth, drawableHeight);
     window->dc.window = window;
     windows.push_back(window);
     PageSetTitle(window->text.c_str());
@@ -309,13 +353,8 @@ void QuitPlatform() {}
 void SetPresentation(const Presentation&) {}
 
 FrameBox GetFrameBox(WindowHandle handle) {
-    FrameBox frame;
     Window* window = LiveWindow(handle);
-    if (window != nullptr) {
-        frame.width = window->width;
-        frame.height = window->height;
-    }
-    return frame;
+    return window != nullptr && !window->messageOnly ? window->frame : FrameBox{};
 }
 
 void SetPresenting(bool) {}

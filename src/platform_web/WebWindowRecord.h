@@ -24,6 +24,10 @@ struct Window {
     std::string text;
     int width = 0;
     int height = 0;
+    // The canvas's own pixels, and where the window's frame lies in them.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    FrameBox frame;
     bool messageOnly = false;
     bool visible = false;
     bool formatSet = false;
@@ -37,5 +41,8 @@ Window* KeyboardWindow();
 
 // Keys reach the window's procedure as key messages while it has a picture.
 void ListenToKeys(bool listen);
+
+// Queues a message for a window, as the page's events do.
+void PostWindowMessage(Window* window, u32 message, WParam wParam, i64 lParam);
 
 } // namespace platform

@@ -16,7 +16,10 @@
 #include "runtime/InputState.h"
 #include "runtime/MusicPlayer.h"
 #include "runtime/Rasterising.h"
+#include "runtime/ShowCheckpoints.h"
+#include "runtime/ShowState.h"
 #include "runtime/Timeline.h"
+#include "texture/Random.h"
 
 using namespace platform;
 
@@ -250,6 +253,9 @@ void Demo::RunDueFrame(bool idle) {
         const WindowHandle handle = window->GetHandle();
         PrepareRasterising(handle, false);
         for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
+            if (checkpoints != nullptr) {
+                checkpoints->Offer(frame, *this);
+            }
             if (frame == firstDrawn) {
                 PrepareRasterising(handle, true);
             }
@@ -259,6 +265,9 @@ void Demo::RunDueFrame(bool idle) {
         if (firstDrawn == due) {
             PrepareRasterising(handle, true);
         }
+    }
+    if (checkpoints != nullptr) {
+        checkpoints->Offer(due, *this);
     }
     SetGridFrame(due);
     DrawFrame();
@@ -301,6 +310,42 @@ void Demo::RunTimeline() {
     if (when > kShowEnd) {
         done = true;
     }
+}
+
+void Demo::SaveState(ShowState* state) const {
+    state->motion = MotionTape{};
+    for (const DemoPart* part : {part1, part2, part3, part4}) {
+        part->SaveMotion(state->motion);
+    }
+    state->random = rng::detail::state;
+    SaveLastingGl(&state->gl);
+    state->done = done;
+    state->frames = frames;
+}
+
+void Demo::RestoreState(const ShowState& state) {
+    MotionTape tape = state.motion;
+    tape.Rewind();
+    for (DemoPart* part : {part1, part2, part3, part4}) {
+        part->RestoreMotion(tape);
+    }
+    rng::detail::state = state.random;
+    RestoreLastingGl(state.gl);
+    done = state.done;
+    frames = state.frames;
+}
+
+bool Demo::ComeBackFor(i64 frame) {
+    const i64 first = FirstFrameToDraw(frame, kGridRate);
+    i64 taken = 0;
+    const ShowState* state =
+        checkpoints != nullptr ? checkpoints->AtOrBefore(first, &taken) : nullptr;
+    if (state == nullptr || (frameDrawn < first && taken <= frameDrawn + 1)) {
+        return frameDrawn < first; // on from the frame on screen
+    }
+    RestoreState(*state);
+    frameDrawn = taken - 1;
+    return true;
 }
 
 void Demo::Shutdown() {

@@ -7,6 +7,8 @@
 class GLWindow;
 class HiResTimer;
 class MusicPlayer;
+class ShowCheckpoints;
+struct ShowState;
 
 // How the loop meets the clock.
 enum class Pacing {
@@ -53,9 +55,27 @@ public:
     // Step until false, then Finish, which is End and the exit code.
     bool Step();
     int Finish();
+    // On the frame grid: the frame on screen, -1 before the first.
+    i64 FrameOnScreen() const { return frameDrawn; }
     // True once a frame past the end of the show has been drawn.
     bool IsDone() const { return done; }
     void End();
+
+    // Between two frames: everything the frames after depend on, and putting it
+    // back, so that the show goes on from an earlier or later moment exactly as
+    // it went from there (the show's clock is the caller's to set).
+    void SaveState(ShowState* state) const;
+    void RestoreState(const ShowState& state);
+
+    // On the frame grid: every frame the loop runs, kept or drawn, first offers
+    // the show's state to checkpoints (not owned; null keeps none).
+    void KeepCheckpoints(ShowCheckpoints* into) { checkpoints = into; }
+    // On the frame grid, with checkpoints kept: makes the next passes reach frame
+    // (once the clock stands there) from the latest checkpoint at or before the
+    // first frame they must draw for it, when the show is past that or the
+    // checkpoint is nearer than the frame on screen. False, changing nothing,
+    // when the show is past it and holds no checkpoint at or before it.
+    bool ComeBackFor(i64 frame);
 
     // False when the window could not be created; the show cannot go on then.
     bool HasWindow() const { return window != nullptr; }
@@ -85,6 +105,7 @@ private:
     i64 clockStart = 0;
     i64 clockRate = 0;
     i64 frameDrawn = -1;
+    ShowCheckpoints* checkpoints = nullptr;
     // The loop's own state, kept between steps.
     char baseTitle[256] = {};
     i32 frames = 0;

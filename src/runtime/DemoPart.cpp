@@ -24,3 +24,7 @@ bool DemoPart::Render(int, float) {
 }
 
 void DemoPart::Start() {}
+
+void DemoPart::SaveMotion(MotionTape&) const {}
+
+void DemoPart::RestoreMotion(MotionTape&) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+class MotionTape;
 class TextureSet;
 
 // The base of the show's timed parts. The driver calls Init once with the GL
@@ -28,6 +29,14 @@ public:
     // Draws one frame into the back buffer; the base draws nothing.
     virtual bool Render(int a, float t);
     virtual void Start();
+    // What a frame of the part leaves for its next frame (angles, counters,
+    // particles, the poses it gives its scene's meshes): Save puts it on the tape,
+    // Restore takes it back off in the same order, so that a show put back to an
+    // earlier frame goes on from there exactly as it went the first time. What
+    // Init builds and no frame changes (textures, lists, tables) is not on it. The
+    // base has no motion.
+    virtual void SaveMotion(MotionTape& tape) const;
+    virtual void RestoreMotion(MotionTape& tape);
 
 protected:
     TextureSet* textures; // optional; released with the part

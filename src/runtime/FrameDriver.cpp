@@ -13,6 +13,7 @@
 #include "runtime/FrameReadback.h"
 #include "runtime/GLWindow.h"
 #include "runtime/GlBackend.h"
+#include "runtime/OffscreenStage.h"
 #include "runtime/Rasterising.h"
 #include "runtime/Show.h"
 
@@ -96,26 +97,10 @@ void OnPresent(platform::WindowHandle window, void* context) {
 } // namespace
 
 int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Drive drive;
     drive.settings = &settings;
     drive.sink = &sink;
-    platform::ClearMessageQueue();
-    platform::UseVirtualCounter(settings.ticksPerSecond > 0 ? settings.ticksPerSecond : 1);
-    platform::SetPresentHook(OnPresent, &drive);
-    platform::Presentation presentation;
-    presentation.scale = settings.scale;
-    platform::SetPresentation(presentation);
-    ChooseGlBackend(settings.gl);
-    const int exitCode = PlayShow(settings.makePart, settings.pacing);
-    gl::StopKeeping(); // a show stopped while its frames were kept
-    ChooseGlBackend(GlBackend::Driver);
-    gl::ForgetEs2();
-    platform::SetPresentation(platform::Presentation{});
-    platform::SetPresentHook(nullptr, nullptr);
-    platform::UseRealCounter();
-    platform::ClearMessageQueue();
-    platform::QuitPlatform();
-    return exitCode;
+    const OffscreenStage stage(settings.ticksPerSecond, OnPresent, &drive, settings.scale,
+                               settings.gl);
+    return PlayShow(settings.makePart, settings.pacing);
 }

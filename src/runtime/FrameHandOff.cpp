@@ -14,3 +14,11 @@ bool TimelineDrawsAt(double t) {
 bool MustDrawForNextFrame(double nextShowTime, bool nextDrawn) {
     return nextDrawn && !TimelineDrawsAt(nextShowTime);
 }
+
+i64 FirstFrameToDraw(i64 frame, long rate) {
+    i64 first = frame < 0 ? 0 : frame;
+    while (first > 0 && MustDrawForNextFrame(FrameShowTime(first, rate), true)) {
+        --first;
+    }
+    return first;
+}

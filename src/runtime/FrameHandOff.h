@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IntTypes.h"
+
 // The hand-off from frames run on the state keeper to a frame that is drawn.
 //
 // A frame whose show time lies in no slot of the timeline (exactly 99.0 s)
@@ -15,6 +17,11 @@
 // Capture's frame driver, the player's seek and the live loop's missed frames
 // all decide here; a run of frames in no slot chains back frame by frame.
 bool MustDrawForNextFrame(double nextShowTime, bool nextDrawn);
+
+// The first of the frames that must be drawn to show frame on the grid of rate
+// frames a second: frame itself, or the one before it (and so on) when it draws
+// nothing of its own.
+i64 FirstFrameToDraw(i64 frame, long rate);
 
 // Whether some slot of the timeline draws at show time t (a part or a flash).
 bool TimelineDrawsAt(double t);

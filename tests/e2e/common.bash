@@ -123,3 +123,33 @@ geometry() {
 mean_brightness() {
     convert "$1" -crop 640x480+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:
 }
+
+# save_with_s OUT: S pressed in vantor play, whose standard output is the file OUT;
+# sets SAVED to the frame it says it wrote.
+save_with_s() {
+    press s
+    local i
+    for i in $(seq 100); do
+        grep -q "^vantor play: saved " "$1" && break
+        sleep 0.1
+    done
+    SAVED=$(sed -n 's/^vantor play: saved //p' "$1")
+    [ -n "$SAVED" ] || fail "S saved nothing: $(cat "$1")"
+}
+
+# same_as_capture SCALE FOLDER: the frame SAVED holds against the one vantor capture
+# draws at its moment, byte for byte (capture writes into FOLDER); sets FRAME and
+# SECONDS_SAVED to the frame's number and time.
+same_as_capture() {
+    SECONDS_SAVED=$(basename "$SAVED" .png)
+    SECONDS_SAVED=${SECONDS_SAVED#frame_at_}
+    FRAME=$(awk -v t="$SECONDS_SAVED" 'BEGIN { printf "%d", t * 60 + 0.5 }')
+    # The name's time is cut to thousandths: capture takes the first frame at or
+    # after it, which is the frame saved.
+    (cd "$BUILD_DIR" && ./vantor capture --at "$SECONDS_SAVED" --scale "$1" --frames "$2") \
+        >/dev/null || fail "capture --at $SECONDS_SAVED failed"
+    local captured
+    captured=$(printf '%s/frame_%06d.png' "$2" "$FRAME")
+    cmp -s "$SAVED" "$captured" ||
+        fail "the frame saved at $SECONDS_SAVED s (scale $1) is not capture's frame $FRAME: $(compare -metric AE "$SAVED" "$captured" null: 2>&1) pixels differ"
+}

@@ -23,39 +23,23 @@ play_and_save() {
     wait_title "^vantor play  2[0-9]\.[0-9]{2} s  part 1 \(title\)  [0-9]+ fps$" 10
     sleep 1.5
     READOUT=$(xdotool getwindowname "$WINDOW" | sed -n 's/.*  \([0-9]*\) fps$/\1/p')
-    press s
-    local i
-    for i in $(seq 100); do
-        grep -q "^vantor play: saved " "$work/out.txt" && break
-        sleep 0.1
-    done
-    SAVED=$(sed -n 's/^vantor play: saved //p' "$work/out.txt")
-    [ -n "$SAVED" ] || fail "S saved nothing: $(cat "$work/out.txt" "$work/err.txt")"
+    save_with_s "$work/out.txt"
     press Escape
     wait_exit 20
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE: $(cat "$work/err.txt")"
 }
 
-# same_as_capture SCALE: the saved frame against capture's frame of its moment.
-same_as_capture() {
-    local seconds frame
-    seconds=$(basename "$SAVED" .png)
-    seconds=${seconds#frame_at_}
-    frame=$(awk -v t="$seconds" 'BEGIN { printf "%d", t * 60 + 0.5 }')
-    (cd "$BUILD_DIR" && ./vantor capture --at "$seconds" --scale "$1" \
-        --frames "$work/capture_$1") >/dev/null || fail "capture --at $seconds failed"
-    local captured
-    captured=$(printf '%s/capture_%s/frame_%06d.png' "$work" "$1" "$frame")
-    cmp -s "$SAVED" "$captured" ||
-        fail "the frame saved at $seconds s (scale $1) is not capture's frame $frame: $(compare -metric AE "$SAVED" "$captured" null: 2>&1) pixels differ"
+# same_as_capture_at SCALE: the saved frame against capture's frame of its moment.
+same_as_capture_at() {
+    same_as_capture "$1" "$work/capture_$1"
     cp "$SAVED" "$SHOTS/play_frame_scale_$1.png"
-    echo "scale $1: frame $frame ($seconds s) as capture draws it; the player at $READOUT fps"
+    echo "scale $1: frame $FRAME ($SECONDS_SAVED s) as capture draws it; the player at $READOUT fps"
 }
 
 play_and_save 1
-same_as_capture 1
+same_as_capture_at 1
 
 play_and_save 3 taskset -c 0
 [ "$READOUT" -lt 58 ] || fail "on one core at scale 3 the player ran at $READOUT fps, not under 60"
-same_as_capture 3
+same_as_capture_at 3
 echo "PASS"

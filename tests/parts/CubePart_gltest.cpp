@@ -327,7 +327,7 @@ TEST_F(CubePartTest, TheFirstMeshFollowsTheChoreographyFrameByFrame) {
     mesh.SetRotation(5, 0, 7);
     before = at;
     RenderAt(part, 132.0);
-    EXPECT_EQ(part.a, 33.0f);
+    EXPECT_EQ(part.motion.a, 33.0f);
     EXPECT_EQ(at.x, before.x);
     EXPECT_EQ(at.y, before.y);
     EXPECT_EQ(mesh.rotation->x, 5.0f);

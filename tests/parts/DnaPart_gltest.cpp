@@ -337,8 +337,8 @@ TEST_F(DnaPartTest, ThePagesAndTheLineMoveAFixedStepPerFrame) {
 
         // 50 steps of 0.002 added one by one in single precision: near the sum, but
         // not the float nearest to it.
-        EXPECT_NEAR(part->stripOffset, frame.offsetAfter, 1e-5);
-        EXPECT_NE(part->stripOffset, float(frame.offsetAfter));
+        EXPECT_NEAR(part->motion.stripOffset, frame.offsetAfter, 1e-5);
+        EXPECT_NE(part->motion.stripOffset, float(frame.offsetAfter));
 
         // Clipping may cut a page into several triangles; together they span the column.
         std::vector<double> tops;

@@ -37,9 +37,9 @@ public:
     ObservedTitle() : TitlePart(0, 0) {}
     using TitlePart::DrawFrame;
 
-    const Particle& First(int i) const { return firstPool[i]; }
-    const Particle& Second(int i) const { return secondPool[i]; }
-    float Phase() const { return emitterPhase; }
+    const Particle& First(int i) const { return motion.firstPool[i]; }
+    const Particle& Second(int i) const { return motion.secondPool[i]; }
+    float Phase() const { return motion.emitterPhase; }
     bool HasCubePicture() const { return cubePicture != nullptr; }
     GLuint CubeMapName() const { return cubeMap->glName; }
     GLuint FontName() const { return font->texture != nullptr ? font->texture->glName : 0; }

@@ -44,14 +44,45 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Waits:
+    """Waits on a page, for any driver with evaluate and pump."""
+
+    def title(self):
+        return self.evaluate("document.title")
+
+    def wait_for(self, expression, timeout=120, step=0.1):
+        """Waits until the expression is truthy and returns its value; the limit
+        only keeps a broken page from holding the suite for ever."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("still false after %d s: %s" % (timeout, expression))
+            self.pump(step)
+
+    def wait_for_title(self, predicate, timeout=120):
+        deadline = time.monotonic() + timeout
+        while True:
+            title = self.title()
+            if predicate(title):
+                return title
+            if time.monotonic() > deadline:
+                raise AssertionError("the title is still %r after %d s" % (title, timeout))
+            self.pump(0.05)
+
+
 def chromium_path():
     return shutil.which("chromium")
 
 
-class Browser:
+class Browser(Waits):
     """One headless Chromium with one page, driven over its DevTools socket."""
 
-    def __init__(self, width=640, height=480, extra_flags=()):
+    name = "chromium"
+
+    def __init__(self, width=640, height=480, extra_flags=(), env=None, autoplay=True):
         self.profile = tempfile.mkdtemp(prefix="brevanti-chromium-")
         flags = [
             chromium_path(),
@@ -64,16 +95,18 @@ class Browser:
             "--disable-sync",
             "--no-default-browser-check",
             "--mute-audio",
-            "--autoplay-policy=no-user-gesture-required",
             "--user-data-dir=" + self.profile,
             "--remote-debugging-port=0",
             "--window-size=%d,%d" % (width, height),
         ]
+        if autoplay:
+            flags.append("--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         flags.extend(extra_flags)
         flags.append("about:blank")
-        self.process = subprocess.Popen(flags, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(flags, env=dict(os.environ, **(env or {})),
+                                        stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         port = self._wait_for_port()
         page = self._first_page(port)
@@ -85,8 +118,11 @@ class Browser:
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Log.enable")
+        self.set_viewport(width, height)
+
+    def set_viewport(self, width, height, ratio=1):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=ratio, mobile=False)
 
     def _wait_for_port(self):
         path = os.path.join(self.profile, "DevToolsActivePort")
@@ -191,31 +227,6 @@ class Browser:
             raise RuntimeError("evaluate %s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def title(self):
-        return self.evaluate("document.title")
-
-    def wait_for(self, expression, timeout=120, step=0.1):
-        """Waits until the expression is truthy and returns its value; the limit
-        only keeps a broken page from holding the suite for ever."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError("still false after %d s: %s" % (timeout, expression))
-            self.pump(step)
-
-    def wait_for_title(self, predicate, timeout=120):
-        deadline = time.monotonic() + timeout
-        while True:
-            title = self.title()
-            if predicate(title):
-                return title
-            if time.monotonic() > deadline:
-                raise AssertionError("the title is still %r after %d s" % (title, timeout))
-            self.pump(0.1)
-
     def press(self, key, code, key_code, hold=0.25):
         """A key pressed as a person presses it: held for a few frames, since the
         show reads the keys that are down when its loop looks."""
@@ -225,10 +236,32 @@ class Browser:
             if kind == "rawKeyDown":
                 self.pump(hold)
 
+    KEYS = {"Escape": ("Escape", 27), "F12": ("F12", 123), "f": ("KeyF", 70)}
+
+    def key(self, name, hold=0.25):
+        code, key_code = self.KEYS[name]
+        self.press(name, code, key_code, hold)
+
     def click(self, x, y, count=1):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=count)
+
+    def pointer(self, kind, x, y, pressed=False):
+        """One mouse event as Chromium's input sends it: kind is mouseMoved,
+        mousePressed or mouseReleased; a move with pressed drags."""
+        held = {"button": "left", "buttons": 1} if pressed or kind != "mouseMoved" else {}
+        if kind != "mouseMoved":
+            held["clickCount"] = 1
+        self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, **held)
+
+    def tap(self, x, y, count=1):
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        for _ in range(count):
+            for kind in ("touchStart", "touchEnd"):
+                points = [{"x": x, "y": y}] if kind == "touchStart" else []
+                self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+            self.pump(0.08)
 
     def screenshot(self, width=640, height=480):
         """The page as composited, top left width x height, as an RGB picture."""

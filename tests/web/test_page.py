@@ -41,6 +41,14 @@ def difference(a, b):
     return float(d.mean()), float((d > LARGE).mean())
 
 
+def copy_site():
+    """A copy of the site to damage, without the one-file page."""
+    site = tempfile.mkdtemp(prefix="brevanti-site-")
+    shutil.copytree(SITE, site, dirs_exist_ok=True,
+                    ignore=shutil.ignore_patterns(".cmake", "brevanti.html"))
+    return site
+
+
 class PageTest(unittest.TestCase):
     site = SITE
 
@@ -60,8 +68,8 @@ class PageTest(unittest.TestCase):
     def open(self, query=""):
         self.browser.navigate(self.server.url + "index.html" + query)
 
-    def open_moment(self, at, play=False):
-        self.open("?at=%s%s" % (at, "&play=1" if play else ""))
+    def open_moment(self, at, play=False, fit=False):
+        self.open("?at=%s%s%s" % (at, "&play=1" if play else "", "&fit=1" if fit else ""))
         self.browser.wait_for_title(lambda t: t == "ready %s" % at, timeout=300)
 
     def visible(self, element_id):
@@ -160,25 +168,27 @@ class PlayTest(PageTest):
               % (audio1 - audio0, show1 - show0, rate))
         self.assertLess(abs((show1 - show0) - (audio1 - audio0)), 0.05)
 
-        # In a wide window the frame keeps 4:3 between black bars; a double click and
-        # F toggle fullscreen.
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=1000, height=500,
-                          deviceScaleFactor=1, mobile=False)
-        self.browser.pump(0.3)
-        box = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        self.assertEqual([round(v, 1) for v in box], [166.7, 0, 666.7, 500])
+        # In a wide window the canvas has the window's pixels and the frame keeps
+        # 4:3 in it between black bars; a double click and F toggle fullscreen.
+        self.browser.set_viewport(1000, 500)
+        self.browser.pump(0.5)
+        canvas = self.browser.evaluate("brevanti.canvas()")
+        self.assertEqual([canvas["width"], canvas["height"], canvas["cssWidth"], canvas["cssHeight"]],
+                         [1000, 500, 1000, 500])
         wide = np.asarray(self.browser.screenshot(1000, 500))
-        self.assertEqual(int(wide[:, :160].max()), 0)
-        self.assertEqual(int(wide[:, 840:].max()), 0)
+        self.assertEqual(int(wide[:, :166].max()), 0)
+        self.assertEqual(int(wide[:, 834:].max()), 0)
+        self.assertGreater(int(wide[:, 170:830].max()), 0)
+        # The same window on a denser screen: the canvas follows its device pixels.
+        self.browser.set_viewport(1000, 500, 2)
+        self.browser.wait_for("brevanti.canvas().width === 2000 && brevanti.canvas().height === 1000",
+                              timeout=10)
         self.browser.click(500, 250, count=1)
         self.browser.click(500, 250, count=2)
         self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
         self.browser.press("f", "KeyF", 70)
         self.browser.wait_for("document.fullscreenElement === null", timeout=30)
-        self.browser.send("Emulation.setDeviceMetricsOverride", width=640, height=480,
-                          deviceScaleFactor=1, mobile=False)
+        self.browser.set_viewport(640, 480)
 
         self.browser.press("Escape", "Escape", 27)
         self.browser.wait_for("!document.getElementById('first').hidden")
@@ -194,16 +204,293 @@ class PlayTest(PageTest):
         self.assertFalse(self.browser.evaluate("brevanti.playing()"))
 
 
+def frame_at_or_after(seconds):
+    """The page's frame for a show time (web/WebMoment.h), up to the show's end."""
+    import math
+    return min(max(0, math.ceil(seconds * 60 - 1e-6)), 161 * 60)
+
+
+class TimelineTest(PageTest):
+    """The timeline, as a video player's: the pointer brings it along the bottom,
+    a press and a drag on it show the frame of every position they pass, back and
+    forth, the frame left is the native show's, the sound follows on release and
+    the bar goes once the pointer rests. Pointer events dispatched as Chromium's
+    input sends them."""
+
+    BAR_Y = 473  # in the 14 pixels along the bottom of a 640 x 480 page
+
+    def x_of(self, seconds):
+        return round(seconds / 161 * 640)  # a whole pixel, as the pointer gives it
+
+    def test_a_drag_shows_every_position_and_leaves_the_native_frame(self):
+        self.open_moment(20)
+        self.assertFalse(self.browser.evaluate("brevanti.timeline().shown"))
+        rest = self.browser.screenshot()
+        self.browser.pointer("mouseMoved", 320, 240)
+        self.browser.wait_for("brevanti.timeline().shown", timeout=5)
+        self.browser.pump(0.2)
+        shown = self.browser.screenshot()
+        os.makedirs(OUTPUT, exist_ok=True)
+        shown.save(os.path.join(OUTPUT, "timeline_shown.png"))
+        bottom = lambda shot: np.asarray(shot)[466:480]
+        self.assertGreater(difference(bottom(rest), bottom(shown))[0], 1.0)
+        self.assertEqual(difference(np.asarray(rest)[:460], np.asarray(shown)[:460]), (0.0, 0.0))
+
+        # From 100 s back to 30 s, then on to 60 s: every position shows its frame.
+        self.browser.pointer("mousePressed", self.x_of(100), self.BAR_Y)
+        path = list(range(100, 29, -5)) + list(range(32, 61, 4))
+        shown_frames = []
+        started = time.monotonic()
+        for seconds in path:
+            x = self.x_of(seconds)
+            self.browser.pointer("mouseMoved", x, self.BAR_Y, pressed=True)
+            shown_frames.append((frame_at_or_after(x / 640 * 161),
+                                 self.browser.evaluate("brevanti.frame()")))
+        spent = time.monotonic() - started
+        self.browser.pointer("mouseReleased", self.x_of(60), self.BAR_Y)
+        print("dragged over %d positions in %.2f s: %.1f positions a second with the test's own"
+              " round trips" % (len(path), spent, len(path) / spent))
+        for wanted, got in shown_frames:
+            self.assertEqual(got, wanted)
+        self.assertTrue(self.browser.evaluate("brevanti.timeline().positions") >= len(path))
+        # A paused moment stays paused where the drag left it.
+        last = shown_frames[-1][0]
+        self.browser.pump(0.5)
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.assertEqual(self.browser.evaluate("brevanti.frame()"), last)
+
+        # The bar goes once the pointer rests; the frame is the native show's.
+        self.browser.wait_for("!brevanti.timeline().shown", timeout=10)
+        self.browser.pump(0.2)
+        left = self.browser.screenshot()
+        left.save(os.path.join(OUTPUT, "timeline_left_%d.png" % last))
+        native = tempfile.mkdtemp(prefix="brevanti-native-")
+        self.addCleanup(shutil.rmtree, native, ignore_errors=True)
+        subprocess.run([VANTOR, "capture", "--at", "%d.%06d" % (last // 60, (last % 60) * 1000000 // 60),
+                        "--frames", native], check=True, cwd=os.path.dirname(VANTOR),
+                       stdout=subprocess.DEVNULL)
+        reference = Image.open(os.path.join(native, sorted(os.listdir(native))[0])).convert("RGB")
+        mean, share = difference(left, reference)
+        print("frame %d after the drag: mean %.2f levels, %.2f %% of channels off by > %d"
+              % (last, mean, 100 * share, LARGE))
+        self.assertLess(mean, MEAN_LIMIT)
+        self.assertLess(share, LARGE_SHARE_LIMIT)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_released_while_playing_the_show_and_its_song_go_on_from_there(self):
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        self.browser.evaluate("document.getElementById('play').click()")
+        self.browser.wait_for("brevanti.playing() && brevanti.showTime() > 0.5")
+        self.browser.pointer("mouseMoved", 320, 240)
+        self.browser.wait_for("brevanti.timeline().shown", timeout=5)
+        self.browser.pointer("mousePressed", self.x_of(150), self.BAR_Y)
+        self.assertFalse(self.browser.evaluate("brevanti.playing()"))
+        self.browser.pointer("mouseMoved", self.x_of(120), self.BAR_Y, pressed=True)
+        self.assertEqual(self.browser.evaluate("brevanti.frame()"),
+                         frame_at_or_after(self.x_of(120) / 640 * 161))
+        # Held, the show and its song stand.
+        self.browser.pump(0.5)
+        self.assertEqual(self.browser.evaluate("Module.page.songPosition()"), -1)
+        self.browser.pointer("mouseReleased", self.x_of(120), self.BAR_Y)
+        self.browser.wait_for("brevanti.playing() && brevanti.showTime() > 120.5", timeout=30)
+        song = self.browser.evaluate("brevanti.song()")
+        self.assertIsNotNone(song)
+        self.assertAlmostEqual(song["offset"], 120, delta=0.1)
+        self.browser.pump(1.0)
+        heard, show = self.browser.evaluate("[Module.page.songPosition(), brevanti.showTime()]")
+        print("1 s after the release: the song at %.3f s, the show at %.3f s" % (heard, show))
+        self.assertLess(abs(heard - show), 0.1)
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.errors, [])
+
+
+class TouchTest(PageTest):
+    """A phone: no keyboard, a touch screen. The line of keys gives way to the
+    gestures, a tap anywhere plays, a double tap toggles fullscreen."""
+
+    def test_a_tap_plays_and_a_double_tap_toggles_fullscreen(self):
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=400, height=700,
+                          deviceScaleFactor=2, mobile=True)
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.addCleanup(self.browser.send, "Emulation.setTouchEmulationEnabled", enabled=False)
+        self.open()
+        self.browser.wait_for("!document.getElementById('play').disabled")
+        keys = self.browser.evaluate("document.getElementById('keys').textContent")
+        self.assertNotIn("Esc", keys)
+        self.assertIn("tap", keys)
+        # The first screen keeps clear of the edges.
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('keys').getBoundingClientRect();"
+            " return [r.left, r.right]; })()")
+        self.assertGreaterEqual(box[0], 8)
+        self.assertLessEqual(box[1], 392)
+        self.browser.tap(200, 100)  # above the title, away from the Play button
+        self.browser.wait_for("brevanti.playing() && brevanti.frame() >= 0", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement !== null", timeout=30)
+        self.browser.tap(200, 350, count=2)
+        self.browser.wait_for("document.fullscreenElement === null", timeout=30)
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.getElementById('first').hidden")
+        self.assertEqual(self.browser.errors, [])
+
+
+class CrispTest(PageTest):
+    """On a 1280 x 720 window at a device pixel ratio of 2 the show draws its
+    frame natively at 3x, as the native capture does at --scale 3."""
+
+    def test_the_frame_is_drawn_at_the_windows_device_pixels(self):
+        native = tempfile.mkdtemp(prefix="brevanti-native-")
+        self.addCleanup(shutil.rmtree, native, ignore_errors=True)
+        subprocess.run([VANTOR, "capture", "--at", "20", "--scale", "3", "--gl", "es2",
+                        "--frames", native], check=True, cwd=os.path.dirname(VANTOR),
+                       stdout=subprocess.DEVNULL)
+        self.browser.set_viewport(1280, 720, 2)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.open_moment(20, fit=True)
+        shot = self.browser.screenshot(1280, 720)  # in device pixels: 2560 x 1440
+        os.makedirs(OUTPUT, exist_ok=True)
+        shot.save(os.path.join(OUTPUT, "crisp_1280x720@2_at_20.png"))
+        self.assertEqual(shot.size, (2560, 1440))
+        frame = np.asarray(shot)
+        # Black bars beside the 1920 x 1440 frame; the frame as the native one.
+        self.assertEqual(int(frame[:, :320].max()), 0)
+        self.assertEqual(int(frame[:, 2240:].max()), 0)
+        reference = Image.open(os.path.join(native, "frame_001200.png")).convert("RGB")
+        mean, share = difference(frame[:, 320:2240], reference)
+        print("1280 x 720 at a ratio of 2, 20 s: mean %.2f levels, %.2f %% of channels off by > %d"
+              " from vantor capture --scale 3" % (mean, 100 * share, LARGE))
+        self.assertLess(mean, MEAN_LIMIT)
+        self.assertLess(share, LARGE_SHARE_LIMIT)
+
+
+class FullWindowRateTest(PageTest):
+    """At 1920 x 1080 the show draws at the window's pixels in every part, or
+    steps them down where the browser cannot keep up. How many frames a second it
+    draws is measured and reported, not held to: this machine is shared."""
+
+    PARTS = {"title": 20, "DNA": 70, "logo": 90, "cube": 130}
+    COUNT = ("window.drawn = {n: 0, last: brevanti.frame()}; (function count() {"
+             " const f = brevanti.frame(); if (f !== drawn.last) { drawn.n++; drawn.last = f; }"
+             " requestAnimationFrame(count); })(); performance.now() / 1000")
+
+    def test_every_part_plays_at_1920_by_1080(self):
+        self.browser.set_viewport(1920, 1080)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        for part, seconds in self.PARTS.items():
+            with self.subTest(part=part):
+                self.open("?at=%d&play=1&fit=1" % seconds)
+                self.browser.wait_for_title(lambda t: t == "ready %d" % seconds, timeout=60)
+                self.browser.pump(1.5)
+                start = self.browser.evaluate(self.COUNT)
+                self.browser.pump(3.0)
+                drawn, end = self.browser.evaluate("[drawn.n, performance.now() / 1000]")
+                canvas = self.browser.evaluate("brevanti.canvas()")
+                rate = drawn / (end - start)
+                print("%-5s at 1920 x 1080: %.1f frames drawn a second on a %d x %d canvas%s"
+                      % (part, rate, canvas["width"], canvas["height"],
+                         " (lowered for speed)" if canvas["lowered"] else ""))
+                self.assertGreaterEqual(canvas["scale"], 1.0)
+                if not canvas["lowered"]:
+                    self.assertEqual([canvas["width"], canvas["height"]], [1920, 1080])
+
+
+class PacingTest(PageTest):
+    """The page shows the frames of the 60 fps show on the song's clock, however
+    fast or slow the browser's animation frames come: an unthrottled Chromium
+    makes hundreds a second, and one whose every animation frame costs 40 ms
+    makes fewer than 25."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(cls.site)
+        cls.browser = Browser(extra_flags=("--disable-frame-rate-limit", "--disable-gpu-vsync"))
+
+    # Counts the animation frames and the distinct show frames they put on screen.
+    COUNT = ("window.pace = {calls: 0, shown: 0, last: -1}; (function count() {"
+             " pace.calls++; const f = brevanti.frame();"
+             " if (f !== pace.last) { pace.shown++; pace.last = f; }"
+             " requestAnimationFrame(count); })(); 1")
+    SAMPLE = "[brevanti.frame(), brevanti.showTime(), brevanti.audioTime()," \
+             " performance.now() / 1000, pace.calls, pace.shown]"
+
+    def pace_over(self, seconds):
+        self.open_moment(5, play=True)
+        self.browser.wait_for("brevanti.frame() > 310")
+        self.browser.evaluate(self.COUNT)
+        frame0, show0, audio0, page0, calls0, shown0 = self.browser.evaluate(self.SAMPLE)
+        self.browser.pump(seconds)
+        frame1, show1, audio1, page1, calls1, shown1 = self.browser.evaluate(self.SAMPLE)
+        self.assertAlmostEqual(show1, frame1 / 60, places=9)
+        wall = page1 - page0
+        result = {"frames per show second": (frame1 - frame0) / (show1 - show0),
+                  "frames per audio second": (frame1 - frame0) / (audio1 - audio0),
+                  "animation frames a second": (calls1 - calls0) / wall,
+                  "frames shown a second": (shown1 - shown0) / wall}
+        print(", ".join("%s %.1f" % item for item in result.items()))
+        return result
+
+    def test_an_unthrottled_browser_shows_60_frames_a_second_of_show_time(self):
+        pace = self.pace_over(3.0)
+        if pace["animation frames a second"] <= 61:
+            self.skipTest("the browser made only %.1f animation frames a second here"
+                          % pace["animation frames a second"])
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+        self.assertLessEqual(pace["frames shown a second"], 61)
+        self.assertEqual(self.browser.errors, [])
+
+    SLOWING = ("(() => { const raf = window.requestAnimationFrame.bind(window);"
+               " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
+               " const until = performance.now() + 40; while (performance.now() < until) {} }); })()")
+
+    def slowed(self):
+        """From the next page on, every animation frame costs 40 ms more."""
+        slowing = self.browser.send("Page.addScriptToEvaluateOnNewDocument", source=self.SLOWING)
+        self.addCleanup(self.browser.send, "Page.removeScriptToEvaluateOnNewDocument",
+                        identifier=slowing["identifier"])
+
+    def test_a_page_slower_than_60_still_moves_60_frames_a_second_of_show_time(self):
+        self.slowed()
+        pace = self.pace_over(3.0)
+        self.assertLess(pace["frames shown a second"], 25)
+        self.assertLessEqual(abs(pace["frames per show second"] - 60), 1)
+        self.assertLessEqual(abs(pace["frames per audio second"] - 60), 1)
+
+    def test_a_slow_page_steps_its_canvas_down_to_the_frames_own_size_and_no_further(self):
+        self.slowed()
+        self.browser.set_viewport(960, 720)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.open_moment(20, play=True, fit=True)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [960, 720])
+        sizes = set()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            canvas = self.browser.evaluate("brevanti.canvas()")
+            sizes.add((canvas["width"], canvas["height"]))
+            if canvas["scale"] <= 1.0:
+                break
+            self.browser.pump(0.2)
+        print("a slow page's canvas went through", sorted(sizes, reverse=True))
+        self.assertTrue(canvas["lowered"])
+        self.assertEqual([canvas["width"], canvas["height"]], [640, 480])
+        self.assertGreater(len(sizes), 2)  # step by step
+        self.browser.pump(3.5)
+        self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
+                         [640, 480])
+
+
 class DataFaultTest(PageTest):
     """A site with a data file missing and another damaged: the show plays
     without those pieces, and the page says what it could not load or use."""
 
     @classmethod
     def setUpClass(cls):
-        cls.site = tempfile.mkdtemp(prefix="brevanti-site-")
-        for name in ("index.html", "page.js", "page.css", "brevanti.js", "brevanti.wasm"):
-            shutil.copy(os.path.join(SITE, name), cls.site)
-        shutil.copytree(os.path.join(SITE, "data"), os.path.join(cls.site, "data"))
+        cls.site = copy_site()
         os.remove(os.path.join(cls.site, "data", "logo.tga"))
         with open(os.path.join(cls.site, "data", "dna.svx"), "r+b") as f:
             f.truncate(100)

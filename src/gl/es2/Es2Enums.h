@@ -35,6 +35,7 @@ constexpr unsigned kEmission = 0x1600;
 constexpr unsigned kShininess = 0x1601;
 constexpr unsigned kAmbientAndDiffuse = 0x1602;
 constexpr unsigned kMaxLightsName = 0x0D31;
+constexpr unsigned kListBaseName = 0x0B32;
 
 constexpr unsigned kFlat = 0x1D00;
 

@@ -175,9 +175,15 @@ void Pipeline::Clear(unsigned mask) {
     glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 }
 
+// The fixed-function names are the pipeline's own state: GLES 2 (and WebGL,
+// which reports each such query as an error) has none of them.
 void Pipeline::GetIntegerv(Enum name, int* values) {
     if (name == kMaxLightsName) {
         *values = kMaxLights;
+        return;
+    }
+    if (name == kListBaseName) {
+        *values = static_cast<int>(listBase_);
         return;
     }
     glGetIntegerv(name, values);
@@ -410,6 +416,39 @@ void Pipeline::EmitLine(std::size_t a, std::size_t b) {
         }
         batch_.push_back(v);
     }
+}
+
+
+void Pipeline::SaveLasting(Lasting* lasting) {
+    Flush();
+    lasting->state = state_;
+    lasting->modelview = modelview_;
+    lasting->projection = projection_;
+    lasting->matrixMode = matrixMode_;
+    lasting->flat = flat_;
+    std::memcpy(lasting->clearColor, clearColor_, sizeof clearColor_);
+    lasting->clearDepth = clearDepth_;
+    std::memcpy(lasting->normal, normal_, sizeof normal_);
+    std::memcpy(lasting->color, color_, sizeof color_);
+    std::memcpy(lasting->texCoord, texCoord_, sizeof texCoord_);
+    lasting->listBase = listBase_;
+}
+
+void Pipeline::RestoreLasting(const Lasting& lasting) {
+    Flush();
+    state_ = lasting.state;
+    modelview_ = lasting.modelview;
+    projection_ = lasting.projection;
+    matrixMode_ = lasting.matrixMode;
+    flat_ = lasting.flat;
+    std::memcpy(clearColor_, lasting.clearColor, sizeof clearColor_);
+    clearDepth_ = lasting.clearDepth;
+    std::memcpy(normal_, lasting.normal, sizeof normal_);
+    std::memcpy(color_, lasting.color, sizeof color_);
+    std::memcpy(texCoord_, lasting.texCoord, sizeof texCoord_);
+    listBase_ = lasting.listBase;
+    normalMatrixStale_ = true;
+    appliedKnown_ = false;
 }
 
 } // namespace es2

@@ -156,6 +156,15 @@ public:
     // clear set every piece of fixed state again.
     void ForgetAppliedState() { appliedKnown_ = false; }
 
+    // What a frame leaves for the next (the state primitives are drawn with, the
+    // matrix stacks and mode, the clear values, the current attributes, the list
+    // base), as a value that can be set again. Its programs, buffers, textures and
+    // lists are not in it: a value set again names the same ones.
+    struct Lasting;
+    // Both draw what is gathered first.
+    void SaveLasting(Lasting* lasting);
+    void RestoreLasting(const Lasting& lasting);
+
     // What the pipeline holds, for tests.
     const float* CurrentNormal() const { return normal_; }
     const float* CurrentTexCoord() const { return texCoord_; }
@@ -262,6 +271,22 @@ private:
     void Execute(const ListCommand& command, int depth);
     bool TextureComplete(unsigned name) const;
 
+public:
+    struct Lasting {
+        DrawState state{};
+        std::vector<Matrix> modelview;
+        std::vector<Matrix> projection;
+        Enum matrixMode = 0;
+        bool flat = false;
+        float clearColor[4] = {};
+        float clearDepth = 1.0f;
+        float normal[3] = {};
+        float color[4] = {};
+        float texCoord[2] = {};
+        unsigned listBase = 0;
+    };
+
+private:
     std::string error_;
     std::map<std::uint32_t, std::unique_ptr<Program>> programs_; // by ProgramFeatures::Key
     unsigned vertexBuffer_ = 0;

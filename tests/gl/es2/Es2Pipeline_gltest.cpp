@@ -151,6 +151,22 @@ TEST(Es2Pipeline, ListsReplayedUnderMovingMatricesDrawInOneCall) {
     EXPECT_EQ(gl.DrawCalls(), 1);
 }
 
+// The state keeper reads the list base to replay a text; GLES 2 has no such
+// name, and WebGL logs every query of one as an error.
+TEST(Es2Pipeline, AnswersTheFixedFunctionQueriesItself) {
+    HeadlessGl context(8, 8, HeadlessGl::Api::Es2);
+    ASSERT_TRUE(context.ok());
+    es2::Pipeline gl;
+    gl.ListBase(1234);
+    GLint base = 0;
+    GLint lights = 0;
+    gl.GetIntegerv(GL_LIST_BASE, &base);
+    gl.GetIntegerv(GL_MAX_LIGHTS, &lights);
+    EXPECT_EQ(base, 1234);
+    EXPECT_EQ(lights, 8);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(Es2Pipeline, ReadsBackInEitherByteOrder) {
     HeadlessGl context(8, 8, HeadlessGl::Api::Es2);
     ASSERT_TRUE(context.ok());

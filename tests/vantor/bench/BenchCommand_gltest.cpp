@@ -57,6 +57,20 @@ void ExpectShow(const JsonValue& show, int scale, int fps, int frames) {
         inits += part["initMs"].number;
     }
     EXPECT_NEAR(show["precalcMs"].number, inits, 0.05);
+    // The seek is measured at scale 1 only.
+    ASSERT_EQ(show.Has("checkpointSeek"), scale == 1);
+    if (scale != 1) {
+        return;
+    }
+    const JsonValue& seek = show["checkpointSeek"];
+    EXPECT_EQ(seek["checkpoints"].number, std::floor(150.0 * fps / 60) + 1);
+    EXPECT_EQ(seek["spacingSeconds"].number, 60.0 / fps);
+    EXPECT_EQ(seek["forward"]["seeks"].number + seek["backward"]["seeks"].number, 200.0);
+    EXPECT_GT(seek["drag"]["seeks"].number, 0.0);
+    for (const char* figure : {"coldSeconds", "startupSeconds", "dragFps", "checkpointMiB"}) {
+        ASSERT_TRUE(IsNumber(seek[figure])) << figure;
+        EXPECT_GT(seek[figure].number, 0.0) << figure;
+    }
     EXPECT_GT(show["peakResidentMiB"].number, 1.0);
 }
 
@@ -97,7 +111,7 @@ TEST(VantorBench, EveryFigureAsOneJsonObject) {
         std::find(arguments.begin(), arguments.end(), "--frames") != arguments.end();
     EXPECT_EQ(capture["video"].boolean, !framesOnly);
 
-    ASSERT_EQ(json["goals"].items.size(), 5u);
+    ASSERT_EQ(json["goals"].items.size(), 8u);
     for (const JsonValue& goal : json["goals"].items) {
         EXPECT_NE(goal["name"].text, "");
         EXPECT_TRUE(IsNumber(goal["figure"])) << goal["name"].text;
@@ -128,6 +142,14 @@ TEST(VantorBench, TheShowsTableAtAScale) {
         << lines[10];
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[12 + i].rfind(names[i], 0), 0u) << lines[12 + i];
+    }
+    // Then the seeks through checkpoints.
+    ASSERT_GE(lines.size(), 21u) << run.out;
+    const char* const seeks[] = {"Seek through checkpoints (one every 30.00 s of show, 6 held, ",
+                                 "  cold to 150 s: start-up ", "  warm forward: mean ",
+                                 "  warm backward: mean ", "  dragging over 300 s of show: "};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[16 + i].rfind(seeks[i], 0), 0u) << lines[16 + i];
     }
 }
 

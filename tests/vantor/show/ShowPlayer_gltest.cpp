@@ -194,14 +194,14 @@ struct ReachCase {
 };
 
 // Every way to the moment 70 s gives the frame the whole show draws there: a
-// seek, a jump back (built anew, run from 0), a jump forward, single steps, a
+// seek, a jump back (from a checkpoint, not built anew), a jump forward, single steps, a
 // few steps at once, a reload. At 30 frames a second 70 s is frame 2100.
 TEST_F(PlayerTest, EveryWayToAMomentGivesTheFrameCaptureDrawsThere) {
     const Picture captured = CapturedAt70("build_data");
     ASSERT_EQ(captured.width, 640);
     const ReachCase cases[] = {
         {"seek", {70, 1}, {{1, 2100, Then({})}}},
-        {"jump_back", {75, 1}, {{1, 2250, {{VK_LEFT, true}}}, {2, 2100, Then({})}}},
+        {"jump_back", {75, 1}, {{1, 2250, {{VK_LEFT, true}}}, {1, 2100, Then({})}}},
         {"jump_forward", {65, 1}, {{1, 1950, {{VK_RIGHT, true}}}, {1, 2100, Then({})}}},
         {"steps",
          {6990, 100},
@@ -235,12 +235,17 @@ TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
         GlBackend gl;
         int scale;
         i64 inNoSlot; // the frame at 99.0 s
+        // Sought at 104 s, then 5 s back: onto the checkpoint the show left at
+        // 99.0 s itself on its way.
+        bool jumpBack = false;
     };
     const Case cases[] = {
         {"driver", 60, GlBackend::Driver, 1, 5940},
         {"es2", 60, GlBackend::Es2, 1, 5940},
         {"scale_2", 60, GlBackend::Driver, 2, 5940},
         {"seven_fps", 7, GlBackend::Driver, 1, 693},
+        {"jump_back", 60, GlBackend::Driver, 1, 5940, true},
+        {"jump_back_es2", 60, GlBackend::Es2, 1, 5940, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,11 +260,15 @@ TEST_F(PlayerTest, TheFrameInNoSlotShowsTheFrameBeforeWhenSoughtThere) {
         const Picture captured = Read(dir / before);
         PlayerSettings settings;
         settings.fps = c.fps;
-        settings.seek = {99, 1};
+        settings.seek = c.jumpBack ? Decimal{104, 1} : Decimal{99, 1};
         settings.scale = c.scale;
         ChooseGlBackend(c.gl);
-        const Picture played =
-            PlayAndSave(settings, {{1, c.inNoSlot, Then({})}}, std::string("no_slot_") + c.name);
+        std::vector<Step> steps;
+        if (c.jumpBack) {
+            steps.push_back({1, 104 * c.fps, {{VK_LEFT, true}}});
+        }
+        steps.push_back({1, c.inNoSlot, Then({})});
+        const Picture played = PlayAndSave(settings, steps, std::string("no_slot_") + c.name);
         ChooseGlBackend(GlBackend::Driver);
         EXPECT_EQ(played.width, 640 * c.scale);
         EXPECT_EQ(DifferentPixels(played, captured), 0);

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -69,6 +70,27 @@ void PrintShow(std::FILE* out, const ShowFigures& figures) {
         for (int i = 0; i < 4; ++i) {
             std::fprintf(out, "%-8s %9.3f %9.3f\n", figures.parts[i].name,
                          figures.seekKept.PartMs(i), figures.seekBoxed.PartMs(i));
+        }
+        const CheckpointSeekFigures& seek = figures.checkpointSeek;
+        if (seek.checkpoints > 0) {
+            std::fprintf(
+                out, "Seek through checkpoints (one every %.2f s of show, %d held, %.1f MiB):\n",
+                seek.spacingSeconds, seek.checkpoints, seek.checkpointBytes / kMiB);
+            std::fprintf(out,
+                         "  cold to %.0f s: start-up %.2f s, then the frames before and the "
+                         "frame %.2f s\n",
+                         figures.settings.seekTo, seek.startupSeconds, seek.coldSeconds);
+            const auto times = [out](const char* what, const SeekTimes& times) {
+                std::fprintf(out, "  %s: mean %.2f ms, worst %.2f ms (%d seeks)\n", what,
+                             times.MeanMs(), times.WorstMs(), times.count);
+            };
+            times("warm forward", seek.forward);
+            times("warm backward", seek.backward);
+            std::fprintf(out,
+                         "  dragging over %.0f s of show: %.1f frames a second, worst %.2f ms "
+                         "(%d positions)\n",
+                         seek.dragShowSeconds, seek.DragFps(), seek.drag.WorstMs(),
+                         seek.drag.count);
         }
     }
 }
@@ -196,6 +218,36 @@ void WriteShow(JsonLine& json, const ShowFigures& figures) {
         };
         seek("seekKept", figures.seekKept);
         seek("seekBoxed", figures.seekBoxed);
+        const CheckpointSeekFigures& checkpoint = figures.checkpointSeek;
+        json.Key("checkpointSeek");
+        json.BeginObject();
+        json.Key("checkpoints");
+        json.Unsigned(unsigned(checkpoint.checkpoints));
+        json.Key("checkpointMiB");
+        json.Fixed(checkpoint.checkpointBytes / kMiB, 2);
+        json.Key("spacingSeconds");
+        json.Fixed(checkpoint.spacingSeconds, 3);
+        json.Key("startupSeconds");
+        json.Fixed(checkpoint.startupSeconds, 3);
+        json.Key("coldSeconds");
+        json.Fixed(checkpoint.coldSeconds, 3);
+        const auto times = [&](const char* key, const SeekTimes& times) {
+            json.Key(key);
+            json.BeginObject();
+            json.Key("seeks");
+            json.Unsigned(unsigned(times.count));
+            json.Key("meanMs");
+            json.Fixed(times.MeanMs(), 3);
+            json.Key("worstMs");
+            json.Fixed(times.WorstMs(), 3);
+            json.EndObject();
+        };
+        times("forward", checkpoint.forward);
+        times("backward", checkpoint.backward);
+        times("drag", checkpoint.drag);
+        json.Key("dragFps");
+        json.Fixed(checkpoint.DragFps(), 1);
+        json.EndObject();
     }
     json.Key("peakResidentMiB");
     json.Fixed(figures.peak.bytes / kMiB, 1);
@@ -266,6 +318,15 @@ std::vector<Goal> Goals(const Machine& machine, const GoalFigures& figures) {
                          two ? 60.0 : 100.0, false, show.exitCode == 0});
         goals.push_back(
             {"peak memory of the show", "MiB", show.peak.bytes / kMiB, 200, true, true});
+        const CheckpointSeekFigures& seek = show.checkpointSeek;
+        if (seek.checkpoints > 0) {
+            goals.push_back({"cold seek from start-up", "s", seek.startupSeconds + seek.coldSeconds,
+                             0.3, true, true});
+            goals.push_back({"warm seek, the slowest", "ms",
+                             std::max(seek.forward.WorstMs(), seek.backward.WorstMs()),
+                             two ? 33.3 : 16.7, true, true});
+            goals.push_back({"dragging", "fps", seek.DragFps(), 30.0, false, true});
+        }
     }
     return goals;
 }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 #include "parts/ShowParts.h"
 #include "runtime/DemoPart.h"
 #include "runtime/FrameDriver.h"
+#include "runtime/SteppedShow.h"
 #include "runtime/Timeline.h"
 
 namespace {
@@ -49,6 +51,8 @@ public:
         return drawn;
     }
     void Start() override { inner->Start(); }
+    void SaveMotion(MotionTape& tape) const override { inner->SaveMotion(tape); }
+    void RestoreMotion(MotionTape& tape) override { inner->RestoreMotion(tape); }
 
 private:
     DemoPart* inner;
@@ -131,7 +135,58 @@ SeekFigures Seek(const ShowBenchSettings& settings, SkipWith skip) {
     return figures;
 }
 
+// Draws frame through the checkpoints and finishes it; the wall time it took.
+double TimeSeek(SteppedShow& show, i64 frame) {
+    const Clock::time_point start = Clock::now();
+    show.Seeker().DrawFrame(frame);
+    glFinish();
+    return SecondsBetween(start, Clock::now());
+}
+
+CheckpointSeekFigures SeekThroughCheckpoints(const ShowBenchSettings& settings) {
+    constexpr int kSeeks = 200;
+    constexpr double kDragStep = 0.25; // seconds of show between the drag's positions
+    CheckpointSeekFigures figures;
+    const i64 target = i64(settings.seekTo * settings.fps + 0.5);
+    Clock::time_point start = Clock::now();
+    SteppedShow show(MakeShowPart, settings.fps, GlBackend::Driver, settings.scale);
+    if (!show.Ok()) {
+        return figures;
+    }
+    figures.startupSeconds = SecondsBetween(start, Clock::now());
+    figures.coldSeconds = TimeSeek(show, target);
+
+    // Moments anywhere before the one reached, in an order that jumps both ways.
+    std::mt19937 pick(31);
+    std::uniform_int_distribution<i64> anywhere(0, target);
+    for (int k = 0; k < kSeeks; ++k) {
+        const i64 frame = anywhere(pick);
+        const bool back = frame < show.Seeker().Next();
+        (back ? figures.backward : figures.forward).Add(TimeSeek(show, frame));
+    }
+    // A drag from the moment to the start and back, a frame at every position.
+    const i64 step = std::max<i64>(1, i64(kDragStep * settings.fps));
+    for (i64 frame = target; frame >= 0; frame -= step) {
+        figures.drag.Add(TimeSeek(show, frame));
+    }
+    for (i64 frame = 0; frame <= target; frame += step) {
+        figures.drag.Add(TimeSeek(show, frame));
+    }
+    figures.dragShowSeconds = 2.0 * double(target) / settings.fps;
+    const ShowCheckpoints& checkpoints = show.Seeker().Checkpoints();
+    figures.checkpoints = checkpoints.Count();
+    figures.checkpointBytes = double(checkpoints.Bytes());
+    figures.spacingSeconds = double(checkpoints.Spacing()) / settings.fps;
+    return figures;
+}
+
 } // namespace
+
+void SeekTimes::Add(double seconds) {
+    ++count;
+    totalSeconds += seconds;
+    worstSeconds = std::max(worstSeconds, seconds);
+}
 
 double ShowFigures::PrecalcSeconds() const {
     double total = 0;
@@ -210,6 +265,7 @@ ShowFigures BenchShow(const ShowBenchSettings& settings) {
     if (settings.seekTo > 0 && figures.exitCode == 0) {
         figures.seekKept = Seek(settings, SkipWith::StateKeeper);
         figures.seekBoxed = Seek(settings, SkipWith::ScissorBox);
+        figures.checkpointSeek = SeekThroughCheckpoints(settings);
     }
     return figures;
 }

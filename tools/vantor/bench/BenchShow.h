@@ -30,6 +30,34 @@ struct SeekFigures {
     }
 };
 
+// Seeking through checkpoints on one show built offscreen: first from its
+// start-up to the moment (cold: every frame before it run once, leaving a
+// checkpoint every so often), then, the show having run that far, seeks between
+// moments before it, forward and back, and a drag across the show, each drawn
+// and finished.
+struct SeekTimes {
+    int count = 0;
+    double totalSeconds = 0;
+    double worstSeconds = 0;
+    void Add(double seconds);
+    double MeanMs() const { return count > 0 ? totalSeconds * 1e3 / count : 0; }
+    double WorstMs() const { return worstSeconds * 1e3; }
+};
+
+struct CheckpointSeekFigures {
+    double startupSeconds = 0; // the show built, prepared and begun
+    double coldSeconds = 0;    // then the frames up to the moment, and the moment
+    SeekTimes forward;
+    SeekTimes backward;
+    SeekTimes drag;
+    double dragShowSeconds = 0; // how far the drag moved along the show
+    int checkpoints = 0;
+    double checkpointBytes = 0;
+    double spacingSeconds = 0;
+    // Frames shown per second while dragging, each position's frame in turn.
+    double DragFps() const { return drag.totalSeconds > 0 ? drag.count / drag.totalSeconds : 0; }
+};
+
 struct PartFigures {
     int number = 0;
     const char* name = "";
@@ -57,6 +85,7 @@ struct ShowFigures {
     PartFigures parts[4];
     SeekFigures seekKept;  // frames before the moment on the state keeper
     SeekFigures seekBoxed; // drawn behind the 1 x 1 box
+    CheckpointSeekFigures checkpointSeek;
     PeakMemory peak;
     int exitCode = 0;
 

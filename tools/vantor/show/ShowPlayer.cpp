@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "TimelineBar.h"
 #include "gl/StateKeeper.h"
 #include "gl/es2/Es2Backend.h"
 #include "gl/es2/Es2Pipeline.h"
@@ -22,6 +24,7 @@
 #include "runtime/GLWindow.h"
 #include "runtime/Rasterising.h"
 #include "runtime/Show.h"
+#include "runtime/ShowSeeker.h"
 #include "runtime/Timeline.h"
 
 namespace {
@@ -38,6 +41,7 @@ constexpr auto kSeekSlice = std::chrono::milliseconds(40); // between looks at t
 constexpr auto kTitleEvery = std::chrono::milliseconds(250);
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr auto kFallenBehind = std::chrono::milliseconds(250);
+constexpr auto kBarLingers = std::chrono::seconds(2); // after the pointer last moved
 
 const char* const kPartNames[] = {"", "title", "DNA", "logo", "cube"};
 
@@ -86,6 +90,9 @@ private:
     void OnKey(u32 key, bool repeat);
     void StepForward();
     void JumpTo(i64 ticks);
+    void OnPointer(u32 message, i64 lParam);
+    void KeepBarInView();
+    TimelineBar Bar() const;
     void RequestRebuild(i64 ticks);
     void SetPaused(bool on);
     void Resume();
@@ -110,6 +117,7 @@ private:
     const i64 frequency;
 
     Demo* demo = nullptr;
+    ShowSeeker* seeker = nullptr; // the frames of the show built, through its checkpoints
     int builds = 0;
     i64 next = 0;   // the counter of the next frame run or drawn one frame on
     i64 shown = -1; // the counter of the frame on screen
@@ -124,6 +132,12 @@ private:
     bool quit = false;
     int exitCode = 0;
     bool shift = false;
+
+    // The timeline: shown while the pointer moves over the window or drags it.
+    bool barShown = false;
+    bool dragging = false;
+    bool drawingShown = false; // the frame being drawn is the one shown
+    Clock::time_point pointerMoved;
 
     bool readBack = false;
     FramePixels frame;       // of the frame on screen, when it was read back
@@ -149,6 +163,28 @@ void Player::OnPresent(platform::WindowHandle window, void* context) {
     if (player.readBack) {
         ReadBackFrame(window, ReadArea::FrameBox, &player.frame);
     }
+    // Over the frame, after it is read back: S saves the show's frame alone.
+    if (player.drawingShown && (player.barShown || player.dragging)) {
+        player.Bar().Draw(player.ShowTime(player.seeker->Next() * kTicksPerFrame));
+        if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
+            pipeline->ForgetAppliedState();
+        }
+    }
+}
+
+TimelineBar Player::Bar() const {
+    TimelineBar bar;
+    if (demo != nullptr) {
+        const platform::WindowHandle window = demo->GetWindow()->GetHandle();
+        int width = 0;
+        platform::GetClientSize(window, &width, &bar.drawableHeight);
+        const platform::FrameBox box = platform::GetFrameBox(window);
+        bar.x = box.x;
+        bar.y = box.y;
+        bar.width = box.width;
+        bar.height = box.height;
+    }
+    return bar;
 }
 
 i64 Player::RealTimeTicks() const {
@@ -196,9 +232,10 @@ int Player::Run() {
         if (quit || rebuildPending) {
             continue;
         }
+        KeepBarInView();
         if (seeking) {
             RunSeekSlice();
-        } else if (!paused) {
+        } else if (!paused && !dragging) {
             PlayOn();
         } else if (frameWanted) {
             frameWanted = false;
@@ -251,6 +288,7 @@ bool Player::Build() {
     if (builds == 0) {
         ShowBlank();
     }
+    seeker = new ShowSeeker(demo, long(rate), kTicksPerFrame);
     ++builds;
     // The first show said whether it found no audio device; the ones built anew
     // after it find the same.
@@ -268,6 +306,8 @@ void Player::TearDown() {
     }
     // A show taken down in the middle of a seek leaves nothing kept for the next.
     gl::StopKeeping();
+    delete seeker;
+    seeker = nullptr;
     demo->End();
     demo->Shutdown();
     delete demo;
@@ -304,6 +344,11 @@ void Player::HandleMessages() {
                 exitCode = static_cast<int>(message.wParam); // the show failed
             }
             return;
+        case platform::WM_MOUSEMOVE:
+        case platform::WM_LBUTTONDOWN:
+        case platform::WM_LBUTTONUP:
+            OnPointer(message.message, message.lParam);
+            break;
         case platform::WM_KEYDOWN:
         case platform::WM_KEYUP: {
             const bool down = message.message == platform::WM_KEYDOWN;
@@ -342,7 +387,7 @@ void Player::OnKey(u32 key, bool repeat) {
     } else if (key == platform::VK_SPACE) {
         SetPaused(!paused);
     } else if (key == platform::VK_HOME) {
-        RequestRebuild(0);
+        JumpTo(0);
     } else if (key == 'R') {
         RequestRebuild(Now());
     } else if (key == 'S') {
@@ -374,21 +419,70 @@ void Player::StepForward() {
     }
 }
 
-// Forward runs on from the frame reached; back builds the show anew and runs it
-// from 0, since what the parts count per frame cannot be wound back.
+// Either way from the latest checkpoint at or before the moment, or on from the
+// frame reached when that is nearer: what the parts count per frame arrives as in
+// the show. Only a show that has run no frame yet goes back by being built anew.
 void Player::JumpTo(i64 ticks) {
     const i64 last = static_cast<i64>(kShowEnd) * frequency;
     ticks = ticks < last ? ticks : last;
     if (seeking && ticks >= next) {
         target = ticks;
         titleDirty = true;
-    } else if (!seeking && shown < 0 && ticks >= next) {
-        StartSeek(ticks); // nothing on screen yet: on from the first frame to be shown
-    } else if (!seeking && shown >= 0 && ticks > shown) {
-        next = shown + kTicksPerFrame;
-        StartSeek(ticks);
-    } else {
+        return;
+    }
+    if (!seeker->GoTowards(seeker->FirstDrawnFor(ticks / kTicksPerFrame))) {
         RequestRebuild(ticks);
+        return;
+    }
+    next = seeker->Next() * kTicksPerFrame;
+    StartSeek(ticks);
+}
+
+// The pointer shows the timeline; pressed on it, it drags the show to the moment
+// under it, and every position it passes shows its frame. On release the show (and
+// its song) goes on from there, unless paused.
+void Player::OnPointer(u32 message, i64 lParam) {
+    const int x = static_cast<std::int16_t>(lParam & 0xffff);
+    const int y = static_cast<std::int16_t>(lParam >> 16 & 0xffff);
+    const TimelineBar bar = Bar();
+    pointerMoved = Clock::now();
+    if (!barShown) {
+        barShown = true;
+        if (paused && shown >= 0 && !seeking) {
+            wanted = shown; // the frame on screen again, with the bar over it
+            frameWanted = true;
+        }
+    }
+    if (message == platform::WM_LBUTTONDOWN && bar.Grabs(x, y)) {
+        dragging = true;
+        SoundHold(true);
+    }
+    if (!dragging) {
+        return;
+    }
+    const double seconds = bar.SecondsAt(x);
+    const i64 ticks = static_cast<i64>(std::llround(seconds * double(rate))) * kTicksPerFrame;
+    if (ticks != Now() || shown < 0) {
+        JumpTo(ticks);
+    }
+    if (message == platform::WM_LBUTTONUP) {
+        dragging = false;
+        if (!paused && !seeking) {
+            Resume();
+        }
+    }
+}
+
+// Hidden again once the pointer has rested a while, unless it drags; a paused
+// frame is drawn again without it.
+void Player::KeepBarInView() {
+    if (!barShown || dragging || Clock::now() - pointerMoved < kBarLingers) {
+        return;
+    }
+    barShown = false;
+    if (paused && shown >= 0 && !seeking) {
+        wanted = shown;
+        frameWanted = true;
     }
 }
 
@@ -456,14 +550,11 @@ void Player::RunSeekSlice() {
 // The frames from next up to until (not included) run on the state keeper, unseen,
 // until stopAt comes. False when the show ended on the way.
 bool Player::RunKept(i64 until, Clock::time_point stopAt) {
-    const platform::WindowHandle window = demo->GetWindow()->GetHandle();
     platform::SetPresenting(false);
     while (next < until) {
-        platform::SetVirtualCounter(next);
         const i64 after = next + kTicksPerFrame;
-        PrepareRasterising(window, MustDrawForNextFrame(ShowTime(after), after >= target));
-        demo->DrawFrame();
-        next += kTicksPerFrame;
+        seeker->RunFrame(MustDrawForNextFrame(ShowTime(after), after >= target));
+        next = seeker->Next() * kTicksPerFrame;
         if (demo->IsDone()) {
             EndOfShow();
             return false;
@@ -475,10 +566,17 @@ bool Player::RunKept(i64 until, Clock::time_point stopAt) {
     return true;
 }
 
-// The one way to a frame of the grid from where the show is: the frames before it
-// run kept, so what the parts count per frame arrives as in the show, then it is
-// drawn.
+// The one way to a frame of the grid from where the show is: back through a
+// checkpoint when the show is past it, the frames before it run kept, so what the
+// parts count per frame arrives as in the show, then it is drawn.
 void Player::GoToFrame(i64 ticks) {
+    if (ticks < next) {
+        if (!seeker->GoTowards(seeker->FirstDrawnFor(ticks / kTicksPerFrame))) {
+            RequestRebuild(ticks);
+            return;
+        }
+        next = seeker->Next() * kTicksPerFrame;
+    }
     if (RunKept(ticks, Clock::time_point::max())) {
         ShowFrame(ticks);
     }
@@ -522,7 +620,7 @@ void Player::WaitUntil(Clock::time_point when) {
 void Player::FinishSeek() {
     seeking = false;
     titleDirty = true;
-    if (paused) {
+    if (paused || dragging) {
         wanted = next;
         frameWanted = true;
         return;
@@ -534,11 +632,15 @@ void Player::FinishSeek() {
 }
 
 void Player::ShowFrame(i64 ticks) {
-    platform::SetVirtualCounter(ticks);
-    PrepareRasterising(demo->GetWindow()->GetHandle(), true);
+    if (seeker->Next() * kTicksPerFrame != ticks) {
+        GoToFrame(ticks); // the frames before it first, unseen
+        return;
+    }
     platform::SetPresenting(true);
     readBack = paused || saveWanted;
-    demo->DrawFrame();
+    drawingShown = true;
+    seeker->RunFrame(true);
+    drawingShown = false;
     frameKept = readBack;
     readBack = false;
     shown = ticks;
