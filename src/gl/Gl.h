@@ -65,10 +65,21 @@ extern const Calls* active;
 inline bool VerticesDropped() {
     return active->dropsVertices;
 }
-// libGL and libGLU themselves.
+// libGL and libGLU themselves (on the web, the build's default table).
 const Calls& Driver();
-// Chooses the table the show's calls go to (nullptr: the driver).
+// Sets the table the show's calls go to (nullptr: the driver). Backends go
+// through Install and Remove, which keep the order they stand in.
 void Use(const Calls* calls);
+
+// The backends installed over the driver, each over the one before: Install
+// puts calls on top (where it stays, if it is installed already) and in use;
+// Remove takes it out wherever it stands, and the top one is in use again.
+// Below is the table an installed backend forwards to: the one under it, or
+// the driver.
+void Install(const Calls& calls);
+void Remove(const Calls& calls);
+bool IsInstalled(const Calls& calls);
+const Calls& Below(const Calls& calls);
 
 // What Fn names: the member of Calls and the function's type.
 template <Fn id> struct Row;

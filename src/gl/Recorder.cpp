@@ -107,14 +107,17 @@ Recorder::~Recorder() {
     Stop();
 }
 
+const Calls* Recorder::Below() const {
+    return &gl::Below(recorderCalls);
+}
+
 void Recorder::Start() {
     if (started) {
         return;
     }
-    before = active;
     recording = this;
     started = true;
-    Use(&recorderCalls);
+    Install(recorderCalls);
 }
 
 void Recorder::Stop() {
@@ -123,7 +126,7 @@ void Recorder::Stop() {
     }
     started = false;
     recording = nullptr;
-    Use(before == &recorderCalls ? nullptr : before);
+    Remove(recorderCalls);
 }
 
 void Recorder::Clear() {

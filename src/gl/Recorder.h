@@ -107,8 +107,8 @@ public:
     // For the backend's own functions.
     void Take(const Call& call);
     bool Forwarding() const { return mode == Forward; }
-    // Where forwarded calls go: the table in use when recording started.
-    const gl::Calls* Below() const { return before; }
+    // Where forwarded calls go: the table under the recorder's.
+    const gl::Calls* Below() const;
     GLuint NextName() { return nextName++; }
     void NoteLists(GLuint first) { madeLists.push_back(first); }
 
@@ -121,7 +121,6 @@ private:
 
     Mode mode;
     bool started = false;
-    const gl::Calls* before = nullptr;
     std::vector<Call> calls;
     std::vector<Block> blocks;
     std::vector<Text> texts;
