@@ -81,6 +81,19 @@ void Remove(const Calls& calls);
 bool IsInstalled(const Calls& calls);
 const Calls& Below(const Calls& calls);
 
+// A backend installed for as long as the scope lasts.
+class Installation {
+public:
+    explicit Installation(const Calls& installed) : calls(installed) { Install(calls); }
+    ~Installation() { Remove(calls); }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+    const Calls& Under() const { return Below(calls); }
+
+private:
+    const Calls& calls;
+};
+
 // What Fn names: the member of Calls and the function's type.
 template <Fn id> struct Row;
 #define BREVANTI_GL_ROW(name, kind)                                                                \

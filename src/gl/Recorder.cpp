@@ -108,7 +108,7 @@ Recorder::~Recorder() {
 }
 
 const Calls* Recorder::Below() const {
-    return &gl::Below(recorderCalls);
+    return installation ? &installation->Under() : &Driver();
 }
 
 void Recorder::Start() {
@@ -117,7 +117,7 @@ void Recorder::Start() {
     }
     recording = this;
     started = true;
-    Install(recorderCalls);
+    installation.emplace(recorderCalls);
 }
 
 void Recorder::Stop() {
@@ -126,7 +126,7 @@ void Recorder::Stop() {
     }
     started = false;
     recording = nullptr;
-    Remove(recorderCalls);
+    installation.reset();
 }
 
 void Recorder::Clear() {

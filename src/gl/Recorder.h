@@ -18,6 +18,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,7 @@ private:
 
     Mode mode;
     bool started = false;
+    std::optional<Installation> installation; // while started
     std::vector<Call> calls;
     std::vector<Block> blocks;
     std::vector<Text> texts;
