@@ -1,5 +1,6 @@
 #include "runtime/Demo.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -242,14 +243,9 @@ void Demo::RunDueFrame(bool idle) {
     }
     if (due > frameDrawn + 1) {
         // Slower than the show: the frames missed run kept, and the due one is drawn
-        // on the state they leave.
-        // Missed frames that the due one shows again (it lies in no slot) are
-        // drawn, unswapped, rather than kept.
-        i64 firstDrawn = due;
-        while (firstDrawn - 1 > frameDrawn &&
-               MustDrawForNextFrame(FrameShowTime(firstDrawn, kGridRate), true)) {
-            --firstDrawn;
-        }
+        // on the state they leave. Missed frames that the due one shows again (it
+        // lies in no slot) are drawn, unswapped, rather than kept.
+        const i64 firstDrawn = std::max(FirstFrameToDraw(due, kGridRate), frameDrawn + 1);
         const WindowHandle handle = window->GetHandle();
         PrepareRasterising(handle, false);
         for (i64 frame = frameDrawn + 1; frame < due; ++frame) {
