@@ -9,9 +9,12 @@
 namespace gl {
 namespace {
 
+// A plain static (no guard on each use): Below runs for every call a backend
+// passes on.
+constinit std::vector<const Calls*> installedTables;
+
 std::vector<const Calls*>& Installed() {
-    static std::vector<const Calls*> installed;
-    return installed;
+    return installedTables;
 }
 
 } // namespace
@@ -37,8 +40,12 @@ bool IsInstalled(const Calls& calls) {
 
 const Calls& Below(const Calls& calls) {
     const std::vector<const Calls*>& installed = Installed();
-    const auto found = std::find(installed.begin(), installed.end(), &calls);
-    return found == installed.end() || found == installed.begin() ? Driver() : **(found - 1);
+    for (std::size_t k = installed.size(); k-- > 0;) {
+        if (installed[k] == &calls) {
+            return k > 0 ? *installed[k - 1] : Driver();
+        }
+    }
+    return Driver();
 }
 
 } // namespace gl
