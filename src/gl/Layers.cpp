@@ -3,49 +3,57 @@
 // forwards to the one under it.
 #include "gl/Gl.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstdlib>
 
 namespace gl {
 namespace {
 
-// A plain static (no guard on each use): Below runs for every call a backend
-// passes on.
-constinit std::vector<const Calls*> installedTables;
+// Each backend's table is installed at most once, and there are four of them
+// (the GLES 2 pipeline, the keeper, the recorder, the list book). A plain array,
+// with no guard on each use: Below runs for every call a backend passes on.
+constexpr int kMostInstalled = 8;
+const Calls* installed[kMostInstalled] = {};
+int count = 0;
 
-std::vector<const Calls*>& Installed() {
-    return installedTables;
+int Find(const Calls& calls) {
+    for (int k = count - 1; k >= 0; --k) {
+        if (installed[k] == &calls) {
+            return k;
+        }
+    }
+    return -1;
 }
 
 } // namespace
 
 void Install(const Calls& calls) {
-    std::vector<const Calls*>& installed = Installed();
-    if (std::find(installed.begin(), installed.end(), &calls) == installed.end()) {
-        installed.push_back(&calls);
+    if (Find(calls) < 0) {
+        if (count == kMostInstalled) {
+            std::abort(); // more tables than the seam has
+        }
+        installed[count++] = &calls;
     }
-    Use(installed.back());
+    Use(installed[count - 1]);
 }
 
 void Remove(const Calls& calls) {
-    std::vector<const Calls*>& installed = Installed();
-    installed.erase(std::remove(installed.begin(), installed.end(), &calls), installed.end());
-    Use(installed.empty() ? nullptr : installed.back());
+    const int at = Find(calls);
+    if (at >= 0) {
+        for (int k = at; k + 1 < count; ++k) {
+            installed[k] = installed[k + 1];
+        }
+        --count;
+    }
+    Use(count > 0 ? installed[count - 1] : nullptr);
 }
 
 bool IsInstalled(const Calls& calls) {
-    const std::vector<const Calls*>& installed = Installed();
-    return std::find(installed.begin(), installed.end(), &calls) != installed.end();
+    return Find(calls) >= 0;
 }
 
 const Calls& Below(const Calls& calls) {
-    const std::vector<const Calls*>& installed = Installed();
-    for (std::size_t k = installed.size(); k-- > 0;) {
-        if (installed[k] == &calls) {
-            return k > 0 ? *installed[k - 1] : Driver();
-        }
-    }
-    return Driver();
+    const int at = Find(calls);
+    return at > 0 ? *installed[at - 1] : Driver();
 }
 
 } // namespace gl
