@@ -4,7 +4,6 @@
 namespace gl {
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // The only rows that are not libGL's own function: the book learns what each
 // display list holds, and the stream the driver sees stays the show's.
 void DriverNewList(GLuint list, GLenum mode) {
@@ -16,13 +15,11 @@ void DriverDeleteLists(GLuint list, GLsizei range) {
     ::glDeleteLists(list, range);
     DropListPages(list, range);
 }
-#endif
 
-// A web build has no libGL or libGLU to take addresses of: its table is chosen
-// with Use before the first call.
+// libGL's and libGLU's own functions. The web build, which has neither, leaves
+// this file out and gives the seam its default table itself.
 constexpr Calls MakeDriver() {
     Calls calls{};
-#ifndef __EMSCRIPTEN__
 #define BREVANTI_GL_ROW(name, kind) calls.gl##name = &::gl##name;
 #define BREVANTI_GLU_ROW(name, kind) calls.glu##name = &::glu##name;
     BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
@@ -30,7 +27,6 @@ constexpr Calls MakeDriver() {
 #undef BREVANTI_GLU_ROW
     calls.glNewList = &DriverNewList;
     calls.glDeleteLists = &DriverDeleteLists;
-#endif
     return calls;
 }
 

@@ -11,6 +11,8 @@
 
 #include "gl/GlTable.h"
 
+#include <initializer_list>
+
 namespace gl {
 
 enum class Kind { Draw, State, Attrib, Object, Keep };
@@ -26,9 +28,21 @@ enum class Fn : unsigned short {
 };
 inline constexpr int kFunctionCount = static_cast<int>(Fn::Count);
 
-// The function's C name ("glEnable", "gluSphere") and its kind.
+// The function's C name ("glEnable", "gluSphere").
 const char* Name(Fn fn);
-Kind KindOf(Fn fn);
+
+// The kind of every row, in the table's order: the one list of them.
+inline constexpr Kind kKinds[] = {
+#define BREVANTI_GL_ROW(name, kind) Kind::kind,
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
+#undef BREVANTI_GL_ROW
+};
+static_assert(sizeof kKinds / sizeof kKinds[0] == kFunctionCount);
+
+constexpr Kind KindOf(Fn fn) {
+    const int k = static_cast<int>(fn);
+    return k >= 0 && k < kFunctionCount ? kKinds[k] : Kind::Draw;
+}
 
 // A backend: one pointer per row, typed as the GL header declares the function.
 struct Calls {
@@ -51,10 +65,34 @@ extern const Calls* active;
 inline bool VerticesDropped() {
     return active->dropsVertices;
 }
-// libGL and libGLU themselves.
+// libGL and libGLU themselves (on the web, the build's default table).
 const Calls& Driver();
-// Chooses the table the show's calls go to (nullptr: the driver).
+// Sets the table the show's calls go to (nullptr: the driver). Backends go
+// through Install and Remove, which keep the order they stand in.
 void Use(const Calls* calls);
+
+// The backends installed over the driver, each over the one before: Install
+// puts calls on top (where it stays, if it is installed already) and in use;
+// Remove takes it out wherever it stands, and the top one is in use again.
+// Below is the table an installed backend forwards to: the one under it, or
+// the driver.
+void Install(const Calls& calls);
+void Remove(const Calls& calls);
+bool IsInstalled(const Calls& calls);
+const Calls& Below(const Calls& calls);
+
+// A backend installed for as long as the scope lasts.
+class Installation {
+public:
+    explicit Installation(const Calls& installed) : calls(installed) { Install(calls); }
+    ~Installation() { Remove(calls); }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+    const Calls& Under() const { return Below(calls); }
+
+private:
+    const Calls& calls;
+};
 
 // What Fn names: the member of Calls and the function's type.
 template <Fn id> struct Row;
@@ -71,6 +109,53 @@ template <Fn id> struct Row;
 BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
+
+// A backend's table in which every row is Entry<id, Pointer>::Call, Pointer the
+// row's type. It is made while compiling and never emitted, so the backends'
+// entry templates (each in its own file's unnamed namespace) never meet in a
+// symbol the linker could fold: GCC gives such instantiations of an emitted
+// template one name in every file.
+template <template <Fn, class> class Entry> consteval Calls TableOf() {
+    Calls calls{};
+#define BREVANTI_GL_ROW(name, kind)                                                                \
+    calls.gl##name = &Entry<Fn::gl##name, decltype(&::gl##name)>::Call;
+#define BREVANTI_GLU_ROW(name, kind)                                                               \
+    calls.glu##name = &Entry<Fn::glu##name, decltype(&::glu##name)>::Call;
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+    return calls;
+}
+
+namespace detail {
+// Not a constant expression: the build stops here, naming the row.
+inline void RowLeftEmpty(const char* row) {
+    (void)row;
+}
+} // namespace detail
+
+// True when every row of the table is filled but those named in absent; while
+// compiling (static_assert), a row left empty stops the build with its name in
+// the message ("in 'constexpr' expansion of RowLeftEmpty("glEnable")").
+consteval bool EveryRowFilled(const Calls& calls, std::initializer_list<Fn> absent = {}) {
+    bool filled = true;
+    const auto check = [&](Fn id, bool empty, const char* name) {
+        bool named = false;
+        for (Fn row : absent) {
+            named = named || row == id;
+        }
+        if (empty && !named) {
+            detail::RowLeftEmpty(name);
+            filled = false;
+        }
+    };
+#define BREVANTI_GL_ROW(name, kind) check(Fn::gl##name, calls.gl##name == nullptr, "gl" #name);
+#define BREVANTI_GLU_ROW(name, kind) check(Fn::glu##name, calls.glu##name == nullptr, "glu" #name);
+    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
+#undef BREVANTI_GL_ROW
+#undef BREVANTI_GLU_ROW
+    return filled;
+}
 
 // The wrappers the show calls: gl::Enable(cap) is active->glEnable(cap).
 #define BREVANTI_GL_ROW(name, kind)                                                                \

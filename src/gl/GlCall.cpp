@@ -11,12 +11,6 @@ constexpr const char* kNames[] = {
 #undef BREVANTI_GLU_ROW
 };
 
-constexpr Kind kKinds[] = {
-#define BREVANTI_GL_ROW(name, kind) Kind::kind,
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
-#undef BREVANTI_GL_ROW
-};
-
 static_assert(sizeof kNames / sizeof kNames[0] == kFunctionCount);
 
 using Invoker = void (*)(const Calls&, const Call&);
@@ -77,11 +71,6 @@ bool IsPointerArgument(Fn fn, int k) {
 const char* Name(Fn fn) {
     const int k = static_cast<int>(fn);
     return k >= 0 && k < kFunctionCount ? kNames[k] : "?";
-}
-
-Kind KindOf(Fn fn) {
-    const int k = static_cast<int>(fn);
-    return k >= 0 && k < kFunctionCount ? kKinds[k] : Kind::Draw;
 }
 
 int ArrayFloats(Fn fn, GLenum pname) {

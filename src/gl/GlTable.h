@@ -2,9 +2,11 @@
 
 // Every OpenGL and GLU function the show calls, one row each: GL(name, kind)
 // for libGL's gl<name>, GLU(name, kind) for libGLU's glu<name>. The dispatch
-// table, the wrappers the show calls, the driver, the recorder and the state
-// keeper are all made from these rows; a function the show starts to use is
-// one row here (and, if its kind is Keep, what the keeper does with it).
+// table, the wrappers the show calls, the driver, the recorder, the list book
+// and the state keeper are all made from these rows (gl::TableOf); a function
+// the show starts to use is one row here, its entry in the GLES 2 table (the
+// build stops while one is missing) and, if its kind is Keep, what the keeper
+// does with it.
 //
 // The kind says what a frame run without drawing does with the call:
 //   Draw    draws or waits: dropped

@@ -10,9 +10,11 @@ std::unordered_map<GLuint, std::vector<Call>>& Book() {
     return book;
 }
 
+// Where the page's calls go on to: the backend whose list it is (or the one that
+// backend passes them to).
 const Calls* underneath = nullptr;
-const Calls* afterwards = nullptr;
 std::vector<Call>* page = nullptr;
+extern const Calls writer;
 
 template <Fn id, class Pointer> struct Writer;
 template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
@@ -21,7 +23,7 @@ template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
         if constexpr (id == Fn::glEndList) {
             page = nullptr;
             underneath = nullptr;
-            Use(afterwards);
+            Remove(writer);
         } else {
             page->push_back(detail::SignatureOf<id>::Encode(a...));
         }
@@ -29,29 +31,16 @@ template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
     }
 };
 
-Calls MakeWriter() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Writer<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Writer<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return calls;
-}
-
-const Calls writer = MakeWriter();
+constinit const Calls writer = TableOf<Writer>();
 
 } // namespace
 
-void BeginListPage(GLuint list, const Calls* below, const Calls* after) {
+void BeginListPage(GLuint list, const Calls* below) {
     std::vector<Call>& calls = Book()[list];
     calls.clear();
     page = &calls;
     underneath = below;
-    afterwards = after != nullptr ? after : below;
-    Use(&writer);
+    Install(writer);
 }
 
 const std::vector<Call>* ListPage(GLuint list) {

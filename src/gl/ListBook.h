@@ -11,9 +11,9 @@
 
 namespace gl {
 
-// The calls until glEndList go on to underneath; after it the seam goes to
-// `after` (underneath when none is given).
-void BeginListPage(GLuint list, const Calls* underneath, const Calls* after = nullptr);
+// The calls until glEndList go through the book (installed over the table in
+// use) on to underneath; glEndList takes the book out again.
+void BeginListPage(GLuint list, const Calls* underneath);
 // The calls that made list, or nullptr when the book has none for it.
 const std::vector<Call>* ListPage(GLuint list);
 void DropListPages(GLuint first, GLsizei count);

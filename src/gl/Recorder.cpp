@@ -71,39 +71,11 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
     }
 };
 
-Calls MakeRecorderCalls() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Thunk<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Thunk<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return calls;
-}
-
-const Calls recorderCalls = MakeRecorderCalls();
+constinit const Calls recorderCalls = TableOf<Thunk>();
 
 constexpr int kListDepth = 64; // lists calling lists, as OpenGL allows
 
 } // namespace
-
-bool DrawState::Enabled(GLenum cap) const {
-    const auto found = enabled.find(cap);
-    if (found != enabled.end()) {
-        return found->second;
-    }
-    return cap == GL_DITHER || cap == GL_MULTISAMPLE;
-}
-
-double DrawState::Fog(GLenum pname) const {
-    const auto found = fog.find(pname);
-    if (found != fog.end()) {
-        return found->second;
-    }
-    return pname == GL_FOG_MODE ? double(GL_EXP) : pname == GL_FOG_END ? 1.0 : 0.0;
-}
 
 std::vector<long> Text::Glyphs() const {
     std::vector<long> lists;
@@ -135,14 +107,17 @@ Recorder::~Recorder() {
     Stop();
 }
 
+const Calls* Recorder::Below() const {
+    return installation ? &installation->Under() : &Driver();
+}
+
 void Recorder::Start() {
     if (started) {
         return;
     }
-    before = active;
     recording = this;
     started = true;
-    Use(&recorderCalls);
+    installation.emplace(recorderCalls);
 }
 
 void Recorder::Stop() {
@@ -151,7 +126,7 @@ void Recorder::Stop() {
     }
     started = false;
     recording = nullptr;
-    Use(before == &recorderCalls ? nullptr : before);
+    installation.reset();
 }
 
 void Recorder::Clear() {
@@ -204,17 +179,6 @@ void Recorder::Take(const Call& call) {
     Follow(call);
 }
 
-Matrix& Recorder::Current() {
-    switch (state.matrixMode) {
-    case GL_PROJECTION:
-        return state.projection;
-    case GL_TEXTURE:
-        return textureMatrix;
-    default:
-        return state.modelview;
-    }
-}
-
 void Recorder::RunList(GLuint list, int depth) {
     const std::vector<Call>* page = ListPage(list);
     if (page == nullptr || depth > kListDepth) {
@@ -239,10 +203,6 @@ void Recorder::RunList(GLuint list, int depth) {
 void Recorder::Follow(const Call& call) {
     const auto u = [&](int k) { return static_cast<GLenum>(call.Int(k)); };
     const auto f = [&](int k) { return static_cast<float>(call.Real(k)); };
-    const auto times = [&](const Matrix& m) { Current() = Multiply(Current(), m); };
-    std::vector<Matrix>* stack = state.matrixMode == GL_PROJECTION ? &projectionStack
-                                 : state.matrixMode == GL_TEXTURE  ? &textureStack
-                                                                   : &modelviewStack;
     switch (call.fn) {
     case Fn::glBegin: {
         inBlock = true;
@@ -275,119 +235,6 @@ void Recorder::Follow(const Call& call) {
             blocks.back().vertices.push_back({at(0), at(1), two ? 0.0f : at(2)});
         }
         break;
-    case Fn::glColor3f:
-    case Fn::glColor4f:
-        for (int k = 0; k < 3; ++k) {
-            state.color[k] = f(k);
-        }
-        state.color[3] = call.fn == Fn::glColor4f ? f(3) : 1.0f;
-        break;
-    case Fn::glNormal3f:
-        for (int k = 0; k < 3; ++k) {
-            state.normal[k] = f(k);
-        }
-        break;
-    case Fn::glTexCoord2f:
-    case Fn::glTexCoord2d:
-        state.texCoord[0] = f(0);
-        state.texCoord[1] = f(1);
-        break;
-    case Fn::glEnable:
-    case Fn::glDisable:
-        state.enabled[u(0)] = call.fn == Fn::glEnable;
-        break;
-    case Fn::glBlendFunc:
-        state.blendSrc = u(0);
-        state.blendDst = u(1);
-        break;
-    case Fn::glCullFace:
-        state.cullFace = u(0);
-        break;
-    case Fn::glDepthFunc:
-        state.depthFunc = u(0);
-        break;
-    case Fn::glShadeModel:
-        state.shadeModel = u(0);
-        break;
-    case Fn::glClearColor:
-        for (int k = 0; k < 4; ++k) {
-            state.clearColor[k] = call.Real(k);
-        }
-        break;
-    case Fn::glFogf:
-        state.fog[u(0)] = call.Real(1);
-        break;
-    case Fn::glFogi:
-        state.fog[u(0)] = double(call.Int(1));
-        break;
-    case Fn::glFogfv:
-        if (u(0) == GL_FOG_COLOR && call.floatCount == 4) {
-            for (int k = 0; k < 4; ++k) {
-                state.fogColor[k] = call.floats[k];
-            }
-        } else if (call.floatCount > 0) {
-            state.fog[u(0)] = call.floats[0];
-        }
-        break;
-    case Fn::glTexGeni:
-        state.texGen[{u(0), u(1)}] = GLint(call.Int(2));
-        break;
-    case Fn::glHint:
-        state.hints[u(0)] = u(1);
-        break;
-    case Fn::glBindTexture:
-        if (u(0) == GL_TEXTURE_2D) {
-            state.texture = u(1);
-        }
-        break;
-    case Fn::glListBase:
-        state.listBase = u(0);
-        break;
-    case Fn::glViewport:
-        for (int k = 0; k < 4; ++k) {
-            state.viewport[k] = GLint(call.Int(k));
-        }
-        break;
-    case Fn::glMatrixMode:
-        state.matrixMode = u(0);
-        break;
-    case Fn::glLoadIdentity:
-        Current() = Matrix{};
-        break;
-    case Fn::glPushMatrix:
-        stack->push_back(Current());
-        break;
-    case Fn::glPopMatrix:
-        if (!stack->empty()) {
-            Current() = stack->back();
-            stack->pop_back();
-        }
-        break;
-    case Fn::glTranslatef:
-    case Fn::glTranslated:
-        times(Translation(call.Real(0), call.Real(1), call.Real(2)));
-        break;
-    case Fn::glRotatef:
-    case Fn::glRotated:
-        times(Rotation(call.Real(0), call.Real(1), call.Real(2), call.Real(3)));
-        break;
-    case Fn::glScalef:
-        times(Scaling(call.Real(0), call.Real(1), call.Real(2)));
-        break;
-    case Fn::glOrtho:
-        times(OrthoMatrix(call.Real(0), call.Real(1), call.Real(2), call.Real(3), call.Real(4),
-                          call.Real(5)));
-        break;
-    case Fn::gluPerspective:
-        times(PerspectiveMatrix(call.Real(0), call.Real(1), call.Real(2), call.Real(3)));
-        break;
-    case Fn::gluLookAt: {
-        const double eye[3] = {call.Real(0), call.Real(1), call.Real(2)};
-        const double centre[3] = {call.Real(3), call.Real(4), call.Real(5)};
-        const double up[3] = {call.Real(6), call.Real(7), call.Real(8)};
-        times(LookAtMatrix(eye, centre, up));
-        break;
-    }
     case Fn::glCallLists: {
         Text text;
         text.call = calls.size() - 1;
@@ -403,6 +250,7 @@ void Recorder::Follow(const Call& call) {
         break;
     }
     default:
+        FollowState(call);
         break;
     }
 }

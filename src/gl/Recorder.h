@@ -18,6 +18,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ namespace gl {
 
 // The state in force when something was drawn, as far as the recorder has seen
 // it set (a piece it never saw set reads as OpenGL's initial value).
-struct DrawState {
+struct RecordedState {
     GLenum matrixMode = GL_MODELVIEW;
     Matrix projection;
     Matrix modelview;
@@ -61,7 +62,7 @@ struct Block {
     Fn fn = Fn::glBegin;
     GLenum mode = 0;                            // glBegin's mode; 0 for a GLU shape
     std::vector<std::array<float, 3>> vertices; // as given, before any matrix
-    DrawState state;                            // at glBegin (or the GLU call)
+    RecordedState state;                        // at glBegin (or the GLU call)
 };
 
 // One glCallLists: a text the font printed.
@@ -69,7 +70,7 @@ struct Text {
     std::size_t call = 0;
     std::string offsets; // the bytes given, one list offset each
     GLuint listBase = 0;
-    DrawState state; // at the call
+    RecordedState state; // at the call
     // The lists run, one per offset: listBase plus the signed byte.
     std::vector<long> Glyphs() const;
     // Where the first glyph's corner lands in the projection's units (the
@@ -95,7 +96,7 @@ public:
     const std::vector<Call>& Calls() const { return calls; }
     const std::vector<Block>& Blocks() const { return blocks; }
     const std::vector<Text>& Texts() const { return texts; }
-    const DrawState& State() const { return state; }
+    const RecordedState& State() const { return state; }
     // The function of each call, in order.
     std::vector<Fn> Steps() const;
     std::size_t Count(Fn fn) const;
@@ -107,24 +108,26 @@ public:
     // For the backend's own functions.
     void Take(const Call& call);
     bool Forwarding() const { return mode == Forward; }
-    // Where forwarded calls go: the table in use when recording started.
-    const gl::Calls* Below() const { return before; }
+    // Where forwarded calls go: the table under the recorder's.
+    const gl::Calls* Below() const;
     GLuint NextName() { return nextName++; }
     void NoteLists(GLuint first) { madeLists.push_back(first); }
 
 private:
+    // Blocks, their vertices and texts; then the state (RecorderState.cpp).
     void Follow(const Call& call);
+    void FollowState(const Call& call);
     void RunList(GLuint list, int depth);
     Matrix& Current();
 
     Mode mode;
     bool started = false;
-    const gl::Calls* before = nullptr;
+    std::optional<Installation> installation; // while started
     std::vector<Call> calls;
     std::vector<Block> blocks;
     std::vector<Text> texts;
     std::vector<GLuint> madeLists;
-    DrawState state;
+    RecordedState state;
     std::vector<Matrix> projectionStack;
     std::vector<Matrix> modelviewStack;
     std::vector<Matrix> textureStack;

@@ -26,9 +26,11 @@ struct Held {
     float stqr[4] = {};
 };
 Held held;
-// The table the keeper passes state to and sets the held state on: the one in
-// use when the keeping began (the driver, as a rule).
-const Calls* below = nullptr;
+// The table the keeper passes state to and sets the held state on: the one it
+// is installed over (the driver, as a rule).
+const Calls* Under() {
+    return &Below(keeperCalls);
+}
 
 struct HeldMaterial {
     unsigned long order = 0; // 0: not set; the latest setting goes last, for faces that overlap
@@ -83,7 +85,7 @@ void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
     const int f = FaceIndex(face);
     const int p = MaterialIndex(pname);
     if (f < 0 || p < 0) {
-        below->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
+        Under()->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
         return;
     }
     HeldMaterial& slot = materials[f * kMaterialNameCount + p];
@@ -102,13 +104,13 @@ void ForgetMaterials() {
 
 void SetHeld() {
     if (held.color) {
-        below->glColor4f(held.rgba[0], held.rgba[1], held.rgba[2], held.rgba[3]);
+        Under()->glColor4f(held.rgba[0], held.rgba[1], held.rgba[2], held.rgba[3]);
     }
     if (held.normal) {
-        below->glNormal3f(held.xyz[0], held.xyz[1], held.xyz[2]);
+        Under()->glNormal3f(held.xyz[0], held.xyz[1], held.xyz[2]);
     }
     if (held.texCoord) {
-        below->glTexCoord2f(held.stqr[0], held.stqr[1]); // r 0 and q 1, as given
+        Under()->glTexCoord2f(held.stqr[0], held.stqr[1]); // r 0 and q 1, as given
     }
     held = Held{};
     HeldMaterial* order[kFaceCount * kMaterialNameCount];
@@ -121,7 +123,7 @@ void SetHeld() {
     std::sort(order, order + n,
               [](const HeldMaterial* a, const HeldMaterial* b) { return a->order < b->order; });
     for (int k = 0; k < n; ++k) {
-        below->glMaterialfv(order[k]->face, order[k]->pname, order[k]->values);
+        Under()->glMaterialfv(order[k]->face, order[k]->pname, order[k]->values);
     }
     ForgetMaterials();
 }
@@ -157,7 +159,7 @@ void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks
 #ifdef __EMSCRIPTEN__
         return; // there is no libGLU to measure
 #else
-        if (below != &Driver()) {
+        if (Under() != &Driver()) {
             return; // only libGLU's spheres are measured
         }
         // Drawn with every write masked and an empty scissor box rather than in
@@ -191,7 +193,7 @@ void RunLists(GLsizei n, GLenum type, const GLvoid* offsets) {
         return;
     }
     GLint base = 0;
-    below->glGetIntegerv(GL_LIST_BASE, &base);
+    Under()->glGetIntegerv(GL_LIST_BASE, &base);
     ++listDepth;
     for (GLsizei k = 0; k < n; ++k) {
         long offset = 0;
@@ -241,7 +243,7 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
                           id == Fn::gluQuadricOrientation) {
                 Trails().clear();
             }
-            return (below->*Row<id>::member)(a...);
+            return (Under()->*Row<id>::member)(a...);
         } else if constexpr (id == Fn::glMaterialf) {
             const GLfloat value = std::get<2>(args);
             HoldMaterial(std::get<0>(args), std::get<1>(args), &value, 1);
@@ -277,10 +279,10 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
         } else if constexpr (id == Fn::glBegin || id == Fn::glEnd) {
         } else if constexpr (id == Fn::glNewList) {
             // Made for real, and the seam comes back here after glEndList.
-            below->glNewList(a...);
-            BeginListPage(std::get<0>(args), below, &keeperCalls);
+            Under()->glNewList(a...);
+            BeginListPage(std::get<0>(args), Under());
         } else if constexpr (id == Fn::glEndList) {
-            below->glEndList();
+            Under()->glEndList();
         } else if constexpr (id == Fn::glCallLists) {
             RunLists(a...);
         } else if constexpr (id == Fn::gluSphere) {
@@ -292,30 +294,17 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
     static constexpr Kind KindOfRow();
 };
 
-constexpr Kind kKinds[] = {
-#define BREVANTI_GL_ROW(name, kind) Kind::kind,
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GL_ROW)
-#undef BREVANTI_GL_ROW
-};
-
 template <Fn id, class R, class... A> constexpr Kind Thunk<id, R (*)(A...)>::KindOfRow() {
-    return kKinds[static_cast<int>(id)];
+    return KindOf(id);
 }
 
-Calls MakeKeeperCalls() {
-    Calls calls{};
-#define BREVANTI_GL_ROW(name, kind)                                                                \
-    calls.gl##name = &Thunk<Fn::gl##name, decltype(&::gl##name)>::Call;
-#define BREVANTI_GLU_ROW(name, kind)                                                               \
-    calls.glu##name = &Thunk<Fn::glu##name, decltype(&::glu##name)>::Call;
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
+constexpr Calls MakeKeeperCalls() {
+    Calls calls = TableOf<Thunk>();
     calls.dropsVertices = true;
     return calls;
 }
 
-const Calls keeperCalls = MakeKeeperCalls();
+constinit const Calls keeperCalls = MakeKeeperCalls();
 
 bool keeping = false;
 
@@ -326,11 +315,10 @@ void StartKeeping() {
         return; // the next frame kept goes on from the last
     }
     keeping = true;
-    below = active;
     held = Held{};
     ForgetMaterials();
     Trails().clear();
-    Use(&keeperCalls);
+    Install(keeperCalls);
 }
 
 // A recorder started over the keeper may hold the seam; it gives it back itself.
@@ -340,9 +328,7 @@ void StopKeeping() {
     }
     keeping = false;
     SetHeld();
-    if (active == &keeperCalls) {
-        Use(below);
-    }
+    Remove(keeperCalls);
 }
 
 bool Keeping() {

@@ -2,6 +2,7 @@
 
 #include "base/IntTypes.h"
 #include "runtime/DemoPart.h"
+#include "runtime/ResizeListener.h"
 
 class GLWindow;
 class HiResTimer;
@@ -23,7 +24,7 @@ enum class Pacing {
 
 // The show: its window, music, stopwatch and four timed parts, and the loop
 // that plays them. Called in the order construct, Init, Run, Shutdown, delete.
-class Demo {
+class Demo final : public ResizeListener {
 public:
     Demo(const char* title, int width, int height, int bits, bool fullscreen,
          PartMaker makePart = MakePlainPart, Pacing pacing = Pacing::EveryPass);
@@ -36,7 +37,7 @@ public:
     // Shows the window and plays the show; the process exit code.
     int Run();
     void Shutdown();
-    void OnResize();
+    void OnResize() override;
 
     // Run in pieces, for a player that keeps the show's clock itself: Begin is
     // Run's start-up (window shown, stopwatches started, song started; false when

@@ -8,7 +8,6 @@
 #include "platform/DisplayErrors.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
-#include "runtime/Demo.h"
 #include "runtime/GlBackend.h"
 #include "runtime/InputState.h"
 
@@ -38,7 +37,7 @@ void FillPixelFormat(int bits) {
 
 } // namespace
 
-GLWindow::GLWindow(Demo* owner)
+GLWindow::GLWindow(ResizeListener* owner)
     : active(false), fullscreen(false), creating(false), hWnd(nullptr), hDC(nullptr), hRC(nullptr),
       hInstance(nullptr), title{}, input(new InputState), width(0), height(0), bits(0),
       owner(owner) {

@@ -2,15 +2,16 @@
 
 #include "base/IntTypes.h"
 #include "platform/Handles.h"
+#include "runtime/ResizeListener.h"
 
-class Demo;
 class InputState;
 
 // The show's one window and its OpenGL context. There is one per process: the
 // newest one is the instance the window procedure serves.
 class GLWindow {
 public:
-    explicit GLWindow(Demo* owner);
+    // owner hears of every resize; it may be null.
+    explicit GLWindow(ResizeListener* owner);
     virtual ~GLWindow();
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
@@ -75,7 +76,7 @@ private:
     int width;
     int height;
     int bits;
-    Demo* owner;
+    ResizeListener* owner;
 
     static GLWindow* instance;
 };

@@ -184,7 +184,7 @@ TEST(CubePartCalls, TextColumnScrollsWithTheFrameBefore) {
             ASSERT_NEAR(text.At().second, double(scroll - float(column[k].offset)), 1e-3)
                 << "line " << k << " frame " << n;
             ASSERT_DOUBLE_EQ(text.Scale(), 1.0);
-            const gl::DrawState& st = text.state;
+            const gl::RecordedState& st = text.state;
             ASSERT_TRUE(st.Enabled(GL_BLEND) && !st.Enabled(GL_TEXTURE_GEN_S) &&
                         !st.Enabled(GL_TEXTURE_GEN_T));
             ASSERT_EQ(st.blendSrc, GLenum(GL_ONE_MINUS_SRC_ALPHA));
@@ -225,7 +225,7 @@ TEST(CubePartCalls, SceneUnderItsOwnProjectionEnvironmentMappedThenTheText) {
         for (const gl::Block& b : rec.Blocks()) {
             ASSERT_EQ(b.mode, GLenum(GL_TRIANGLES));
             ASSERT_LT(b.call, rec.Texts().front().call) << "the scene comes before the text";
-            const gl::DrawState& st = b.state;
+            const gl::RecordedState& st = b.state;
             ASSERT_TRUE(st.Enabled(GL_TEXTURE_GEN_S) && st.Enabled(GL_TEXTURE_GEN_T) &&
                         st.Enabled(GL_CULL_FACE) && !st.Enabled(GL_BLEND));
             ASSERT_EQ(st.cullFace, GLenum(GL_BACK));

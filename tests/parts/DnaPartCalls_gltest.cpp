@@ -66,7 +66,7 @@ TEST(DnaPartCalls, PagesLineSpheresAndTheirBlendingEveryFrame) {
         const double radii[2] = {2600, 2490};
         const GLuint skins[2] = {f.dna->plasmaTexture->glName, f.dna->darkPlasmaTexture->glName};
         for (int k = 0; k < 2; ++k) {
-            const gl::DrawState& st = spheres[k]->state;
+            const gl::RecordedState& st = spheres[k]->state;
             const auto args =
                 ArgsOf(rec, gl::Fn::gluSphere, spheres[k]->call, spheres[k]->call + 1)[0];
             ASSERT_EQ(args[1], radii[k]);
@@ -95,7 +95,7 @@ TEST(DnaPartCalls, PagesLineSpheresAndTheirBlendingEveryFrame) {
         }
         ASSERT_EQ(pages.size(), 50u) << "frame " << n;
         for (int i = 0; i < 50; ++i) {
-            const gl::DrawState& st = pages[i]->state;
+            const gl::RecordedState& st = pages[i]->state;
             ASSERT_EQ(pages[i]->mode, GLenum(GL_QUADS));
             ASSERT_EQ(pages[i]->vertices, square);
             ASSERT_LT(Distance(st.modelview, gl::Translation(-1.6f, offset - float(i), -3)), 1e-5)
@@ -182,7 +182,7 @@ TEST(DnaPartCalls, InitSetsFogQuadricAndSphereMapOnce) {
     RecordedPart run{dna};
     run.Init();
     const gl::Recorder& rec = run.rec();
-    const gl::DrawState& st = rec.State();
+    const gl::RecordedState& st = rec.State();
     EXPECT_EQ(st.Fog(GL_FOG_MODE), double(GL_EXP2));
     EXPECT_EQ(st.hints.at(GL_FOG_HINT), GLenum(GL_NICEST));
     ASSERT_EQ(st.fog.count(GL_FOG_START), 1u);

@@ -83,7 +83,7 @@ TEST(LogoPartCalls, TilesFloatOnAPlaneThatRecedesTurnsAndSinks) {
         ASSERT_EQ(rec.Calls()[0].fn, gl::Fn::glClear);
         ASSERT_EQ(rec.Blocks().size(), 3u) << "frame " << n;
         const gl::Block& tiles = rec.Blocks()[0];
-        const gl::DrawState& st = tiles.state;
+        const gl::RecordedState& st = tiles.state;
         ASSERT_EQ(tiles.mode, GLenum(GL_QUADS));
         ASSERT_EQ(tiles.vertices.size(), 31u * 31u * 4u);
         const float depth = std::max(-300.0f, -50.0f - 10.0f * a);
@@ -141,7 +141,7 @@ TEST(LogoPartCalls, TunnelLayersInsetScrollAndCentreSquare) {
         const gl::Recorder& rec = f.run.rec();
         ASSERT_EQ(rec.Blocks().size(), 3u);
         const gl::Block& tunnel = rec.Blocks()[1];
-        const gl::DrawState& st = tunnel.state;
+        const gl::RecordedState& st = tunnel.state;
         ASSERT_EQ(tunnel.mode, GLenum(GL_QUAD_STRIP));
         ASSERT_EQ(tunnel.vertices.size(), 2u * 32u * 32u * 2u);
         ASSERT_TRUE(st.Enabled(GL_FOG) && st.Enabled(GL_BLEND) && st.Enabled(GL_TEXTURE_2D));
@@ -197,7 +197,7 @@ TEST(LogoPartCalls, TunnelLayersInsetScrollAndCentreSquare) {
         ASSERT_EQ(colours, (std::vector<std::vector<double>>(4, {1, 1, 1})));
         // Left: texturing back on, fog and culling off, blending on, lighting off,
         // and no projection of its own set.
-        const gl::DrawState& end = rec.State();
+        const gl::RecordedState& end = rec.State();
         ASSERT_TRUE(end.Enabled(GL_TEXTURE_2D) && end.Enabled(GL_BLEND));
         ASSERT_FALSE(end.Enabled(GL_FOG) || end.Enabled(GL_CULL_FACE) || end.Enabled(GL_LIGHTING));
         ASSERT_EQ(rec.Count(gl::Fn::gluPerspective) + rec.Count(gl::Fn::glMatrixMode), 0u);
@@ -208,7 +208,7 @@ TEST(LogoPartCalls, InitSetsTheFog) {
     LogoPart* logo = new LogoPart(0, 0);
     RecordedPart run{logo};
     run.Init();
-    const gl::DrawState& st = run.rec().State();
+    const gl::RecordedState& st = run.rec().State();
     EXPECT_EQ(st.Fog(GL_FOG_MODE), double(GL_EXP2));
     EXPECT_EQ(st.hints.at(GL_FOG_HINT), GLenum(GL_NICEST));
     ASSERT_EQ(st.fog.count(GL_FOG_START), 1u);

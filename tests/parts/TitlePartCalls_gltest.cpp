@@ -90,7 +90,7 @@ TEST(TitlePartCalls, EveryTextInItsWindowAtItsPlaceSetAndScale) {
             ASSERT_NEAR(texts[k].At().second, row.y(t, s), 1e-6) << row.text << " frame " << n;
             ASSERT_DOUBLE_EQ(texts[k].Scale(), double(row.scale)) << row.text << " frame " << n;
             // Printed with the spheres' blending still on, unfogged.
-            const gl::DrawState& st = texts[k].state;
+            const gl::RecordedState& st = texts[k].state;
             ASSERT_TRUE(st.Enabled(GL_BLEND) && !st.Enabled(GL_FOG)) << "frame " << n;
             ASSERT_EQ(st.blendSrc, GLenum(GL_ONE_MINUS_SRC_ALPHA)) << "frame " << n;
             ASSERT_EQ(st.blendDst, GLenum(GL_ONE)) << "frame " << n;
@@ -121,7 +121,7 @@ TEST(TitlePartCalls, SpheresSpinOneDegreeAFrameUnderThinningFog) {
             Product({gl::Rotation(90, 1, 0, 0), gl::Rotation(-n, 0, 0, 1.2f)})};
         const double radii[2] = {150, 140};
         for (int k = 0; k < 2; ++k) {
-            const gl::DrawState& st = spheres[k]->state;
+            const gl::RecordedState& st = spheres[k]->state;
             const auto args =
                 ArgsOf(f.run.rec(), gl::Fn::gluSphere, spheres[k]->call, spheres[k]->call + 1)[0];
             ASSERT_EQ(args[1], radii[k]) << "frame " << n;
@@ -142,7 +142,7 @@ TEST(TitlePartCalls, SpheresSpinOneDegreeAFrameUnderThinningFog) {
                       reinterpret_cast<long long>(f.title->Quadric()));
         }
         // The frame leaves blending and fog off and the 45 degree projection.
-        const gl::DrawState& end = f.run.rec().State();
+        const gl::RecordedState& end = f.run.rec().State();
         ASSERT_FALSE(end.Enabled(GL_BLEND) || end.Enabled(GL_FOG)) << "frame " << n;
         ASSERT_LT(Distance(end.projection, gl::PerspectiveMatrix(45, 4.0 / 3.0, 0.1, 900)), 1e-9);
         ASSERT_EQ(end.matrixMode, GLenum(GL_MODELVIEW));
@@ -283,7 +283,7 @@ TEST(TitlePartCalls, FountainsFollowTheirLawFrameByFrame) {
             for (int i = 0; i < TitlePart::kPoolSize; ++i) {
                 Spark& s = pools[p][i];
                 const gl::Block& b = *strips[p * TitlePart::kPoolSize + i];
-                const gl::DrawState& st = b.state;
+                const gl::RecordedState& st = b.state;
                 ASSERT_NEAR(st.color[3], s.life * (p == 0 ? 0.1f : 1.0f), 1e-5)
                     << "pool " << p << " particle " << i << " frame " << n;
                 ASSERT_FLOAT_EQ(st.color[2], 0.7f);
@@ -368,7 +368,7 @@ TEST(TitlePartCalls, GlassCubesPassesFacesCullingAndBlending) {
         for (int k = 0; k < 4; ++k) {
             const Pass& pass = passes[k];
             const gl::Block& b = *cubes[k];
-            const gl::DrawState& st = b.state;
+            const gl::RecordedState& st = b.state;
             EXPECT_TRUE(st.Enabled(GL_CULL_FACE) && st.Enabled(GL_BLEND)) << "pass " << k;
             EXPECT_EQ(st.cullFace, pass.cull) << "pass " << k;
             EXPECT_EQ(st.blendSrc, pass.src) << "pass " << k;
@@ -411,7 +411,7 @@ TEST(TitlePartCalls, InitSetsFogAndTheQuadricOnce) {
     RecordedPart run{title};
     run.Init();
     const gl::Recorder& rec = run.rec();
-    const gl::DrawState& st = rec.State();
+    const gl::RecordedState& st = rec.State();
     EXPECT_EQ(st.Fog(GL_FOG_MODE), double(GL_EXP2));
     EXPECT_EQ(st.hints.at(GL_FOG_HINT), GLenum(GL_NICEST));
     ASSERT_EQ(st.fog.count(GL_FOG_START), 1u);

@@ -272,7 +272,7 @@ struct ClearCase {
     Colour clear;
 };
 
-// Part 1 is drawn on whatever clear colour the window's start-up left; the
+// The title part is drawn on whatever clear colour the window's start-up left; the
 // later parts get opaque black just before they draw, the flashes clear to
 // white, and a frame at exactly 99.0 s belongs to no slot: the driver neither
 // sets a colour nor clears, so the picture of the frame before it stays.

@@ -9,7 +9,6 @@ namespace gl {
 namespace {
 
 es2::Pipeline* pipeline = nullptr;
-const Calls* before = nullptr;
 
 // After LeaveEs2 the table stays in use with no pipeline behind it: the calls the
 // show makes once its context is gone do nothing, as the driver's do then, and
@@ -146,14 +145,12 @@ constexpr Calls MakeEs2() {
 #undef ON
 
 constinit const Calls es2Calls = MakeEs2();
+static_assert(EveryRowFilled(MakeEs2()));
 
 } // namespace
 
 bool UseEs2(std::string* why) {
     LeaveEs2();
-    if (active != &es2Calls) {
-        before = active;
-    }
     auto* made = new es2::Pipeline;
     if (!made->ok()) {
         if (why != nullptr) {
@@ -163,7 +160,7 @@ bool UseEs2(std::string* why) {
         return false;
     }
     pipeline = made;
-    Use(&es2Calls);
+    Install(es2Calls);
     return true;
 }
 
@@ -174,9 +171,7 @@ void LeaveEs2() {
 
 void ForgetEs2() {
     LeaveEs2();
-    if (active == &es2Calls) {
-        Use(before);
-    }
+    Remove(es2Calls);
 }
 
 es2::Pipeline* Es2Pipeline() {

@@ -15,7 +15,7 @@ struct Matrix {
     float at(int row, int column) const { return m[column * 4 + row]; }
 };
 
-// this = a * b
+// The product a * b: b applied to a point first, then a.
 Matrix Multiply(const Matrix& a, const Matrix& b);
 
 void Translate(Matrix& matrix, float x, float y, float z);

@@ -201,4 +201,17 @@ bool Pipeline::TextureComplete(unsigned name) const {
     return !NeedsMipmaps(info.minFilter) || info.levels >= LevelCount(info.width, info.height);
 }
 
+// Texture coordinates generated as a sphere map.
+void Pipeline::TexGeni(Enum coord, Enum name, int value) {
+    if (name != kTextureGenMode) {
+        return;
+    }
+    const std::uint32_t sphere = Enum(value) == kSphereMap ? 1 : 0;
+    if (coord == kS) {
+        state_.sphereS = sphere;
+    } else if (coord == kT) {
+        state_.sphereT = sphere;
+    }
+}
+
 } // namespace es2

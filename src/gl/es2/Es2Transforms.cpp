@@ -13,8 +13,8 @@ namespace es2 {
 
 using namespace enums;
 
-// The matrix stacks and the GLU constructions on them; lights, materials, fog and
-// texture coordinate generation, as the fixed-function calls set them.
+// The matrix stacks and the GLU constructions on them, as the fixed-function
+// calls set them.
 
 namespace {
 
@@ -159,135 +159,5 @@ void Pipeline::LookAt(double eyeX, double eyeY, double eyeZ, double centerX, dou
 }
 
 #undef ES2_MATRIX_OP
-
-// ---- lighting and fog -------------------------------------------------------------------
-
-void Pipeline::Lightfv(Enum lightName, Enum name, const float* v) {
-    if (lightName < kLight0 || lightName >= kLight0 + kMaxLights) {
-        return;
-    }
-    Light& light = state_.lights[lightName - kLight0];
-    switch (name) {
-    case kAmbient:
-        Copy4(light.ambient, v);
-        break;
-    case kDiffuse:
-        Copy4(light.diffuse, v);
-        break;
-    case kSpecular:
-        Copy4(light.specular, v);
-        break;
-    case kPosition:
-        TransformPoint(modelview_.back(), v, light.position);
-        break;
-    case kSpotDirection:
-        TransformDirection(modelview_.back(), v, light.spotDirection);
-        break;
-    case kSpotExponent:
-        if (v[0] >= 0.0f && v[0] <= 128.0f) {
-            light.spotExponent = v[0];
-        }
-        break;
-    case kSpotCutoff:
-        if ((v[0] >= 0.0f && v[0] <= 90.0f) || v[0] == 180.0f) {
-            light.spotCutoff = v[0];
-        }
-        break;
-    case kConstantAttenuation:
-    case kLinearAttenuation:
-    case kQuadraticAttenuation:
-        if (v[0] >= 0.0f) {
-            light.attenuation[name - kConstantAttenuation] = v[0];
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void Pipeline::Materialfv(Enum face, Enum name, const float* v) {
-    if (face == GL_BACK) {
-        return; // one-sided lighting reads the front material only
-    }
-    Material& m = state_.material;
-    switch (name) {
-    case kAmbient:
-        Copy4(m.ambient, v);
-        break;
-    case kDiffuse:
-        Copy4(m.diffuse, v);
-        break;
-    case kAmbientAndDiffuse:
-        Copy4(m.ambient, v);
-        Copy4(m.diffuse, v);
-        break;
-    case kSpecular:
-        Copy4(m.specular, v);
-        break;
-    case kEmission:
-        Copy4(m.emission, v);
-        break;
-    case kShininess:
-        if (v[0] >= 0.0f && v[0] <= 128.0f) {
-            m.shininess = v[0];
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void Pipeline::Fogi(Enum name, int value) {
-    if (name == kFogMode) {
-        if (Enum(value) == kLinear || Enum(value) == kExp || Enum(value) == kExp2) {
-            state_.fogMode = value;
-        }
-        return;
-    }
-    Fogf(name, float(value));
-}
-
-void Pipeline::Fogf(Enum name, float value) {
-    switch (name) {
-    case kFogMode:
-        Fogi(name, int(value));
-        break;
-    case kFogDensity:
-        if (value >= 0.0f) {
-            state_.fogDensity = value;
-        }
-        break;
-    case kFogStart:
-        state_.fogStart = value;
-        break;
-    case kFogEnd:
-        state_.fogEnd = value;
-        break;
-    default:
-        break;
-    }
-}
-
-void Pipeline::Fogfv(Enum name, const float* values) {
-    if (name == kFogColor) {
-        for (int k = 0; k < 4; ++k) {
-            state_.fogColor[k] = std::clamp(values[k], 0.0f, 1.0f);
-        }
-        return;
-    }
-    Fogf(name, values[0]);
-}
-
-void Pipeline::TexGeni(Enum coord, Enum name, int value) {
-    if (name != kTextureGenMode) {
-        return;
-    }
-    const std::uint32_t sphere = Enum(value) == kSphereMap ? 1 : 0;
-    if (coord == kS) {
-        state_.sphereS = sphere;
-    } else if (coord == kT) {
-        state_.sphereT = sphere;
-    }
-}
 
 } // namespace es2

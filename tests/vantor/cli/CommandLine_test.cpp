@@ -15,12 +15,25 @@
 
 namespace {
 
-const OptionSpec kOptions[] = {
-    {"--size", "N", "a value"},
-    {"--light", "L", "a value that may repeat", Completion::None, nullptr, true},
-    {"--quiet", nullptr, "a flag"},
-    {"-o", "OUT", "where it goes", Completion::File},
+std::string Colours() {
+    return "red green blue";
+}
+
+constexpr OptionSpec kOptions[] = {
+    TextOption("--size", "N", "a value"),
+    RepeatedOption("--light", "L", "a value that may repeat"),
+    FlagOption("--quiet", "a flag"),
+    TextOption("-o", "OUT", "where it goes", Completion::File),
+    NumberOption("--count", "N", 2, 9, "how many, %r (default 3)"),
+    WordOption("--colour", "C", "a colour", Colours),
 };
+constexpr const OptionSpec& kSize = OptionNamed(kOptions, "--size");
+constexpr const OptionSpec& kLight = OptionNamed(kOptions, "--light");
+constexpr const OptionSpec& kQuiet = OptionNamed(kOptions, "--quiet");
+constexpr const OptionSpec& kOut = OptionNamed(kOptions, "-o");
+constexpr const OptionSpec& kCount = OptionNamed(kOptions, "--count");
+constexpr const OptionSpec& kColour = OptionNamed(kOptions, "--colour");
+static_assert(&kCount == &kOptions[4]);
 const OperandSpec kOperands[] = {{"IN"}, {"EXTRA", Completion::File, true}};
 const CommandSpec kSpec = {"try this", "[OPTIONS] IN [EXTRA]", "a command for the test", kOptions,
                            kOperands};
@@ -45,10 +58,10 @@ Parsed Parse(std::vector<std::string> words) {
 TEST(CommandLine, OptionValuesJoinedOrApartOperandsAndTheEndOfOptions) {
     Parsed p = Parse({"--size=4", "in", "-o", "-", "--light", "a", "--light=b", "--quiet"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.problem;
-    EXPECT_EQ(p.arguments.Value("--size"), "4");
-    EXPECT_EQ(p.arguments.Value("-o"), "-"); // standard output, where a format allows it
-    EXPECT_EQ(p.arguments.Values("--light"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(p.arguments.Has("--quiet"));
+    EXPECT_EQ(p.arguments.Value(kSize), "4");
+    EXPECT_EQ(p.arguments.Value(kOut), "-"); // standard output, where a format allows it
+    EXPECT_EQ(p.arguments.Values(kLight), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(p.arguments.Has(kQuiet));
     EXPECT_EQ(p.arguments.Operands(), std::vector<std::string>{"in"});
 
     // After `--` everything is an operand, also what looks like an option.
@@ -58,7 +71,7 @@ TEST(CommandLine, OptionValuesJoinedOrApartOperandsAndTheEndOfOptions) {
     // A value may start with a dash: it is taken as the option's.
     p = Parse({"--size", "-3", "in"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.problem;
-    EXPECT_EQ(p.arguments.Value("--size"), "-3");
+    EXPECT_EQ(p.arguments.Value(kSize), "-3");
 }
 
 TEST(CommandLine, HelpWinsAnywhereBeforeTheEndOfOptions) {
@@ -77,8 +90,8 @@ TEST(CommandLine, WrongArgumentsSayWhy) {
         {{"--size=1", "--size=2", "in"}, "--size is given more than once"},
         {{"--quiet=yes", "in"}, "--quiet takes no value"},
         {{"in", "--size"}, "--size needs a value (N)"},
-        {{"--colour", "red", "in"}, "unknown option '--colour'"},
-        {{"--colour=red", "in"}, "unknown option '--colour'"},
+        {{"--color", "red", "in"}, "unknown option '--color' (did you mean --colour?)"},
+        {{"--colours=red", "in"}, "unknown option '--colours' (did you mean --colour?)"},
         {{}, "missing IN"},
         {{"a", "b", "c"}, "unexpected 'c'"},
     };
@@ -87,6 +100,48 @@ TEST(CommandLine, WrongArgumentsSayWhy) {
         EXPECT_EQ(p.outcome, ParseOutcome::Wrong) << c.problem;
         EXPECT_EQ(p.problem, c.problem);
     }
+}
+
+// A number's bounds and a word's choices come from the option's row, for the
+// reading, the reason and the help line alike.
+TEST(CommandLine, NumbersAndWordsAreReadByTheirRows) {
+    const struct {
+        std::vector<std::string> words;
+        bool numberRead;
+        long number;
+        bool wordRead;
+        std::string word;
+        std::string problem;
+    } cases[] = {
+        {{"in"}, true, 3, true, "", ""},
+        {{"in", "--count", "2", "--colour", "blue"}, true, 2, true, "blue", ""},
+        {{"in", "--count=9"}, true, 9, true, "", ""},
+        {{"in", "--count", "1"}, false, 3, true, "", ""},
+        {{"in", "--count", "10"}, false, 3, true, "", ""},
+        {{"in", "--count", "4x"}, false, 3, true, "", ""},
+        {{"in", "--count="}, false, 3, true, "", ""},
+        {{"in", "--colour", "Red"},
+         true,
+         3,
+         false,
+         "",
+         "--colour wants red, green or blue, not 'Red'"},
+        {{"in", "--colour="}, true, 3, false, "", "--colour wants red, green or blue, not ''"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.words);
+        ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.problem;
+        long number = 3;
+        EXPECT_EQ(ReadWholeNumber(p.arguments, kCount, &number), c.numberRead) << c.words.back();
+        EXPECT_EQ(number, c.number);
+        std::string word, problem;
+        EXPECT_EQ(ReadWord(p.arguments, kColour, &word, &problem), c.wordRead) << c.words.back();
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(problem, c.problem);
+    }
+    EXPECT_EQ(BoundsOf(kCount), "from 2 to 9");
+    EXPECT_EQ(OptionHelp(kCount), "how many, 2 to 9 (default 3)");
+    EXPECT_EQ(OptionHelp(kSize), "a value");
 }
 
 // A value echoed in a message is cut when long, never in the middle of a UTF-8
@@ -128,9 +183,19 @@ TEST(CommandLine, HelpForEveryCommandAndAValidCompletionScript) {
             words.push_back(path.substr(space + 1));
             asked.push_back(path.substr(space + 1));
         }
+        for (const OptionSpec& option : spec->options) {
+            EXPECT_EQ(option.value == nullptr, option.kind == OptionKind::Flag) << option.name;
+            EXPECT_EQ(option.kind == OptionKind::Word, option.words != nullptr) << option.name;
+            if (option.kind == OptionKind::WholeNumber) {
+                EXPECT_LE(option.low, option.high) << option.name;
+            } else {
+                EXPECT_EQ(std::string(option.help).find("%r"), std::string::npos) << option.name;
+            }
+        }
         const VantorRun help = RunVantor(words);
         EXPECT_EQ(help.exit, 0);
         EXPECT_EQ(help.out.rfind("usage: vantor " + path, 0), 0u) << help.out;
+        EXPECT_EQ(help.out.find("%r"), std::string::npos) << help.out;
         asked.push_back("--help");
         const VantorRun flag = RunVantor(asked);
         EXPECT_EQ(flag.exit, 0);

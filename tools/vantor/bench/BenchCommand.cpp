@@ -18,24 +18,26 @@
 
 namespace {
 
-const OptionSpec kRepeatOption = {
-    "--repeat", "N", "runs of each script after one warm-up, 1 to 100000 (default 20)"};
-const OptionSpec kJsonOption = {"--json", nullptr, "one JSON object instead of the table"};
-const OptionSpec kFpsOption = {"--fps", "N",
-                               "frames a second of the virtual clock, 1 to 1000 (default 60)"};
-const OptionSpec kFramesOption = {
-    "--frames", "N",
-    "frames measured in the middle of each part's slot, 1 to 100000 (default 300)"};
+constexpr OptionSpec kRepeatOption = NumberOption(
+    "--repeat", "N", 1, 100000, "runs of each script after one warm-up, %r (default 20)");
+constexpr OptionSpec kJsonOption = FlagOption("--json", "one JSON object instead of the table");
+constexpr OptionSpec kFpsOption =
+    NumberOption("--fps", "N", 1, 1000, "frames a second of the virtual clock, %r (default 60)");
+constexpr OptionSpec kFramesOption =
+    NumberOption("--frames", "N", 1, 100000,
+                 "frames measured in the middle of each part's slot, %r (default 300)");
+constexpr OptionSpec kScaleOption = NumberOption(
+    "--scale", "N", 1, 4, "draw the 640 x 480 frame with N x N pixels per unit, %r (default 1)");
 
-const OptionSpec kTexturesOptions[] = {kRepeatOption, kJsonOption};
-const OptionSpec kShowOptions[] = {
-    {"--scale", "N", "draw the 640 x 480 frame with N x N pixels per unit, 1 to 4 (default 1)"},
+constexpr OptionSpec kTexturesOptions[] = {kRepeatOption, kJsonOption};
+constexpr OptionSpec kShowOptions[] = {
+    kScaleOption,
     kFpsOption,
     kFramesOption,
     kJsonOption,
 };
-const OptionSpec kCaptureOptions[] = {kFpsOption, kJsonOption};
-const OptionSpec kAllOptions[] = {kRepeatOption, kFpsOption, kFramesOption, kJsonOption};
+constexpr OptionSpec kCaptureOptions[] = {kFpsOption, kJsonOption};
+constexpr OptionSpec kAllOptions[] = {kRepeatOption, kFpsOption, kFramesOption, kJsonOption};
 
 } // namespace
 
@@ -86,12 +88,14 @@ const CommandSpec kBenchAllCommand = {
 
 namespace {
 
-bool ReadCount(const Arguments& arguments, const char* name, long low, long high, int* value,
+// An option a bench command may lack (each takes only some of the counts): then
+// the count stays as it is.
+bool ReadCount(const Arguments& arguments, const OptionSpec& option, int* value,
                std::string* problem) {
     long number = *value;
-    if (!ReadWholeNumber(arguments, name, low, high, &number)) {
-        *problem = std::string(name) + " wants a whole number from " + std::to_string(low) +
-                   " to " + std::to_string(high) + ", not '" + arguments.Value(name) + "'";
+    if (!ReadWholeNumber(arguments, option, &number)) {
+        *problem = std::string(option.name) + " wants a whole number " + BoundsOf(option) +
+                   ", not '" + arguments.Value(option) + "'";
         return false;
     }
     *value = int(number);
@@ -113,13 +117,13 @@ int ReadOptions(const CommandSpec& spec, int argc, char** argv, const Console& c
         return early;
     }
     std::string problem;
-    if (!ReadCount(arguments, "--repeat", 1, 100000, &options->repeat, &problem) ||
-        !ReadCount(arguments, "--scale", 1, 4, &options->show.scale, &problem) ||
-        !ReadCount(arguments, "--fps", 1, 1000, &options->show.fps, &problem) ||
-        !ReadCount(arguments, "--frames", 1, 100000, &options->show.frames, &problem)) {
+    if (!ReadCount(arguments, kRepeatOption, &options->repeat, &problem) ||
+        !ReadCount(arguments, kScaleOption, &options->show.scale, &problem) ||
+        !ReadCount(arguments, kFpsOption, &options->show.fps, &problem) ||
+        !ReadCount(arguments, kFramesOption, &options->show.frames, &problem)) {
         return WrongArgument(spec, console, problem);
     }
-    options->json = arguments.Has("--json");
+    options->json = arguments.Has(kJsonOption);
     return -1;
 }
 
@@ -276,9 +280,19 @@ int BenchAllCommand(int argc, char** argv, const Console& console) {
 
 } // namespace
 
+namespace {
+
+constexpr Subcommand kSubcommands[] = {
+    {&kBenchAllCommand, BenchAllCommand},
+    {&kBenchTexturesCommand, BenchTexturesCommand},
+    {&kBenchShowCommand, BenchShowCommand},
+    {&kBenchCaptureCommand, BenchCaptureCommand},
+};
+constexpr auto kSpecs = SpecsOf(kSubcommands);
+
+} // namespace
+
 std::span<const CommandSpec* const> BenchCommandSpecs() {
-    static const CommandSpec* const kSpecs[] = {&kBenchAllCommand, &kBenchTexturesCommand,
-                                                &kBenchShowCommand, &kBenchCaptureCommand};
     return kSpecs;
 }
 
@@ -288,11 +302,5 @@ int RunBenchCommand(int argc, char** argv, const Console& console) {
                      std::strcmp(argv[1], "-h") != 0)) {
         return BenchAllCommand(argc, argv, console);
     }
-    static const Subcommand kSubcommands[] = {
-        {"textures", BenchTexturesCommand},
-        {"show", BenchShowCommand},
-        {"capture", BenchCaptureCommand},
-        {"all", BenchAllCommand},
-    };
-    return RunGroup("bench", BenchCommandSpecs(), kSubcommands, argc, argv, console);
+    return RunGroup("bench", kSubcommands, argc, argv, console);
 }

@@ -32,10 +32,10 @@
 #include "CaptureMemory.h"
 #include "CaptureOutputs.h"
 #include "CaptureSchedule.h"
-#include "CaptureSegments.h"
 #include "CaptureSummary.h"
 #include "Ffmpeg.h"
-#include "SegmentCapture.h"
+#include "SegmentJob.h"
+#include "SegmentPlan.h"
 #include "ShowCosts.h"
 #include "SoundTrack.h"
 #include "atomic_file/AtomicFile.h"
@@ -43,6 +43,7 @@
 #include "runtime/GlBackend.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
+#include "vantor/cli/GlOption.h"
 #include "vantor/cli/ProgressBar.h"
 #include "vantor/cli/ScratchFolder.h"
 #include "vantor/cli/ShowTime.h"
@@ -50,27 +51,32 @@
 
 namespace {
 
-std::string GlBackendWords() {
-    return "driver es2";
-}
-
-const OptionSpec kCaptureOptions[] = {
-    {"--fps", "N", "frames per second, a whole number from 1 to 1000 (default 60)"},
-    {"--from", "T", "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"},
-    {"--to", "T", "capture up to show time T"},
-    {"--at", "T1,T2,...", "save, for each time, the first frame at or after it (--frames only)",
-     Completion::None, nullptr, true},
-    {"--scale", "N", "draw N times larger, 1 to 4 (2 gives 1280 x 960); default 1"},
-    {"--gl", "NAME",
-     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
-     Completion::Words, GlBackendWords},
-    {"--jobs", "N", "capture with N processes at once (default: one per core)"},
-    {"--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
-     Completion::Directory},
-    {"--audio", "FILE.wav", "the song over the span, 48 kHz 16-bit stereo", Completion::File},
-    {"--video", "FILE.mp4", "the frames and the song over the span, H.264 and AAC",
-     Completion::File},
+constexpr OptionSpec kCaptureOptions[] = {
+    NumberOption("--fps", "N", 1, 1000, "frames per second, a whole number from %r (default 60)"),
+    TextOption("--from", "T",
+               "capture from show time T on (seconds or M:SS, e.g. 27.35 or 2:30.5)"),
+    TextOption("--to", "T", "capture up to show time T"),
+    RepeatedOption("--at", "T1,T2,...",
+                   "save, for each time, the first frame at or after it (--frames only)"),
+    NumberOption("--scale", "N", 1, 4, "draw N times larger, %r (2 gives 1280 x 960); default 1"),
+    kGlOption,
+    NumberOption("--jobs", "N", 1, 256, "capture with N processes at once (default: one per core)"),
+    TextOption("--frames", "DIR", "the folder the frames go to, as DIR/frame_NNNNNN.png",
+               Completion::Directory),
+    TextOption("--audio", "FILE.wav", "the song over the span, 48 kHz 16-bit stereo",
+               Completion::File),
+    TextOption("--video", "FILE.mp4", "the frames and the song over the span, H.264 and AAC",
+               Completion::File),
 };
+constexpr const OptionSpec& kFps = OptionNamed(kCaptureOptions, "--fps");
+constexpr const OptionSpec& kFrom = OptionNamed(kCaptureOptions, "--from");
+constexpr const OptionSpec& kTo = OptionNamed(kCaptureOptions, "--to");
+constexpr const OptionSpec& kAt = OptionNamed(kCaptureOptions, "--at");
+constexpr const OptionSpec& kScale = OptionNamed(kCaptureOptions, "--scale");
+constexpr const OptionSpec& kJobs = OptionNamed(kCaptureOptions, "--jobs");
+constexpr const OptionSpec& kFrames = OptionNamed(kCaptureOptions, "--frames");
+constexpr const OptionSpec& kAudio = OptionNamed(kCaptureOptions, "--audio");
+constexpr const OptionSpec& kVideo = OptionNamed(kCaptureOptions, "--video");
 
 struct Options {
     long fps = 60;
@@ -96,44 +102,48 @@ std::string LexicallyAbsolute(const std::string& path) {
 }
 
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
-    if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &options.fps)) {
-        problem = "--fps wants a whole number of frames per second from 1 to 1000";
+    if (!ReadWholeNumber(arguments, kFps, &options.fps)) {
+        problem = "--fps wants a whole number of frames per second " + BoundsOf(kFps);
         return false;
     }
-    if (!ReadWholeNumber(arguments, "--scale", 1, 4, &options.scale)) {
-        problem = "--scale wants a whole number from 1 to 4";
+    if (!ReadWholeNumber(arguments, kScale, &options.scale)) {
+        problem = "--scale wants a whole number " + BoundsOf(kScale);
         return false;
     }
-    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
-        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+    std::string gl;
+    if (!ReadWord(arguments, kGlOption, &gl, &problem)) {
         return false;
     }
-    if (!ReadWholeNumber(arguments, "--jobs", 1, 256, &options.jobs)) {
-        problem = "--jobs wants a whole number of processes from 1 to 256";
+    if (!gl.empty()) {
+        ParseGlBackend(gl.c_str(), &options.gl);
+    }
+    if (!ReadWholeNumber(arguments, kJobs, &options.jobs)) {
+        problem = "--jobs wants a whole number of processes " + BoundsOf(kJobs);
         return false;
     }
-    for (const char* name : {"--from", "--to"}) {
-        if (!arguments.Has(name)) {
+    for (const OptionSpec* option : {&kFrom, &kTo}) {
+        if (!arguments.Has(*option)) {
             continue;
         }
-        const std::string value = arguments.Value(name);
-        const bool from = std::strcmp(name, "--from") == 0;
+        const std::string value = arguments.Value(*option);
+        const bool from = option == &kFrom;
         if (!ParseShowTime(value, from ? options.from : options.to)) {
-            problem = std::string(name) + " wants " + kShowTimeForms + ", not '" + value + "'";
+            problem =
+                std::string(option->name) + " wants " + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
         (from ? options.hasFrom : options.hasTo) = true;
     }
-    for (const std::string& value : arguments.Values("--at")) {
+    for (const std::string& value : arguments.Values(kAt)) {
         if (!ParseShowTimeList(value, options.at)) {
             problem = "--at wants times such as 150, 27.35 or 2:30.5 separated by commas, not '" +
                       value + "'";
             return false;
         }
     }
-    options.framesDir = arguments.Value("--frames");
-    options.audioFile = arguments.Value("--audio");
-    options.videoFile = arguments.Value("--video");
+    options.framesDir = arguments.Value(kFrames);
+    options.audioFile = arguments.Value(kAudio);
+    options.videoFile = arguments.Value(kVideo);
     if (options.framesDir.empty() && options.audioFile.empty() && options.videoFile.empty()) {
         problem = "say what to capture: --frames DIR, --audio FILE.wav or --video FILE.mp4";
         return false;
@@ -171,6 +181,14 @@ const CommandSpec kCaptureCommand = {
 };
 
 namespace {
+
+// As many segments as `jobs` when the count was given, else as many of them as pay off.
+std::vector<Segment> PlanCaptureSegments(const std::vector<int>& frames, int jobs, bool jobsGiven,
+                                         long fps, int scale) {
+    const JobCosts costs = ShowJobCosts(fps, scale);
+    return jobsGiven ? PlanSegments(frames, jobs, costs)
+                     : PlanWorthwhileSegments(frames, jobs, costs);
+}
 
 void Fail(const Console& console, const std::string& problem) {
     std::fprintf(console.err, "vantor capture: %s\n", problem.c_str());
@@ -297,6 +315,77 @@ bool JoinVideo(const Console& console, const ScratchFolder& scratch, std::size_t
     return true;
 }
 
+// Checks and prepares what the capture writes, before anything runs: ffmpeg for
+// a video, the frames folder, the files, that no output is one of the show's
+// inputs; finds the show's data. -1 to go on, otherwise the exit code.
+int PrepareOutputs(Options& options, const Console& console, DataFolder* found) {
+    const bool video = !options.videoFile.empty();
+    const bool audio = !options.audioFile.empty();
+    std::string problem;
+    if (video && !CheckFfmpegForVideo(&problem)) {
+        Fail(console, problem);
+        return 1;
+    }
+    if (!options.framesDir.empty()) {
+        if (!PrepareFolder(console, options.framesDir)) {
+            return 1;
+        }
+        options.framesDir = Absolute(options.framesDir);
+    }
+    if ((audio && !PrepareFile(console, options.audioFile)) ||
+        (video && !PrepareFile(console, options.videoFile))) {
+        return 1;
+    }
+    if (audio && video &&
+        (OutputTarget(options.audioFile) == OutputTarget(options.videoFile) ||
+         IsSameFile(options.audioFile, options.videoFile))) {
+        return WrongArgument(kCaptureCommand, console, "--audio and --video name the same file");
+    }
+    std::string dataFolder;
+    *found = UseShowDataFolder(&dataFolder);
+    const std::vector<std::string> inputs = CaptureInputs(dataFolder);
+    for (const std::string* out : {&options.audioFile, &options.videoFile}) {
+        if (!out->empty()) {
+            if (const std::string own = RunInputProblem(*out, inputs); !own.empty()) {
+                Fail(console, own);
+                return 1;
+            }
+        }
+    }
+    return -1;
+}
+
+std::vector<int> SavedFrames(const CaptureSchedule& schedule) {
+    std::vector<int> frames;
+    for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
+        if (schedule.Saves(index)) {
+            frames.push_back(index);
+        }
+    }
+    return frames;
+}
+
+// The drawing jobs' segments, as many jobs as were asked for (one per core when
+// not) and as the memory here holds; false, once said why, when it holds none.
+bool PlanSegmentsInMemory(const Options& options, const std::vector<int>& frames, int cores,
+                          const Console& console, std::vector<Segment>* segments) {
+    const bool video = !options.videoFile.empty();
+    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
+    const JobMemory need{int(options.scale), video, cores};
+    const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
+    const std::string note = JobPlanNote(need, jobsAsked, plan);
+    if (!note.empty()) {
+        Fail(console, note);
+    }
+    if (plan.jobs == 0) {
+        return false;
+    }
+    jobsAsked = plan.jobs;
+    *segments =
+        PlanCaptureSegments(frames, jobsAsked, options.jobs > 0, options.fps, int(options.scale));
+    return true;
+}
+
 } // namespace
 
 int RunCaptureCommand(int argc, char** argv, const Console& console) {
@@ -325,63 +414,19 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
     const bool audio = !options.audioFile.empty();
     // The outputs as they were named, for the closing line.
     CaptureDone done{{}, options.fps, options.framesDir, options.videoFile, options.audioFile, 0};
-    if (video && !CheckFfmpegForVideo(&problem)) {
-        Fail(console, problem);
-        return 1;
-    }
-    if (!options.framesDir.empty()) {
-        if (!PrepareFolder(console, options.framesDir)) {
-            return 1;
-        }
-        options.framesDir = Absolute(options.framesDir);
-    }
-    if ((audio && !PrepareFile(console, options.audioFile)) ||
-        (video && !PrepareFile(console, options.videoFile))) {
-        return 1;
-    }
-    if (audio && video &&
-        (OutputTarget(options.audioFile) == OutputTarget(options.videoFile) ||
-         IsSameFile(options.audioFile, options.videoFile))) {
-        return WrongArgument(kCaptureCommand, console, "--audio and --video name the same file");
-    }
-    std::string dataFolder;
-    const DataFolder found = UseShowDataFolder(&dataFolder);
-    const std::vector<std::string> inputs = CaptureInputs(dataFolder);
-    for (const std::string* out : {&options.audioFile, &options.videoFile}) {
-        if (!out->empty()) {
-            if (const std::string own = RunInputProblem(*out, inputs); !own.empty()) {
-                Fail(console, own);
-                return 1;
-            }
-        }
+    DataFolder found = DataFolder::Missing;
+    if (const int exit = PrepareOutputs(options, console, &found); exit >= 0) {
+        return exit;
     }
 
-    std::vector<int> frames;
-    for (int index = 0; index <= schedule.LastSavedFrame(); ++index) {
-        if (schedule.Saves(index)) {
-            frames.push_back(index);
-        }
-    }
+    const std::vector<int> frames = SavedFrames(schedule);
     // Sound alone needs no frame drawn.
     const bool drawing = video || !options.framesDir.empty();
     const int cores = CoresHere();
-    int jobsAsked = options.jobs > 0 ? int(options.jobs) : cores;
-    if (drawing) {
-        const JobMemory need{int(options.scale), video, cores};
-        const JobPlan plan = PlanJobs(need, jobsAsked, AvailableMemory());
-        const std::string note = JobPlanNote(need, jobsAsked, plan);
-        if (!note.empty()) {
-            Fail(console, note);
-        }
-        if (plan.jobs == 0) {
-            return 1;
-        }
-        jobsAsked = plan.jobs;
+    std::vector<Segment> segments;
+    if (drawing && !PlanSegmentsInMemory(options, frames, cores, console, &segments)) {
+        return 1;
     }
-    const std::vector<Segment> segments =
-        drawing ? PlanCaptureSegments(frames, jobsAsked, options.jobs > 0, options.fps,
-                                      int(options.scale))
-                : std::vector<Segment>();
     const int jobs = int(segments.size());
     const int threadsPerJob = std::max(1, cores / std::max(jobs, 1));
 

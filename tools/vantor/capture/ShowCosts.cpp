@@ -75,10 +75,3 @@ JobCosts ShowJobCosts(long fps, int scale) {
     };
     return costs;
 }
-
-std::vector<Segment> PlanCaptureSegments(const std::vector<int>& frames, int jobs, bool jobsGiven,
-                                         long fps, int scale) {
-    const JobCosts costs = ShowJobCosts(fps, scale);
-    return jobsGiven ? PlanSegments(frames, jobs, costs)
-                     : PlanWorthwhileSegments(frames, jobs, costs);
-}

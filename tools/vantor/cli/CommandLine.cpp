@@ -29,24 +29,34 @@ std::size_t RequiredOperands(const CommandSpec& spec) {
 
 } // namespace
 
-bool Arguments::Has(const char* option) const {
-    return std::any_of(given.begin(), given.end(),
-                       [&](const Given& g) { return g.option == option; });
+std::string OptionHelp(const OptionSpec& option) {
+    std::string help = option.help;
+    const std::size_t at = help.find("%r");
+    if (at != std::string::npos) {
+        help.replace(at, 2, std::to_string(option.low) + " to " + std::to_string(option.high));
+    }
+    return help;
 }
 
-std::string Arguments::Value(const char* option, const std::string& fallback) const {
+// Rows are matched by name: a row shared by several commands' tables is copied into each.
+bool Arguments::Has(const OptionSpec& option) const {
+    return std::any_of(given.begin(), given.end(),
+                       [&](const Given& g) { return g.option == option.name; });
+}
+
+std::string Arguments::Value(const OptionSpec& option, const std::string& fallback) const {
     for (auto it = given.rbegin(); it != given.rend(); ++it) {
-        if (it->option == option) {
+        if (it->option == option.name) {
             return it->value;
         }
     }
     return fallback;
 }
 
-std::vector<std::string> Arguments::Values(const char* option) const {
+std::vector<std::string> Arguments::Values(const OptionSpec& option) const {
     std::vector<std::string> values;
     for (const Given& g : given) {
-        if (g.option == option) {
+        if (g.option == option.name) {
             values.push_back(g.value);
         }
     }
@@ -88,12 +98,12 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
             *problem = "unknown option '" + name + "'" + DidYouMean(name, names);
             return ParseOutcome::Wrong;
         }
-        if (!option->repeats && arguments->Has(option->name)) {
+        if (!option->repeats && arguments->Has(*option)) {
             *problem = name + " is given more than once";
             return ParseOutcome::Wrong;
         }
         std::string value;
-        if (option->value == nullptr) {
+        if (option->kind == OptionKind::Flag) {
             if (joined) {
                 *problem = name + " takes no value";
                 return ParseOutcome::Wrong;
@@ -181,7 +191,8 @@ void PrintUsage(const CommandSpec& spec, std::FILE* out) {
             if (option.value != nullptr) {
                 shown += std::string(" ") + option.value;
             }
-            std::fprintf(out, "  %-*s  %s\n", int(width), shown.c_str(), option.help);
+            std::fprintf(out, "  %-*s  %s\n", int(width), shown.c_str(),
+                         OptionHelp(option).c_str());
         }
         std::fprintf(out, "  %-*s  %s\n", int(width), "--help", "this text");
     }
@@ -271,9 +282,12 @@ std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs) {
     return problem;
 }
 
-int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
-             std::span<const Subcommand> subcommands, int argc, char** argv,
-             const Console& console) {
+int RunGroup(const std::string& group, std::span<const Subcommand> subcommands, int argc,
+             char** argv, const Console& console) {
+    std::vector<const CommandSpec*> specs;
+    for (const Subcommand& subcommand : subcommands) {
+        specs.push_back(subcommand.spec);
+    }
     if (argc < 2) {
         return WrongGroupArgument(group, specs, SayWhichSubcommand(specs), console);
     }
@@ -283,25 +297,53 @@ int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs
         return 0;
     }
     for (const Subcommand& subcommand : subcommands) {
-        if (name == subcommand.name) {
+        if (group + " " + name == subcommand.spec->path) {
             return subcommand.run(argc - 1, argv + 1, console);
         }
     }
     return WrongGroupArgument(group, specs, UnknownSubcommand(specs, name), console);
 }
 
-bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
-                     long* value) {
-    if (!arguments.Has(name)) {
+bool ReadWholeNumber(const Arguments& arguments, const OptionSpec& option, long* value) {
+    if (!arguments.Has(option)) {
         return true;
     }
-    const std::string text = arguments.Value(name);
+    const std::string text = arguments.Value(option);
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
+    if (text.empty() || *end != '\0' || errno != 0 || number < option.low || number > option.high) {
         return false;
     }
     *value = number;
     return true;
+}
+
+std::string BoundsOf(const OptionSpec& option) {
+    return "from " + std::to_string(option.low) + " to " + std::to_string(option.high);
+}
+
+bool ReadWord(const Arguments& arguments, const OptionSpec& option, std::string* word,
+              std::string* problem) {
+    if (!arguments.Has(option)) {
+        return true;
+    }
+    const std::string value = arguments.Value(option);
+    std::vector<std::string> words;
+    const std::string all = option.words();
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t space = std::min(all.find(' ', at), all.size());
+        words.push_back(all.substr(at, space - at));
+        at = space + 1;
+    }
+    if (std::find(words.begin(), words.end(), value) != words.end()) {
+        *word = value;
+        return true;
+    }
+    std::string choices;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        choices += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    }
+    *problem = std::string(option.name) + " wants " + choices + ", not '" + value + "'";
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,14 +27,70 @@ enum class Completion {
     Words,     // one of the words of `words`
 };
 
+// What an option takes, which the parser, the readers below, the usage, the
+// manual and the completion all go by.
+enum class OptionKind {
+    Flag,        // no value
+    Text,        // any value: a file, a folder, a time, a list
+    WholeNumber, // a whole number from low to high
+    Word,        // one of the words of `words`
+};
+
+// One row of a command's options. Rows are made by the makers below, so that the
+// kind, the value's placeholder and the completion agree.
 struct OptionSpec {
     const char* name;  // "--fps", "-o"
     const char* value; // the value's placeholder ("N", "FILE"), or null for a flag
-    const char* help;  // one line
+    const char* help;  // one line; "%r" in it stands for the bounds, "LOW to HIGH"
     Completion complete = Completion::None;
-    std::string (*words)() = nullptr; // space-separated, for Completion::Words
+    std::string (*words)() = nullptr; // space-separated, for OptionKind::Word
     bool repeats = false;             // may be given more than once (each value kept)
+    OptionKind kind = OptionKind::Text;
+    long low = 0; // the bounds of a WholeNumber
+    long high = 0;
 };
+
+constexpr OptionSpec FlagOption(const char* name, const char* help) {
+    return {name, nullptr, help, Completion::None, nullptr, false, OptionKind::Flag};
+}
+constexpr OptionSpec TextOption(const char* name, const char* value, const char* help,
+                                Completion complete = Completion::None) {
+    return {name, value, help, complete, nullptr, false, OptionKind::Text};
+}
+// A text option that may be given more than once.
+constexpr OptionSpec RepeatedOption(const char* name, const char* value, const char* help) {
+    return {name, value, help, Completion::None, nullptr, true, OptionKind::Text};
+}
+constexpr OptionSpec NumberOption(const char* name, const char* value, long low, long high,
+                                  const char* help) {
+    return {name, value, help, Completion::None, nullptr, false, OptionKind::WholeNumber,
+            low,  high};
+}
+constexpr OptionSpec WordOption(const char* name, const char* value, const char* help,
+                                std::string (*words)()) {
+    return {name, value, help, Completion::Words, words, false, OptionKind::Word};
+}
+
+// The row of table named `name`, found while compiling: a name the table does not
+// hold stops the build, so every lookup names an option the command offers.
+template <std::size_t N>
+consteval const OptionSpec& OptionNamed(const OptionSpec (&table)[N], const char* name) {
+    for (const OptionSpec& option : table) {
+        const char* a = option.name;
+        const char* b = name;
+        while (*a != '\0' && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b) {
+            return option;
+        }
+    }
+    throw "the option is not in the command's table";
+}
+
+// The option's help line, its bounds written in.
+std::string OptionHelp(const OptionSpec& option);
 
 struct OperandSpec {
     const char* name; // "FILE.svx"
@@ -63,11 +121,12 @@ ParseOutcome ParseCommandLine(const CommandSpec& spec, int argc, char** argv, Ar
 
 class Arguments {
 public:
-    bool Has(const char* option) const;
+    // Options are asked for by their rows (see OptionNamed), never by bare names.
+    bool Has(const OptionSpec& option) const;
     // The option's value (the last one given), or fallback when it is absent.
-    std::string Value(const char* option, const std::string& fallback = {}) const;
+    std::string Value(const OptionSpec& option, const std::string& fallback = {}) const;
     // Every value of a repeating option, in the order given.
-    std::vector<std::string> Values(const char* option) const;
+    std::vector<std::string> Values(const OptionSpec& option) const;
     const std::vector<std::string>& Operands() const { return operands; }
 
 private:
@@ -80,10 +139,17 @@ private:
     std::vector<std::string> operands;
 };
 
-// An option's value as a whole number from low to high: true when it is one
+// A WholeNumber option's value within its row's bounds: true when it is one
 // (value set) or the option is absent (value untouched); false otherwise.
-bool ReadWholeNumber(const Arguments& arguments, const char* name, long low, long high,
-                     long* value);
+bool ReadWholeNumber(const Arguments& arguments, const OptionSpec& option, long* value);
+// "from LOW to HIGH", for the reasons a command gives.
+std::string BoundsOf(const OptionSpec& option);
+
+// A Word option's value: true when it is one of the row's words (word set) or
+// the option is absent (word untouched); otherwise false, with the problem
+// ("--gl wants driver or es2, not 'x'").
+bool ReadWord(const Arguments& arguments, const OptionSpec& option, std::string* word,
+              std::string* problem);
 
 // The usage of one command: its line, its summary and its options.
 void PrintUsage(const CommandSpec& spec, std::FILE* out);
@@ -131,14 +197,22 @@ int WrongGroupArgument(const std::string& group, std::span<const CommandSpec* co
 std::string UnknownSubcommand(std::span<const CommandSpec* const> specs, const std::string& given);
 std::string SayWhichSubcommand(std::span<const CommandSpec* const> specs);
 
-// A subcommand of a group by its name, and what runs it (given the arguments from
-// its own name on).
+// A subcommand of a group: its table (whose path's last word names it) and what
+// runs it (given the arguments from its own name on).
 struct Subcommand {
-    const char* name;
+    const CommandSpec* spec;
     int (*run)(int argc, char** argv, const Console& console);
 };
+// The tables of a group's subcommands, in their order.
+template <std::size_t N>
+constexpr std::array<const CommandSpec*, N> SpecsOf(const Subcommand (&subcommands)[N]) {
+    std::array<const CommandSpec*, N> specs{};
+    for (std::size_t i = 0; i < N; ++i) {
+        specs[i] = subcommands[i].spec;
+    }
+    return specs;
+}
 // vantor GROUP ...: argv[0] is the group. --help or -h prints the group's usage;
 // a subcommand's name runs it; anything else, or nothing, is a wrong argument.
-int RunGroup(const std::string& group, std::span<const CommandSpec* const> specs,
-             std::span<const Subcommand> subcommands, int argc, char** argv,
-             const Console& console);
+int RunGroup(const std::string& group, std::span<const Subcommand> subcommands, int argc,
+             char** argv, const Console& console);

@@ -2,6 +2,7 @@
 // what is made from it alone: the bash completion script.
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,17 +16,63 @@
 #include "vantor/show/ShowCommands.h"
 #include "vantor/texture/TextureCommands.h"
 
+namespace {
+
+// The one table of a command that stands alone.
+template <const CommandSpec* spec> std::span<const CommandSpec* const> Alone() {
+    static const CommandSpec* const kOne[] = {spec};
+    return kOne;
+}
+
+constexpr ToolCommand kToolCommands[] = {
+    {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
+     RunTextureCommand, TextureCommandSpecs, 0},
+    {"image", "image dump|convert ...         read TGA and JPEG, convert PNG too", RunImageCommand,
+     ImageCommandSpecs, 1},
+    {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files", RunSceneCommand,
+     SceneCommandSpecs, 2},
+    {"capture",
+     "capture [--fps N] ... --video F.mp4  play the show offscreen: frames, sound, video",
+     RunCaptureCommand, Alone<&kCaptureCommand>, 3},
+    {"play", "play [--seek T] [--fps N] ...  the show in a window: seek, pause, step, reload",
+     RunPlayCommand, Alone<&kPlayCommand>, 4},
+    {"bench", "bench [all|textures|show|capture]  time the textures, the show, a capture",
+     RunBenchCommand, BenchCommandSpecs, 6},
+    {"completion", "completion bash                the bash completion script",
+     RunCompletionCommand, Alone<&kCompletionCommand>, 7},
+    {"manual", "manual vantor|brevanti         the manual pages, in roff", RunManualCommand,
+     Alone<&kManualCommand>, 8},
+    {"display", "display                        whether the show has a display here",
+     RunDisplayCommand, Alone<&kDisplayCommand>, 5},
+};
+
+// Each line of `vantor --help` is one command's.
+constexpr bool HelpLinesAreOnePerCommand() {
+    constexpr int count = int(std::size(kToolCommands));
+    for (int line = 0; line < count; ++line) {
+        int holders = 0;
+        for (const ToolCommand& command : kToolCommands) {
+            holders += command.helpLine == line ? 1 : 0;
+        }
+        if (holders != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(HelpLinesAreOnePerCommand());
+
+} // namespace
+
+std::span<const ToolCommand> ToolCommands() {
+    return kToolCommands;
+}
+
 std::span<const CommandSpec* const> AllCommandSpecs() {
     static const std::vector<const CommandSpec*> kSpecs = [] {
-        static const CommandSpec* const kCaptureAndPlay[] = {&kCaptureCommand, &kPlayCommand};
-        static const CommandSpec* const kCompletionAndDisplay[] = {
-            &kCompletionCommand, &kManualCommand, &kDisplayCommand};
-        const std::span<const CommandSpec* const> lists[] = {
-            TextureCommandSpecs(), ImageCommandSpecs(), SceneCommandSpecs(),
-            kCaptureAndPlay,       BenchCommandSpecs(), kCompletionAndDisplay,
-        };
         std::vector<const CommandSpec*> specs;
-        for (std::span<const CommandSpec* const> list : lists) {
+        for (const ToolCommand& command : kToolCommands) {
+            const std::span<const CommandSpec* const> list = command.specs();
             specs.insert(specs.end(), list.begin(), list.end());
         }
         return specs;
@@ -143,7 +190,7 @@ void PrintBashCompletion(std::FILE* out) {
         std::string optionWords = "--help";
         for (const OptionSpec& option : spec->options) {
             optionWords += std::string(" ") + option.name;
-            if (option.value == nullptr) {
+            if (option.kind == OptionKind::Flag) {
                 continue;
             }
             std::string action = "return 0";

@@ -8,9 +8,23 @@
 #include "vantor/cli/CommandLine.h"
 #include "vantor/cli/Console.h"
 
+// A command as `vantor` names it: its line in `vantor --help`, what runs it (given
+// the arguments from its name on) and its tables (a group's several, a lone
+// command's one).
+struct ToolCommand {
+    const char* name;
+    const char* usage;
+    int (*run)(int argc, char** argv, const Console& console);
+    std::span<const CommandSpec* const> (*specs)();
+    int helpLine; // where `vantor --help` lists it, from 0
+};
+
+// Every command of the tool, once, in the order of the manual and the completion
+// script (CommandSpecs.cpp).
+std::span<const ToolCommand> ToolCommands();
+
 // Every command's table, in the order `vantor help COMMAND` and the completion
-// script find them: the groups' own lists and the commands that stand alone
-// (CommandSpecs.cpp).
+// script find them: ToolCommands' tables one after another.
 std::span<const CommandSpec* const> AllCommandSpecs();
 
 // The subcommands of a group among them, in their order; empty for a command that

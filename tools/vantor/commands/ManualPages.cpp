@@ -66,7 +66,7 @@ void PrintCommandSection(const CommandSpec& spec, std::FILE* out) {
         if (option.value != nullptr) {
             std::fprintf(out, " \\fI%s\\fR", Roff(option.value).c_str());
         }
-        std::fprintf(out, "\n%s\n", Roff(option.help).c_str());
+        std::fprintf(out, "\n%s\n", Roff(OptionHelp(option)).c_str());
     }
     if (spec.details != nullptr) {
         PrintText(spec.details, out);

@@ -19,36 +19,19 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    const char* usage;
-    int (*run)(int argc, char** argv, const Console& console);
-};
-
-const Command kCommands[] = {
-    {"texture", "texture SUBCOMMAND ...         run, watch, read and write texture scripts",
-     RunTextureCommand},
-    {"image", "image dump|convert ...         read TGA and JPEG, convert PNG too", RunImageCommand},
-    {"scene", "scene dump|from-obj|render ... read, make and draw SVX scene files",
-     RunSceneCommand},
-    {"capture",
-     "capture [--fps N] ... --video F.mp4  play the show offscreen: frames, sound, video",
-     RunCaptureCommand},
-    {"play", "play [--seek T] [--fps N] ...  the show in a window: seek, pause, step, reload",
-     RunPlayCommand},
-    {"display", "display                        whether the show has a display here",
-     RunDisplayCommand},
-    {"bench", "bench [all|textures|show|capture]  time the textures, the show, a capture",
-     RunBenchCommand},
-    {"completion", "completion bash                the bash completion script",
-     RunCompletionCommand},
-    {"manual", "manual vantor|brevanti         the manual pages, in roff", RunManualCommand},
-};
+// The commands in the order `vantor --help` lists them.
+std::vector<const ToolCommand*> CommandsAsListed() {
+    std::vector<const ToolCommand*> listed(ToolCommands().size());
+    for (const ToolCommand& command : ToolCommands()) {
+        listed[std::size_t(command.helpLine)] = &command;
+    }
+    return listed;
+}
 
 std::vector<std::string> CommandNames() {
     std::vector<std::string> names = {"help"};
-    for (const Command& command : kCommands) {
-        names.emplace_back(command.name);
+    for (const ToolCommand* command : CommandsAsListed()) {
+        names.emplace_back(command->name);
     }
     return names;
 }
@@ -56,8 +39,8 @@ std::vector<std::string> CommandNames() {
 void PrintHelp(FILE* out) {
     std::fprintf(out, "usage: vantor COMMAND [ARGS...]\n\n"
                       "The maker's tool for the Brevanti show.\n\ncommands:\n");
-    for (const Command& command : kCommands) {
-        std::fprintf(out, "  %s\n", command.usage);
+    for (const ToolCommand* command : CommandsAsListed()) {
+        std::fprintf(out, "  %s\n", command->usage);
     }
     std::fprintf(out, "\n  help COMMAND [SUBCOMMAND]   the usage of a command (also COMMAND "
                       "--help)\n  --help       this text\n  --version    the tool's version\n");
@@ -153,7 +136,7 @@ int Dispatch(int argc, char** argv, const Console& console) {
         std::fprintf(console.out, "vantor %s\n", BREVANTI_VERSION);
         return 0;
     }
-    for (const Command& command : kCommands) {
+    for (const ToolCommand& command : ToolCommands()) {
         if (std::strcmp(name, command.name) == 0) {
             return command.run(argc - 1, argv + 1, console);
         }

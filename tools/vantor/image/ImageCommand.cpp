@@ -1,7 +1,11 @@
 #include "ImageCommands.h"
 
 namespace {
-const CommandSpec* const kSpecs[] = {&kImageDumpCommand, &kImageConvertCommand};
+constexpr Subcommand kSubcommands[] = {
+    {&kImageDumpCommand, RunImageDump},
+    {&kImageConvertCommand, RunImageConvert},
+};
+constexpr auto kSpecs = SpecsOf(kSubcommands);
 } // namespace
 
 std::span<const CommandSpec* const> ImageCommandSpecs() {
@@ -9,9 +13,5 @@ std::span<const CommandSpec* const> ImageCommandSpecs() {
 }
 
 int RunImageCommand(int argc, char** argv, const Console& console) {
-    static const Subcommand kSubcommands[] = {
-        {"dump", RunImageDump},
-        {"convert", RunImageConvert},
-    };
-    return RunGroup("image", kSpecs, kSubcommands, argc, argv, console);
+    return RunGroup("image", kSubcommands, argc, argv, console);
 }

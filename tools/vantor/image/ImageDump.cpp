@@ -14,9 +14,10 @@
 
 namespace {
 
-const OptionSpec kDumpOptions[] = {
-    {"--header", nullptr, "print the header fields only, without the pixel list"},
+constexpr OptionSpec kDumpOptions[] = {
+    FlagOption("--header", "print the header fields only, without the pixel list"),
 };
+constexpr const OptionSpec& kHeader = OptionNamed(kDumpOptions, "--header");
 const OperandSpec kDumpOperands[] = {{"FILE"}};
 
 void PrintPixels(std::FILE* out, const u32* pixels, std::size_t count) {
@@ -91,7 +92,7 @@ int RunImageDump(int argc, char** argv, const Console& console) {
         return early;
     }
     const std::string& path = arguments.Operands()[0];
-    const bool header = arguments.Has("--header");
+    const bool header = arguments.Has(kHeader);
     // The TGA reader takes whatever is no JPEG, and says itself when it cannot open it.
     std::string refusal = ReadProblem(path);
     const int status = refusal.empty() && LooksLikeJpeg(path)

@@ -1,8 +1,12 @@
 #include "SceneSubcommands.h"
 
 namespace {
-const CommandSpec* const kSpecs[] = {&kSceneDumpCommand, &kSceneFromObjCommand,
-                                     &kSceneRenderCommand};
+constexpr Subcommand kSubcommands[] = {
+    {&kSceneDumpCommand, RunSceneDump},
+    {&kSceneFromObjCommand, RunSceneFromObj},
+    {&kSceneRenderCommand, RunSceneRender},
+};
+constexpr auto kSpecs = SpecsOf(kSubcommands);
 } // namespace
 
 std::span<const CommandSpec* const> SceneCommandSpecs() {
@@ -10,10 +14,5 @@ std::span<const CommandSpec* const> SceneCommandSpecs() {
 }
 
 int RunSceneCommand(int argc, char** argv, const Console& console) {
-    static const Subcommand kSubcommands[] = {
-        {"dump", RunSceneDump},
-        {"from-obj", RunSceneFromObj},
-        {"render", RunSceneRender},
-    };
-    return RunGroup("scene", kSpecs, kSubcommands, argc, argv, console);
+    return RunGroup("scene", kSubcommands, argc, argv, console);
 }

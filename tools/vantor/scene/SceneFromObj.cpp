@@ -21,15 +21,20 @@ namespace {
 
 const char* const kCommand = "vantor scene from-obj";
 
-const OptionSpec kFromObjOptions[] = {
-    {"--camera", "CAMERA", "a camera (see below); the last one given is the one the show uses",
-     Completion::None, nullptr, true},
-    {"--light", "LIGHT", "an omni or spot light (see below); may be given more than once",
-     Completion::None, nullptr, true},
-    {"--ambient", "R,G,B", "the ambient light colour, each part 0 to 1"},
-    {"--background", "R,G,B", "the colour the frame is cleared to, each part 0 to 1"},
-    {"--quiet", nullptr, "print no summary and no notes"},
+constexpr OptionSpec kFromObjOptions[] = {
+    RepeatedOption("--camera", "CAMERA",
+                   "a camera (see below); the last one given is the one the show uses"),
+    RepeatedOption("--light", "LIGHT",
+                   "an omni or spot light (see below); may be given more than once"),
+    TextOption("--ambient", "R,G,B", "the ambient light colour, each part 0 to 1"),
+    TextOption("--background", "R,G,B", "the colour the frame is cleared to, each part 0 to 1"),
+    FlagOption("--quiet", "print no summary and no notes"),
 };
+constexpr const OptionSpec& kCamera = OptionNamed(kFromObjOptions, "--camera");
+constexpr const OptionSpec& kLight = OptionNamed(kFromObjOptions, "--light");
+constexpr const OptionSpec& kAmbient = OptionNamed(kFromObjOptions, "--ambient");
+constexpr const OptionSpec& kBackground = OptionNamed(kFromObjOptions, "--background");
+constexpr const OptionSpec& kQuiet = OptionNamed(kFromObjOptions, "--quiet");
 const OperandSpec kFromObjOperands[] = {{"IN.obj"}, {"OUT.svx"}};
 
 std::string Stem(const std::string& path) {
@@ -123,7 +128,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     }
     const std::string& in = arguments.Operands()[0];
     const std::string& out = arguments.Operands()[1];
-    const bool quiet = arguments.Has("--quiet");
+    const bool quiet = arguments.Has(kQuiet);
     if (!HasExtension(out, ".svx")) {
         return WrongArgument(kSceneFromObjCommand, console,
                              "OUT must end in .svx, not '" + out + "'");
@@ -131,7 +136,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     Scene scene;
     std::string problem;
     int cameras = 0;
-    for (const std::string& value : arguments.Values("--camera")) {
+    for (const std::string& value : arguments.Values(kCamera)) {
         CameraOption camera;
         if (!ParseCameraOption(value, ++cameras, &camera, &problem)) {
             return WrongArgument(kSceneFromObjCommand, console, problem);
@@ -146,7 +151,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
     }
     int lights = 0;
     SceneWriteOptions writing;
-    for (const std::string& value : arguments.Values("--light")) {
+    for (const std::string& value : arguments.Values(kLight)) {
         std::unique_ptr<Light> light;
         Vector3 spotTarget;
         if (!ParseLightOption(value, ++lights, &light, &problem, &spotTarget)) {
@@ -157,15 +162,15 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         }
         scene.AddLight(light.release());
     }
-    for (const char* option : {"--ambient", "--background"}) {
-        if (!arguments.Has(option)) {
+    for (const OptionSpec* option : {&kAmbient, &kBackground}) {
+        if (!arguments.Has(*option)) {
             continue;
         }
         Vector3 colour;
-        if (!ParseColourOption(option, arguments.Value(option), &colour, &problem)) {
+        if (!ParseColourOption(option->name, arguments.Value(*option), &colour, &problem)) {
             return WrongArgument(kSceneFromObjCommand, console, problem);
         }
-        Vector3*& slot = std::string(option) == "--ambient" ? scene.ambient : scene.background;
+        Vector3*& slot = option == &kAmbient ? scene.ambient : scene.background;
         delete slot;
         slot = new Vector3(colour);
     }

@@ -2,8 +2,6 @@
 // one picture of a scene file drawn headless by the show's renderer, as its part
 // shows it, for a look at a scene without starting the show.
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +13,7 @@
 
 #include "SceneOptions.h"
 #include "SceneSubcommands.h"
+#include "gl/Gl.h"
 #include "parts/SceneLook.h"
 #include "parts/ScenePreview.h"
 #include "platform/MessageBox.h"
@@ -36,14 +35,21 @@ constexpr int kFrameWidth = 640, kFrameHeight = 480;
 constexpr int kBandBottom = 100, kBandHeight = 300;
 constexpr int kLargestSide = 4096;
 
-const OptionSpec kRenderOptions[] = {
-    {"-o", "OUT.png", "the picture to write (- writes it to standard output)", Completion::File},
-    {"--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"},
-    {"--camera", "CAMERA", "draw from this camera (see below) instead of the scene's own"},
-    {"--look", "LOOK", "dna, cube (as that part of the show draws its scene) or plain",
-     Completion::Words, [] { return std::string("dna cube plain"); }},
-    {"--quiet", nullptr, "print no notes"},
+constexpr OptionSpec kRenderOptions[] = {
+    TextOption("-o", "OUT.png", "the picture to write (- writes it to standard output)",
+               Completion::File),
+    TextOption("--size", "WxH", "the picture's size in pixels (640x480, the show's frame)"),
+    TextOption("--camera", "CAMERA",
+               "draw from this camera (see below) instead of the scene's own"),
+    WordOption("--look", "LOOK", "dna, cube (as that part of the show draws its scene) or plain",
+               [] { return std::string("dna cube plain"); }),
+    FlagOption("--quiet", "print no notes"),
 };
+constexpr const OptionSpec& kOut = OptionNamed(kRenderOptions, "-o");
+constexpr const OptionSpec& kSize = OptionNamed(kRenderOptions, "--size");
+constexpr const OptionSpec& kCamera = OptionNamed(kRenderOptions, "--camera");
+constexpr const OptionSpec& kLook = OptionNamed(kRenderOptions, "--look");
+constexpr const OptionSpec& kQuiet = OptionNamed(kRenderOptions, "--quiet");
 
 // How a scene is drawn: as one of the show's parts draws its scene, or plain.
 struct Look {
@@ -76,7 +82,7 @@ bool ParseSide(const std::string& text, int* side) {
 }
 
 bool ReadOptions(const Arguments& arguments, Options* options, std::string* problem) {
-    options->out = arguments.Value("-o");
+    options->out = arguments.Value(kOut);
     if (options->out.empty()) {
         *problem = "say where the picture goes with -o OUT.png (or -o - for standard output)";
         return false;
@@ -85,8 +91,8 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
         *problem = "OUT must end in .png (or be -), not '" + options->out + "'";
         return false;
     }
-    if (arguments.Has("--size")) {
-        const std::string size = arguments.Value("--size");
+    if (arguments.Has(kSize)) {
+        const std::string size = arguments.Value(kSize);
         const std::size_t x = size.find_first_of("xX");
         if (x == std::string::npos || !ParseSide(size.substr(0, x), &options->width) ||
             !ParseSide(size.substr(x + 1), &options->height)) {
@@ -95,12 +101,12 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
             return false;
         }
     }
-    if (arguments.Has("--camera") &&
-        !ParseCameraOption(arguments.Value("--camera"), 1, &options->camera, problem)) {
+    if (arguments.Has(kCamera) &&
+        !ParseCameraOption(arguments.Value(kCamera), 1, &options->camera, problem)) {
         return false;
     }
-    if (arguments.Has("--look")) {
-        const std::string name = arguments.Value("--look");
+    if (arguments.Has(kLook)) {
+        const std::string name = arguments.Value(kLook);
         for (const Look& look : kLooks) {
             if (name == look.name) {
                 options->look = &look;
@@ -111,7 +117,7 @@ bool ReadOptions(const Arguments& arguments, Options* options, std::string* prob
             return false;
         }
     }
-    options->quiet = arguments.Has("--quiet");
+    options->quiet = arguments.Has(kQuiet);
     return true;
 }
 
@@ -247,10 +253,10 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
     if (scene == nullptr) {
         return 1;
     }
-    OffscreenGl gl(options.width, options.height);
-    if (!gl.ok()) {
+    OffscreenGl offscreen(options.width, options.height);
+    if (!offscreen.ok()) {
         std::fprintf(console.err, "%s: no offscreen OpenGL context: %s\n", kCommand,
-                     gl.Failure().c_str());
+                     offscreen.Failure().c_str());
         delete scene;
         return 1;
     }
@@ -291,10 +297,10 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
         }
         // The band, at the share of the frame it has in the show's.
         const double scale = double(options.height) / kFrameHeight;
-        glViewport(0, int(std::lround(kBandBottom * scale)), options.width,
-                   int(std::lround(kBandHeight * scale)));
+        gl::Viewport(0, int(std::lround(kBandBottom * scale)), options.width,
+                     int(std::lround(kBandHeight * scale)));
         preview.Draw(view);
-        pixels = gl.ReadPixels();
+        pixels = offscreen.ReadPixels();
         clear = view.clearColour;
     }
     if (!options.quiet && OnlyBackground(pixels, clear)) {

@@ -1,10 +1,9 @@
 #include "OffscreenGl.h"
 
-#include <GL/gl.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "gl/Gl.h"
 #include "platform/Window.h"
 
 namespace {
@@ -71,10 +70,10 @@ OffscreenGl::~OffscreenGl() {
 std::vector<u32> OffscreenGl::ReadPixels() const {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     std::vector<u32> rows(count), pixels(count);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl::ReadBuffer(GL_BACK);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    gl::ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
     for (int y = 0; y < height; ++y) {
         std::memcpy(&pixels[std::size_t(y) * width], &rows[std::size_t(height - 1 - y) * width],
                     std::size_t(width) * sizeof(u32));

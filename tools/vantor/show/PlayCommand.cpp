@@ -21,30 +21,34 @@
 #include "runtime/DataFolder.h"
 #include "runtime/GlBackend.h"
 #include "runtime/Timeline.h"
+#include "vantor/cli/GlOption.h"
 #include "vantor/cli/ShowTime.h"
 #include "vantor/image/PictureInput.h"
 
 namespace {
 
-std::string GlBackendWords() {
-    return "driver es2";
-}
-
-const OptionSpec kPlayOptions[] = {
-    {"--seek", "T",
-     "start at show time T (seconds or M:SS, e.g. 150, 27.35 or 2:30); the frames before "
-     "run unseen"},
-    {"--fps", "N", "fix the frame rate of the motion, 1 to 1000 (default: free-running)"},
-    {"--scale", "N", "draw the 640 x 480 frame natively N times larger, 1 to 8"},
-    {"--fullscreen", nullptr, "fill the desktop at its own resolution, the frame centred"},
-    {"--paused", nullptr, "start paused on the first frame"},
-    {"--loop", nullptr, "start again at the end of the show"},
-    {"--gl", "NAME",
-     "draw with driver (OpenGL, the default) or es2 (the GLES 2 pipeline on OpenGL ES 2.0)",
-     Completion::Words, GlBackendWords},
-    {"--shots", "DIR", "the folder S saves frames into (default: where vantor was started)",
-     Completion::Directory},
+constexpr OptionSpec kPlayOptions[] = {
+    TextOption("--seek", "T",
+               "start at show time T (seconds or M:SS, e.g. 150, 27.35 or 2:30); the frames "
+               "before run unseen"),
+    NumberOption("--fps", "N", 1, 1000,
+                 "fix the frame rate of the motion, %r (default: free-running)"),
+    NumberOption("--scale", "N", 1, 8, "draw the 640 x 480 frame natively N times larger, %r"),
+    FlagOption("--fullscreen", "fill the desktop at its own resolution, the frame centred"),
+    FlagOption("--paused", "start paused on the first frame"),
+    FlagOption("--loop", "start again at the end of the show"),
+    kGlOption,
+    TextOption("--shots", "DIR",
+               "the folder S saves frames into (default: where vantor was started)",
+               Completion::Directory),
 };
+constexpr const OptionSpec& kSeek = OptionNamed(kPlayOptions, "--seek");
+constexpr const OptionSpec& kFps = OptionNamed(kPlayOptions, "--fps");
+constexpr const OptionSpec& kScale = OptionNamed(kPlayOptions, "--scale");
+constexpr const OptionSpec& kFullscreen = OptionNamed(kPlayOptions, "--fullscreen");
+constexpr const OptionSpec& kPaused = OptionNamed(kPlayOptions, "--paused");
+constexpr const OptionSpec& kLoop = OptionNamed(kPlayOptions, "--loop");
+constexpr const OptionSpec& kShots = OptionNamed(kPlayOptions, "--shots");
 
 struct Options {
     PlayerSettings player;
@@ -72,38 +76,41 @@ bool SeekWithinTheShow(const PlayerSettings& player, const std::string& value,
 
 bool ReadOptions(const Arguments& arguments, Options& options, std::string& problem) {
     PlayerSettings& player = options.player;
-    if (arguments.Has("--seek")) {
-        const std::string value = arguments.Value("--seek");
+    if (arguments.Has(kSeek)) {
+        const std::string value = arguments.Value(kSeek);
         if (!ParseShowTime(value, player.seek)) {
             problem = std::string("--seek wants ") + kShowTimeForms + ", not '" + value + "'";
             return false;
         }
     }
-    if (!ReadWholeNumber(arguments, "--fps", 1, 1000, &player.fps)) {
-        problem = "--fps wants a whole number of frames per second from 1 to 1000";
+    if (!ReadWholeNumber(arguments, kFps, &player.fps)) {
+        problem = "--fps wants a whole number of frames per second " + BoundsOf(kFps);
         return false;
     }
-    if (arguments.Has("--seek") && !SeekWithinTheShow(player, arguments.Value("--seek"), problem)) {
+    if (arguments.Has(kSeek) && !SeekWithinTheShow(player, arguments.Value(kSeek), problem)) {
         return false;
     }
     long scale = 1;
-    if (!ReadWholeNumber(arguments, "--scale", 1, 8, &scale)) {
-        problem = "--scale wants a whole number from 1 to 8";
+    if (!ReadWholeNumber(arguments, kScale, &scale)) {
+        problem = "--scale wants a whole number " + BoundsOf(kScale);
         return false;
     }
     player.scale = static_cast<int>(scale);
-    player.fullscreen = arguments.Has("--fullscreen");
-    if (player.fullscreen && arguments.Has("--scale")) {
+    player.fullscreen = arguments.Has(kFullscreen);
+    if (player.fullscreen && arguments.Has(kScale)) {
         problem = "--fullscreen chooses its own scale; leave out --scale";
         return false;
     }
-    player.paused = arguments.Has("--paused");
-    player.loop = arguments.Has("--loop");
-    if (arguments.Has("--gl") && !ParseGlBackend(arguments.Value("--gl").c_str(), &options.gl)) {
-        problem = "--gl wants driver or es2, not '" + arguments.Value("--gl") + "'";
+    player.paused = arguments.Has(kPaused);
+    player.loop = arguments.Has(kLoop);
+    std::string gl;
+    if (!ReadWord(arguments, kGlOption, &gl, &problem)) {
         return false;
     }
-    player.shotsDir = arguments.Value("--shots", ".");
+    if (!gl.empty()) {
+        ParseGlBackend(gl.c_str(), &options.gl);
+    }
+    player.shotsDir = arguments.Value(kShots, ".");
     if (player.shotsDir.empty()) {
         problem = "--shots wants a folder";
         return false;

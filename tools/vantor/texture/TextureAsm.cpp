@@ -14,10 +14,12 @@ namespace {
 // Text far beyond the largest script's (a 512 x 512 bitmap is 512 rows of 512).
 constexpr std::size_t kMaxTextBytes = std::size_t(64) << 20;
 
-const OptionSpec kAsmOptions[] = {
-    {"-o", "OUT", "the file of script bytes to write; - for standard output", Completion::File},
+constexpr OptionSpec kAsmOptions[] = {
+    TextOption("-o", "OUT", "the file of script bytes to write; - for standard output",
+               Completion::File),
     kQuietOption,
 };
+constexpr const OptionSpec& kOut = OptionNamed(kAsmOptions, "-o");
 const OperandSpec kAsmOperands[] = {{"IN.txt", Completion::File}};
 
 std::string Where(const std::string& in, const AsmProblem& problem) {
@@ -51,12 +53,12 @@ int RunTextureAsm(int argc, char** argv, const Console& console) {
     if (early >= 0) {
         return early;
     }
-    if (!arguments.Has("-o")) {
+    if (!arguments.Has(kOut)) {
         return WrongArgument(spec, console, "say where the script goes with -o OUT");
     }
     const std::string in = arguments.Operands()[0];
-    const std::string out = arguments.Value("-o");
-    const bool quiet = arguments.Has("--quiet");
+    const std::string out = arguments.Value(kOut);
+    const bool quiet = arguments.Has(kQuietOption);
     std::string problem;
     if (RefuseTerminal(out, console, problem)) {
         return WrongArgument(spec, console, problem);

@@ -1,5 +1,5 @@
 // vantor texture: runs, reads and writes texture scripts without any GL. The
-// subcommands are in Texture*.cpp; their tables are listed here, in kSpecs.
+// subcommands are in Texture*.cpp; they are listed here, in kSubcommands.
 
 #include <cstdio>
 #include <cstring>
@@ -13,16 +13,13 @@
 
 namespace {
 
-const Subcommand kSubcommands[] = {
-    {"render", RunTextureRender}, {"watch", RunTextureWatch},   {"list", RunTextureList},
-    {"ops", RunTextureOps},       {"disasm", RunTextureDisasm}, {"asm", RunTextureAsm},
-    {"export", RunTextureExport},
+constexpr Subcommand kSubcommands[] = {
+    {&kTextureRenderCommand, RunTextureRender}, {&kTextureWatchCommand, RunTextureWatch},
+    {&kTextureListCommand, RunTextureList},     {&kTextureOpsCommand, RunTextureOps},
+    {&kTextureDisasmCommand, RunTextureDisasm}, {&kTextureAsmCommand, RunTextureAsm},
+    {&kTextureExportCommand, RunTextureExport},
 };
-
-const CommandSpec* const kSpecs[] = {
-    &kTextureRenderCommand, &kTextureWatchCommand, &kTextureListCommand,   &kTextureOpsCommand,
-    &kTextureDisasmCommand, &kTextureAsmCommand,   &kTextureExportCommand,
-};
+constexpr auto kSpecs = SpecsOf(kSubcommands);
 
 } // namespace
 
@@ -35,7 +32,7 @@ std::string LayerWords() {
 }
 
 int RunTextureCommand(int argc, char** argv, const Console& console) {
-    return RunGroup("texture", kSpecs, kSubcommands, argc, argv, console);
+    return RunGroup("texture", kSubcommands, argc, argv, console);
 }
 
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message) {
@@ -51,10 +48,10 @@ void Warn(const CommandSpec& spec, const Console& console, bool quiet, const std
 
 bool ReadLayer(const Arguments& arguments, int& layer, std::string& problem) {
     layer = 0;
-    if (!arguments.Has("--layer")) {
+    if (!arguments.Has(kLayerOption)) {
         return true;
     }
-    const std::string value = arguments.Value("--layer");
+    const std::string value = arguments.Value(kLayerOption);
     if (value.size() != 1 || value[0] < '0' || value[0] > '0' + kMaxLayerIndex) {
         problem = "--layer '" + value + "' is not one of 0.." + std::to_string(kMaxLayerIndex);
         return false;
@@ -63,11 +60,15 @@ bool ReadLayer(const Arguments& arguments, int& layer, std::string& problem) {
     return true;
 }
 
+std::string FormatWords() {
+    return "png tga raw";
+}
+
 bool ReadOutputFormat(const Arguments& arguments, const std::string& out, OutputFormat& format,
                       std::string& problem) {
     const OutputFormat ending = OutputFormatOf(out);
-    if (arguments.Has("--format")) {
-        const std::string name = arguments.Value("--format");
+    if (arguments.Has(kFormatOption)) {
+        const std::string name = arguments.Value(kFormatOption);
         format = OutputFormatNamed(name);
         if (format == OutputFormat::Unknown) {
             problem = "--format '" + name + "' is not png, tga or raw";
@@ -117,7 +118,7 @@ int LoadNamedScript(const CommandSpec& spec, const Arguments& arguments, const C
 }
 
 double BudgetOf(const Arguments& arguments) {
-    return arguments.Has("--no-budget") ? std::numeric_limits<double>::infinity() : WorkBudget();
+    return arguments.Has(kNoBudgetOption) ? std::numeric_limits<double>::infinity() : WorkBudget();
 }
 
 std::string ScriptProblem(const ScriptError& error, bool overBudget) {

@@ -39,13 +39,16 @@ int RunTextureExport(int argc, char** argv, const Console& console);
 int RunTextureWatch(int argc, char** argv, const Console& console);
 
 std::string LayerWords(); // for completion
-inline constexpr OptionSpec kLayerOption = {"--layer", "N", "the layer to write, 0..5 (default 0)",
-                                            Completion::Words, LayerWords};
-inline constexpr OptionSpec kNoBudgetOption = {
-    "--no-budget", nullptr,
-    "run a script whose estimated work passes the budget (100 x the costliest stored script)"};
-inline constexpr OptionSpec kQuietOption = {"--quiet", nullptr, "print no warnings"};
-inline constexpr OptionSpec kJsonOption = {"--json", nullptr, "print JSON instead of text"};
+inline constexpr OptionSpec kLayerOption =
+    WordOption("--layer", "N", "the layer to write, 0..5 (default 0)", LayerWords);
+inline constexpr OptionSpec kNoBudgetOption = FlagOption(
+    "--no-budget",
+    "run a script whose estimated work passes the budget (100 x the costliest stored script)");
+inline constexpr OptionSpec kQuietOption = FlagOption("--quiet", "print no warnings");
+inline constexpr OptionSpec kJsonOption = FlagOption("--json", "print JSON instead of text");
+std::string FormatWords(); // for completion
+inline constexpr OptionSpec kFormatOption = WordOption(
+    "--format", "FORMAT", "png, tga or raw, where OUT does not say (PNG for -o -)", FormatWords);
 
 // "vantor PATH: message" on standard error; returns exit code 1.
 int Fail(const CommandSpec& spec, const Console& console, const std::string& message);

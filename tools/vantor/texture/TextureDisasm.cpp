@@ -13,16 +13,18 @@
 
 namespace {
 
-const OptionSpec kDisasmOptions[] = {
+constexpr OptionSpec kDisasmOptions[] = {
     kStoredOption,
     kScriptOption,
     kAsmOption,
     kHexOption,
-    {"--bits", nullptr,
-     "print a Bitmap's bits below its line as rows of # (1) and . (0), as asm reads them"},
+    FlagOption(
+        "--bits",
+        "print a Bitmap's bits below its line as rows of # (1) and . (0), as asm reads them"),
     kJsonOption,
     kQuietOption,
 };
+constexpr const OptionSpec& kBits = OptionNamed(kDisasmOptions, "--bits");
 
 std::vector<std::string> BitRows(const DecodedOperation& op) {
     std::vector<std::string> rows;
@@ -144,9 +146,9 @@ int RunTextureDisasm(int argc, char** argv, const Console& console) {
     if (early >= 0) {
         return early;
     }
-    const bool json = arguments.Has("--json");
-    const bool bits = arguments.Has("--bits");
-    const bool quiet = arguments.Has("--quiet");
+    const bool json = arguments.Has(kJsonOption);
+    const bool bits = arguments.Has(kBits);
+    const bool quiet = arguments.Has(kQuietOption);
     std::vector<u8> bytes;
     if (const int exit = LoadNamedScript(spec, arguments, console, false, quiet, bytes);
         exit >= 0) {

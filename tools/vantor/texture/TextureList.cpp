@@ -11,12 +11,14 @@
 
 namespace {
 
-const OptionSpec kListOptions[] = {kJsonOption};
+constexpr OptionSpec kListOptions[] = {kJsonOption};
 
-const OptionSpec kExportOptions[] = {
+constexpr OptionSpec kExportOptions[] = {
     kStoredOption,
-    {"-o", "OUT", "the file of script bytes to write; - for standard output", Completion::File},
+    TextOption("-o", "OUT", "the file of script bytes to write; - for standard output",
+               Completion::File),
 };
+constexpr const OptionSpec& kOut = OptionNamed(kExportOptions, "-o");
 
 int OperationCount(const u8* script) {
     ScriptWalk walk(script);
@@ -54,7 +56,7 @@ int RunTextureList(int argc, char** argv, const Console& console) {
     if (early >= 0) {
         return early;
     }
-    const bool json = arguments.Has("--json");
+    const bool json = arguments.Has(kJsonOption);
     if (json) {
         std::fputs("[\n", console.out);
     }
@@ -83,13 +85,13 @@ int RunTextureExport(int argc, char** argv, const Console& console) {
     if (early >= 0) {
         return early;
     }
-    if (!arguments.Has("--stored")) {
+    if (!arguments.Has(kStoredOption)) {
         return WrongArgument(spec, console, "say which script with --stored NAME");
     }
-    if (!arguments.Has("-o")) {
+    if (!arguments.Has(kOut)) {
         return WrongArgument(spec, console, "say where the script goes with -o OUT");
     }
-    const std::string out = arguments.Value("-o");
+    const std::string out = arguments.Value(kOut);
     std::string problem;
     if (RefuseTerminal(out, console, problem)) {
         return WrongArgument(spec, console, problem);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const OptionSpec kOpsOptions[] = {kJsonOption};
+constexpr OptionSpec kOpsOptions[] = {kJsonOption};
 
 // One whole operation of each opcode, in the order of the table, as asm reads it and
 // disasm prints it (a Bitmap with its rows of bits). The combiners read layer 1.
@@ -251,7 +251,7 @@ int RunTextureOps(int argc, char** argv, const Console& console) {
     if (early >= 0) {
         return early;
     }
-    if (arguments.Has("--json")) {
+    if (arguments.Has(kJsonOption)) {
         PrintJson(console);
     } else {
         PrintText(console);

@@ -10,23 +10,19 @@
 
 namespace {
 
-std::string FormatWords() {
-    return "png tga raw";
-}
-
-const OptionSpec kRenderOptions[] = {
+constexpr OptionSpec kRenderOptions[] = {
     kStoredOption,
     kScriptOption,
     kAsmOption,
     kHexOption,
     kLayerOption,
-    {"-o", "OUT", "the picture: .png, .tga or .raw (any case); - for standard output",
-     Completion::File},
-    {"--format", "FORMAT", "png, tga or raw, where OUT does not say (PNG for -o -)",
-     Completion::Words, FormatWords},
+    TextOption("-o", "OUT", "the picture: .png, .tga or .raw (any case); - for standard output",
+               Completion::File),
+    kFormatOption,
     kNoBudgetOption,
     kQuietOption,
 };
+constexpr const OptionSpec& kOut = OptionNamed(kRenderOptions, "-o");
 
 } // namespace
 
@@ -56,26 +52,26 @@ int RunTextureRender(int argc, char** argv, const Console& console) {
     int layer = 0;
     OutputFormat format = OutputFormat::Unknown;
     std::string problem;
-    const std::string out = arguments.Value("-o");
+    const std::string out = arguments.Value(kOut);
     if (!ReadLayer(arguments, layer, problem)) {
         return WrongArgument(spec, console, problem);
     }
-    if (!arguments.Has("-o")) {
+    if (!arguments.Has(kOut)) {
         return WrongArgument(spec, console, "say where the picture goes with -o OUT");
     }
     if (!ReadOutputFormat(arguments, out, format, problem) ||
         RefuseTerminal(out, console, problem)) {
         return WrongArgument(spec, console, problem);
     }
-    for (const char* input : {"--script", "--asm"}) {
-        if (arguments.Has(input)) {
-            const std::string own = OwnInputProblem(arguments.Value(input), out);
+    for (const OptionSpec* input : {&kScriptOption, &kAsmOption}) {
+        if (arguments.Has(*input)) {
+            const std::string own = OwnInputProblem(arguments.Value(*input), out);
             if (!own.empty()) {
                 return Fail(spec, console, own);
             }
         }
     }
-    const bool quiet = arguments.Has("--quiet");
+    const bool quiet = arguments.Has(kQuietOption);
     std::vector<u8> bytes;
     if (const int exit = LoadNamedScript(spec, arguments, console, false, quiet, bytes);
         exit >= 0) {

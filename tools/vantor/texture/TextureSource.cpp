@@ -62,9 +62,9 @@ bool ReadScriptSource(const CommandSpec& spec, const Arguments& arguments, bool 
                 continue;
             }
             names += (names.empty() ? "" : ", ") + std::string(option.name);
-            if (arguments.Has(option.name)) {
+            if (arguments.Has(spec)) {
                 ++given;
-                source = {option.kind, arguments.Value(option.name)};
+                source = {option.kind, arguments.Value(spec)};
             }
         }
     }

@@ -17,16 +17,15 @@ struct ScriptSource {
 
 // The options that name a script, for the commands' tables.
 std::string StoredScriptNames(); // space-separated, for completion
-inline constexpr OptionSpec kStoredOption = {"--stored", "NAME",
-                                             "a script of the show by name (vantor texture list)",
-                                             Completion::Words, StoredScriptNames};
-inline constexpr OptionSpec kScriptOption = {
+inline constexpr OptionSpec kStoredOption = WordOption(
+    "--stored", "NAME", "a script of the show by name (vantor texture list)", StoredScriptNames);
+inline constexpr OptionSpec kScriptOption = TextOption(
     "--script", "FILE", "a file of script bytes, length word first (- reads standard input)",
-    Completion::File};
-inline constexpr OptionSpec kAsmOption = {
-    "--asm", "FILE", "a file of the text disasm prints (see vantor texture asm)", Completion::File};
-inline constexpr OptionSpec kHexOption = {
-    "--hex", "\"HEX BYTES\"", "the script bytes as hex pairs; spaces, commas and 0x between them"};
+    Completion::File);
+inline constexpr OptionSpec kAsmOption = TextOption(
+    "--asm", "FILE", "a file of the text disasm prints (see vantor texture asm)", Completion::File);
+inline constexpr OptionSpec kHexOption = TextOption(
+    "--hex", "\"HEX BYTES\"", "the script bytes as hex pairs; spaces, commas and 0x between them");
 
 // Which one of the command table's source options was given (--stored, --script, --asm,
 // --hex); false, with the problem, when none or more than one was. With

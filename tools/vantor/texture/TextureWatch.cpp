@@ -25,16 +25,19 @@ namespace {
 // folder has been quiet this long.
 constexpr int kSettleMilliseconds = 40;
 
-const OptionSpec kWatchOptions[] = {
-    {"--script", "FILE", "a file of script bytes, length word first", Completion::File},
-    {"--asm", "FILE", "a file of the text disasm prints (see vantor texture asm)",
-     Completion::File},
-    {"--hex", "FILE", "a file of hex pairs, as render's --hex takes them", Completion::File},
+constexpr OptionSpec kWatchOptions[] = {
+    TextOption("--script", "FILE", "a file of script bytes, length word first", Completion::File),
+    TextOption("--asm", "FILE", "a file of the text disasm prints (see vantor texture asm)",
+               Completion::File),
+    TextOption("--hex", "FILE", "a file of hex pairs, as render's --hex takes them",
+               Completion::File),
     kLayerOption,
-    {"-o", "OUT", "the picture: .png, .tga or .raw (any case)", Completion::File},
+    TextOption("-o", "OUT", "the picture: .png, .tga or .raw (any case)", Completion::File),
     kNoBudgetOption,
-    {"--quiet", nullptr, "print no line for each picture written, and no warnings"},
+    FlagOption("--quiet", "print no line for each picture written, and no warnings"),
 };
+constexpr const OptionSpec& kOut = OptionNamed(kWatchOptions, "-o");
+constexpr const OptionSpec& kQuiet = OptionNamed(kWatchOptions, "--quiet");
 
 // While it lives, the signals of set are delivered (as their default action, an
 // end at once) in the middle of whatever runs.
@@ -222,10 +225,10 @@ int RunTextureWatch(int argc, char** argv, const Console& console) {
     }
     settings.form = source.kind;
     settings.script = source.value;
-    settings.out = arguments.Value("-o");
-    settings.quiet = arguments.Has("--quiet");
+    settings.out = arguments.Value(kOut);
+    settings.quiet = arguments.Has(kQuiet);
     settings.budget = BudgetOf(arguments);
-    if (!arguments.Has("-o")) {
+    if (!arguments.Has(kOut)) {
         return WrongArgument(spec, console, "say where the picture goes with -o OUT");
     }
     if (IsStandardOutput(settings.out) || settings.script == "-") {

@@ -1,4 +1,4 @@
-#include "CaptureSegments.h"
+#include "SegmentPlan.h"
 
 #include <algorithm>
 #include <utility>

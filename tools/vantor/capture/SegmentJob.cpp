@@ -1,4 +1,4 @@
-#include "SegmentCapture.h"
+#include "SegmentJob.h"
 
 #include <unistd.h>
 

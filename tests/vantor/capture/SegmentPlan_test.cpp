@@ -1,6 +1,6 @@
 // How a capture's frames are shared among its jobs: every frame once, in order,
 // and the slowest job as quick as any split could make it.
-#include "vantor/capture/CaptureSegments.h"
+#include "vantor/capture/SegmentPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ void ExpectCoversInOrder(const std::vector<Segment>& segments, std::size_t count
     EXPECT_EQ(next, count);
 }
 
-TEST(CaptureSegments, EveryFrameOnceInOrderWithTheSlowestJobAsQuickAsItCanBe) {
+TEST(SegmentPlan, EveryFrameOnceInOrderWithTheSlowestJobAsQuickAsItCanBe) {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         // Frames with gaps (as --at and --from/--to make them), costs that change
@@ -92,7 +92,7 @@ TEST(CaptureSegments, EveryFrameOnceInOrderWithTheSlowestJobAsQuickAsItCanBe) {
     }
 }
 
-TEST(CaptureSegments, LaterSegmentsAreShorterWhenRunningToThemCosts) {
+TEST(SegmentPlan, LaterSegmentsAreShorterWhenRunningToThemCosts) {
     const std::vector<int> frames = Range(0, 999);
     const JobCosts costs = Flat(0, 0.25, 1.0);
     const std::vector<Segment> segments = PlanSegments(frames, 4, costs);
@@ -109,7 +109,7 @@ TEST(CaptureSegments, LaterSegmentsAreShorterWhenRunningToThemCosts) {
     }
 }
 
-TEST(CaptureSegments, NoMoreJobsThanFramesAndOneJobTakesAll) {
+TEST(SegmentPlan, NoMoreJobsThanFramesAndOneJobTakesAll) {
     const std::vector<int> three = {10, 400, 401};
     const std::vector<Segment> segments = PlanSegments(three, 15, Flat(1, 0.1, 1.0));
     ExpectCoversInOrder(segments, three.size(), 3);
@@ -125,7 +125,7 @@ TEST(CaptureSegments, NoMoreJobsThanFramesAndOneJobTakesAll) {
     EXPECT_TRUE(PlanSegments({}, 4, Flat(1, 0.1, 1.0)).empty());
 }
 
-TEST(CaptureSegments, TheJobCountIsTheQuickestOfAllCountsAndTheFewestOfEqualOnes) {
+TEST(SegmentPlan, TheJobCountIsTheQuickestOfAllCountsAndTheFewestOfEqualOnes) {
     std::mt19937 random(11);
     for (int round = 0; round < 30; ++round) {
         const std::vector<int> frames = Range(int(random() % 50), int(50 + random() % 400));
@@ -149,7 +149,7 @@ TEST(CaptureSegments, TheJobCountIsTheQuickestOfAllCountsAndTheFewestOfEqualOnes
     }
 }
 
-TEST(CaptureSegments, AShortSpanGetsOnlyTheJobsThatPayOff) {
+TEST(SegmentPlan, AShortSpanGetsOnlyTheJobsThatPayOff) {
     // A start-up of 300 beside frames of 7, and 3 for each job started.
     struct Case {
         int frames;
