@@ -14,8 +14,8 @@ class GLWindow;
 // Plays the real show, loop and all, on an offscreen window with a virtual
 // clock that moves exactly one frame per buffer swap, so every frame has a
 // known show time: frame n is drawn at n * ticksPerFrame / ticksPerSecond
-// seconds (unless ticksAfter says otherwise). Tests and capture use it; it
-// never waits for real time.
+// seconds (unless ticksAfter says otherwise). Capture, bench and tests use it;
+// it never waits for real time.
 struct OffscreenPlaySettings {
     i64 ticksPerSecond = 30;
     i64 ticksPerFrame = 1;
@@ -63,6 +63,6 @@ struct PlayedFrame {
 using FrameSink = std::function<bool(const PlayedFrame& frame)>;
 
 // The show's exit code. Must run before anything else in the process has
-// brought up the video or audio subsystem: it asks SDL for the offscreen video
-// driver and the silent audio driver.
+// brought up the video or audio subsystem: it asks SDL for its offscreen video
+// and its silent audio (SDL_VIDEODRIVER, SDL_AUDIODRIVER).
 int PlayOffscreen(const OffscreenPlaySettings& settings, const FrameSink& sink);
