@@ -1,3 +1,6 @@
+// libGL's table: the seam's default on the desktop. The web build, which has
+// neither libGL nor libGLU, leaves this file out and gives its own.
+#include "gl/DefaultTable.h"
 #include "gl/Gl.h"
 #include "gl/ListBook.h"
 
@@ -16,8 +19,6 @@ void DriverDeleteLists(GLuint list, GLsizei range) {
     DropListPages(list, range);
 }
 
-// libGL's and libGLU's own functions. The web build, which has neither, leaves
-// this file out and gives the seam its default table itself.
 constexpr Calls MakeDriver() {
     Calls calls{};
 #define BREVANTI_GL_ROW(name, kind) calls.gl##name = &::gl##name;
@@ -30,18 +31,8 @@ constexpr Calls MakeDriver() {
     return calls;
 }
 
-constinit const Calls driver = MakeDriver();
-
 } // namespace
 
-constinit const Calls* active = &driver;
-
-const Calls& Driver() {
-    return driver;
-}
-
-void Use(const Calls* calls) {
-    active = calls != nullptr ? calls : &driver;
-}
+constinit const Calls defaultTable = MakeDriver();
 
 } // namespace gl

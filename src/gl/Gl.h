@@ -56,7 +56,9 @@ struct Calls {
     bool dropsVertices = false;
 };
 
-// The table in use; the driver's until another is chosen.
+// The table in use: the default table (the driver's) while no backend is
+// installed over it, else the top one. Read by the wrappers; only Install and
+// Remove set it.
 extern const Calls* active;
 
 // Whether the blocks sent now are dropped. Code that sends many blocks a frame
@@ -67,9 +69,6 @@ inline bool VerticesDropped() {
 }
 // libGL and libGLU themselves (on the web, the build's default table).
 const Calls& Driver();
-// Sets the table the show's calls go to (nullptr: the driver). Backends go
-// through Install and Remove, which keep the order they stand in.
-void Use(const Calls* calls);
 
 // The backends installed over the driver, each over the one before: Install
 // puts calls on top (where it stays, if it is installed already) and in use;

@@ -1,6 +1,7 @@
 // The one record of which backends are installed over the default table (the
 // driver's, or the web build's), in order: the top one is in use, and each
-// forwards to the one under it.
+// forwards to the one under it. The only code that sets the table in use.
+#include "gl/DefaultTable.h"
 #include "gl/Gl.h"
 
 #include <cstdlib>
@@ -15,6 +16,11 @@ constexpr int kMostInstalled = 8;
 const Calls* installed[kMostInstalled] = {};
 int count = 0;
 
+// The top of the record, or the default table when nothing is installed.
+void UseTop() {
+    active = count > 0 ? installed[count - 1] : &defaultTable;
+}
+
 int Find(const Calls& calls) {
     for (int k = count - 1; k >= 0; --k) {
         if (installed[k] == &calls) {
@@ -26,6 +32,14 @@ int Find(const Calls& calls) {
 
 } // namespace
 
+// Constant-initialised, so that calls made while other files' statics are
+// still being constructed already reach the default table.
+constinit const Calls* active = &defaultTable;
+
+const Calls& Driver() {
+    return defaultTable;
+}
+
 void Install(const Calls& calls) {
     if (Find(calls) < 0) {
         if (count == kMostInstalled) {
@@ -33,7 +47,7 @@ void Install(const Calls& calls) {
         }
         installed[count++] = &calls;
     }
-    Use(installed[count - 1]);
+    UseTop();
 }
 
 void Remove(const Calls& calls) {
@@ -44,7 +58,7 @@ void Remove(const Calls& calls) {
         }
         --count;
     }
-    Use(count > 0 ? installed[count - 1] : nullptr);
+    UseTop();
 }
 
 bool IsInstalled(const Calls& calls) {

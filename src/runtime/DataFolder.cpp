@@ -10,7 +10,7 @@
 
 namespace {
 
-// The files the parts and the driver open, relative to the folder above data/.
+// The files the parts and the show open, relative to the folder above data/.
 constexpr const char* kShowFiles[] = {
     "data/qz_anoth.it", "data/Font.fnt", "data/cube_map.tga", "data/logo.tga",
     "data/bump.tga",    "data/dna.svx",  "data/cubo.svx",

@@ -12,7 +12,7 @@ struct ShowState;
 
 // How the loop meets the clock.
 enum class Pacing {
-    // A frame on every pass at whatever the clock reads: for a driver that moves
+    // A frame on every pass at whatever the clock reads: for a caller that moves
     // the clock itself frame by frame (capture and its tests, the page).
     EveryPass,
     // The frames of the 60 fps show on any display: frame k has show time k / 60,

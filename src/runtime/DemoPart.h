@@ -3,7 +3,7 @@
 class MotionTape;
 class TextureSet;
 
-// The base of the show's timed parts. The driver calls Init once with the GL
+// The base of the show's timed parts. The show calls Init once with the GL
 // context current and the window still hidden, Start once for all parts when
 // the show begins, Render for every frame of the part's time slot, and finally
 // deletes it. A part has no way to report failure: it must accept every later

@@ -14,7 +14,7 @@
 // place of keeping it changes nothing else: the keeper leaves exactly the state
 // drawing would.
 //
-// Capture's frame driver, the player's seek and the live loop's missed frames
+// Capture's offscreen play, the player's seek and the live loop's missed frames
 // all decide here; a run of frames in no slot chains back frame by frame.
 bool MustDrawForNextFrame(double nextShowTime, bool nextDrawn);
 

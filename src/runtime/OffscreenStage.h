@@ -4,7 +4,7 @@
 #include "platform/Window.h"
 #include "runtime/GlBackend.h"
 
-// What a driver of the show offscreen sets up around it, and takes down after:
+// What a run of the show offscreen sets up around it, and takes down after:
 // the offscreen video and silent audio drivers, an empty message queue, the
 // virtual counter at ticksPerSecond, a hook at every swap, the frame's scale and
 // the GL backend. Made before anything else in the process has brought up the

@@ -2,7 +2,7 @@
 
 #include "platform/Handles.h"
 
-// A driver of the show chooses, frame by frame, whether a frame is drawn. A frame
+// Whoever runs the show chooses, frame by frame, whether a frame is drawn. A frame
 // that is only run goes to the state keeper (gl/StateKeeper.h): every state
 // change, counter and random draw happens as in the show but nothing is drawn,
 // so the frames after it come out exactly as they would have. A frame that is

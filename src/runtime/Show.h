@@ -6,7 +6,7 @@
 // The show as its program plays it: builds the Demo with the show's fixed
 // settings and the parts makePart gives, prepares and runs it, and takes it
 // down again. Returns the exit code: 0 after Esc or the end of the show, 1 when
-// there is no window to show. The show itself plays on the frame grid; a driver
+// there is no window to show. The show itself plays on the frame grid; a caller
 // that moves the clock frame by frame asks for a frame on every pass.
 int PlayShow(PartMaker makePart, Pacing pacing = Pacing::EveryPass);
 

@@ -10,7 +10,7 @@ class Demo;
 
 // The real show built on an offscreen window with its clock in the caller's hands:
 // frames on the grid of fps a second, drawn in any order through a ShowSeeker and
-// read back. For tests and benchmarks of seeking. Like DriveShow, it must be made
+// read back. For tests and benchmarks of seeking. Like PlayOffscreen, it must be made
 // before anything else in the process has brought up the video or audio
 // subsystem, and only one lives at a time.
 class SteppedShow {

@@ -13,7 +13,7 @@ struct TimelineSlot {
     double before;
     TimelineAction action;
     int part;        // 1 to 4 for DrawPart
-    bool clearBlack; // the driver sets the clear colour to opaque black first
+    bool clearBlack; // the show sets the clear colour to opaque black first
 };
 
 inline constexpr double kForever = 1.0e300;

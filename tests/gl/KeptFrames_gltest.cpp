@@ -15,8 +15,8 @@ namespace {
 
 TEST(KeptFrames, AreTheDrawnFramesPixelForPixel) {
     const std::set<int> chosen = GoldenAndPartFrames();
-    const auto drawn = DriveChosenFrames(SkipWith::ScissorBox, chosen);
-    const auto kept = DriveChosenFrames(SkipWith::StateKeeper, chosen);
+    const auto drawn = PlayChosenFrames(SkipWith::ScissorBox, chosen);
+    const auto kept = PlayChosenFrames(SkipWith::StateKeeper, chosen);
     ASSERT_EQ(drawn.size(), chosen.size());
     ASSERT_EQ(kept.size(), chosen.size());
     for (const int index : chosen) {

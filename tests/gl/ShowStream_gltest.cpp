@@ -18,7 +18,7 @@
 
 #include "gl/Recorder.h"
 #include "parts/ShowParts.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "support/Png.h"
 
 namespace {
@@ -118,13 +118,13 @@ TEST(ShowStream, EachPartsFrameMakesTheStoredCalls) {
     }
     std::map<int, std::string> streams;
     gl::Recorder recorder(gl::Recorder::Forward);
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = kFps;
     settings.makePart = MakeShowPart;
     settings.readFrame = [&](int index) { return drawn.count(index) != 0; };
     settings.rasterise = settings.readFrame;
     const int last = kMoments[std::size(kMoments) - 1].frame;
-    const int exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+    const int exitCode = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (drawn.count(frame.index + 1) != 0 && drawn.count(frame.index) != 0) {
             recorder.Clear();
             recorder.Start(); // from the preparation of the next frame to its read-back

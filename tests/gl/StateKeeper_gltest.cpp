@@ -140,7 +140,7 @@ std::vector<std::string> RunFrames(int frames, bool keep) {
     // A picture the kept frames must leave alone: they clear and draw nothing.
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // Kept from the start, as the frame driver keeps: the lists and the quadric
+    // Kept from the start, as an offscreen play keeps: the lists and the quadric
     // are made for real, and the keeping goes on after them.
     if (keep) {
         gl::StartKeeping();

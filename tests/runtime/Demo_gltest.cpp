@@ -20,31 +20,31 @@
 #include "platform/Signals.h"
 #include "platform/Window.h"
 #include "runtime/DemoPart.h"
-#include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
 #include "runtime/HiResTimer.h"
 #include "runtime/InputState.h"
+#include "runtime/OffscreenPlay.h"
 #include "runtime/Timeline.h"
 
 using namespace platform;
 
-// The show's loop, driven frame by frame on the virtual clock: each frame the
+// The show's loop, played frame by frame on the virtual clock: each frame the
 // sink sees is one swap, and its time is exactly known.
 namespace {
 
 constexpr const char* kTitle = "It's done...";
 constexpr const char* kPending = "! It's done...  .:[fps ...]:.";
 
-void Post(const DrivenFrame& frame, u32 message, WParam wParam, LParam lParam = 0) {
+void Post(const PlayedFrame& frame, u32 message, WParam wParam, LParam lParam = 0) {
     PostMessage(frame.window->GetHandle(), message, wParam, lParam);
 }
 
-std::string Title(const DrivenFrame& frame) {
+std::string Title(const PlayedFrame& frame) {
     return GetWindowText(frame.window->GetHandle());
 }
 
-FrameDriverSettings NoReadBack(i64 ticksPerSecond, i64 ticksPerFrame) {
-    FrameDriverSettings settings;
+OffscreenPlaySettings NoReadBack(i64 ticksPerSecond, i64 ticksPerFrame) {
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = ticksPerSecond;
     settings.ticksPerFrame = ticksPerFrame;
     settings.readFrame = [](int) { return false; };
@@ -54,7 +54,7 @@ FrameDriverSettings NoReadBack(i64 ticksPerSecond, i64 ticksPerFrame) {
 TEST(DemoLoop, EveryHandledMessageCostsAFrame) {
     int frames = 0;
     int mouseX = -1;
-    const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         ++frames;
         if (frame.index == 0) {
             for (int x = 1; x <= 3; ++x) {
@@ -72,7 +72,7 @@ TEST(DemoLoop, EveryHandledMessageCostsAFrame) {
 
 TEST(DemoLoop, EscapePostsQuitAndTheNextPassEndsWithoutAFrame) {
     std::vector<double> times;
-    const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         times.push_back(frame.seconds);
         if (frame.index == 2) {
             Post(frame, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -91,7 +91,7 @@ TEST(DemoLoop, ASignalEndsTheLoopAtTheNextPassWithItsExitCode) {
         {
             QuitOnSignals();
             int frames = 0;
-            const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+            const int code = PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
                 ++frames;
                 if (frame.index == 2) {
                     std::raise(SIGTERM);
@@ -107,7 +107,7 @@ TEST(DemoLoop, ASignalEndsTheLoopAtTheNextPassWithItsExitCode) {
 // waiting at once, as a script's tap or a slow frame gives them) counts once.
 TEST(DemoLoop, ATapReleasedBeforeTheLoopLooksStillCountsOnce) {
     std::map<int, std::string> titles;
-    DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         titles[frame.index] = Title(frame);
         if (frame.index == 0 || frame.index == 4) {
             Post(frame, WM_KEYDOWN, VK_F12, 1);
@@ -121,7 +121,7 @@ TEST(DemoLoop, ATapReleasedBeforeTheLoopLooksStillCountsOnce) {
     EXPECT_EQ(titles[7], kTitle);   // the second tap
 
     std::vector<double> times;
-    const int code = DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         times.push_back(frame.seconds);
         if (frame.index == 2) {
             Post(frame, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -152,10 +152,10 @@ TEST(DemoLoop, ASignalDuringThePreparationEndsTheShowBeforeItIsShown) {
     EXPECT_EXIT(
         {
             QuitOnSignals();
-            FrameDriverSettings settings = NoReadBack(30, 1);
+            OffscreenPlaySettings settings = NoReadBack(30, 1);
             settings.makePart = MakeSignalledPart;
             int frames = 0;
-            const int code = DriveShow(settings, [&](const DrivenFrame&) {
+            const int code = PlayOffscreen(settings, [&](const PlayedFrame&) {
                 ++frames;
                 return true;
             });
@@ -184,7 +184,7 @@ TEST(DemoLoop, FinishAfterAFailedBeginIsAFailureAsInRun) {
 
 TEST(DemoLoop, F12TogglesTheTitle) {
     std::map<int, std::string> titles;
-    DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         titles[frame.index] = Title(frame);
         if (frame.index == 0 || frame.index == 2) {
             Post(frame, WM_KEYDOWN, VK_F12, 1);
@@ -213,7 +213,7 @@ TEST(DemoLoop, ReadoutIsFramesPerWholeSecondDuringSecondsFourEightAndOn) {
         {200, "! It's done...  .:[fps  25 ]:."},
     };
     std::map<int, std::string> titles;
-    DriveShow(NoReadBack(25, 1), [&](const DrivenFrame& frame) {
+    PlayOffscreen(NoReadBack(25, 1), [&](const PlayedFrame& frame) {
         titles[frame.index] = Title(frame);
         if (frame.index == 0) {
             Post(frame, WM_KEYDOWN, VK_F12, 1);
@@ -228,7 +228,7 @@ TEST(DemoLoop, ReadoutIsFramesPerWholeSecondDuringSecondsFourEightAndOn) {
 TEST(DemoLoop, ThousandFramesAtEightPointSevenSecondsRead125) {
     // 87 ticks of 1/10000 s per frame: the 1000th counted frame is at 8.7 s.
     std::map<int, std::string> titles;
-    DriveShow(NoReadBack(10000, 87), [&](const DrivenFrame& frame) {
+    PlayOffscreen(NoReadBack(10000, 87), [&](const PlayedFrame& frame) {
         titles[frame.index] = Title(frame);
         if (frame.index == 0) {
             Post(frame, WM_KEYDOWN, VK_F12, 1);
@@ -241,7 +241,7 @@ TEST(DemoLoop, ThousandFramesAtEightPointSevenSecondsRead125) {
 
 TEST(DemoLoop, EndsWithExitCodeZeroAfterTheFirstFramePast161Seconds) {
     std::vector<double> times;
-    const int code = DriveShow(NoReadBack(10, 1), [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(NoReadBack(10, 1), [&](const PlayedFrame& frame) {
         times.push_back(frame.seconds);
         return true;
     });
@@ -254,7 +254,7 @@ TEST(DemoLoop, WindowIsCaptionedWhenTheDisplayHasNoSuchMode) {
     bool fullscreen = true;
     int width = 0;
     int height = 0;
-    DriveShow(NoReadBack(30, 1), [&](const DrivenFrame& frame) {
+    PlayOffscreen(NoReadBack(30, 1), [&](const PlayedFrame& frame) {
         fullscreen = frame.window->IsFullscreen();
         GetClientSize(frame.window->GetHandle(), &width, &height);
         return false;
@@ -274,7 +274,7 @@ struct ClearCase {
 
 // The title part is drawn on whatever clear colour the window's start-up left; the
 // later parts get opaque black just before they draw, the flashes clear to
-// white, and a frame at exactly 99.0 s belongs to no slot: the driver neither
+// white, and a frame at exactly 99.0 s belongs to no slot: the show neither
 // sets a colour nor clears, so the picture of the frame before it stays.
 TEST(DemoLoop, SetsClearColoursBySlotAndLeavesTheFrameAt99Alone) {
     constexpr Colour kStart{0.0f, 0.0f, 0.0f, 0.5f};
@@ -287,11 +287,11 @@ TEST(DemoLoop, SetsClearColoursBySlotAndLeavesTheFrameAt99Alone) {
     };
     std::map<int, Colour> clears;
     std::map<int, std::vector<u32>> pictures;
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = 100;
     settings.ticksPerFrame = 1;
     settings.readFrame = [](int index) { return index >= 9899 && index <= 9901; };
-    DriveShow(settings, [&](const DrivenFrame& frame) {
+    PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         Colour clear{};
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
         clears[frame.index] = clear;
@@ -378,13 +378,13 @@ struct PacedRun {
 // Plays until the clock passes seconds, or the show ends; atFrame may post
 // messages after each drawn frame (its index counts the frames drawn).
 PacedRun PlayPaced(const Pace& pace, double seconds,
-                   const std::function<void(const DrivenFrame&)>& atFrame = {}) {
+                   const std::function<void(const PlayedFrame&)>& atFrame = {}) {
     runFrames.clear();
-    FrameDriverSettings settings = NoReadBack(pace.ticksPerSecond, pace.ticksPerFrame);
+    OffscreenPlaySettings settings = NoReadBack(pace.ticksPerSecond, pace.ticksPerFrame);
     settings.pacing = Pacing::FrameGrid;
     settings.makePart = MakeGridRecorder;
     PacedRun run;
-    run.code = DriveShow(settings, [&](const DrivenFrame& frame) {
+    run.code = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         i64 clock = 0;
         i64 gridFrame = 0;
         QueryClock(&clock);
@@ -450,7 +450,7 @@ TEST_P(DemoPacing, DrawsTheDueFrameOfTheGridAndKeepsTheFramesItPassesOver) {
 TEST_P(DemoPacing, ABurstOfMessagesCostsNoFrames) {
     const Pace& pace = GetParam();
     const PacedRun quiet = PlayPaced(pace, 1.5);
-    const PacedRun burst = PlayPaced(pace, 1.5, [](const DrivenFrame& frame) {
+    const PacedRun burst = PlayPaced(pace, 1.5, [](const PlayedFrame& frame) {
         if (frame.index == 10) {
             for (int x = 1; x <= 50; ++x) {
                 Post(frame, WM_MOUSEMOVE, 0, MakeLParam(x, 5));
@@ -469,7 +469,7 @@ TEST_P(DemoPacing, ABurstOfMessagesCostsNoFrames) {
 // draw the frame due, if one is; the pass after them takes the quit.
 TEST_P(DemoPacing, EscapeEndsTheShowWithinTwoFrames) {
     const Pace& pace = GetParam();
-    const PacedRun run = PlayPaced(pace, 10.0, [](const DrivenFrame& frame) {
+    const PacedRun run = PlayPaced(pace, 10.0, [](const PlayedFrame& frame) {
         if (frame.index == 10) {
             Post(frame, WM_KEYDOWN, VK_ESCAPE, 1);
         }
@@ -484,7 +484,7 @@ TEST_P(DemoPacing, EscapeEndsTheShowWithinTwoFrames) {
 // one of time 0).
 TEST_P(DemoPacing, F12ReadoutCountsTheFramesDrawn) {
     const Pace& pace = GetParam();
-    const PacedRun run = PlayPaced(pace, 4.5, [](const DrivenFrame& frame) {
+    const PacedRun run = PlayPaced(pace, 4.5, [](const PlayedFrame& frame) {
         if (frame.index == 0) {
             Post(frame, WM_KEYDOWN, VK_F12, 1);
         }
@@ -510,18 +510,18 @@ INSTANTIATE_TEST_SUITE_P(Displays, DemoPacing, testing::ValuesIn(kPaces),
 TEST(DemoPacingAt99, TheFrameBeforeTheFrameInNoSlotIsDrawnWhenPassedOver) {
     constexpr i64 kFrameIn99 = 99 * Demo::kGridRate;
     runFrames.clear();
-    FrameDriverSettings settings = NoReadBack(Demo::kGridRate, 1);
+    OffscreenPlaySettings settings = NoReadBack(Demo::kGridRate, 1);
     settings.pacing = Pacing::FrameGrid;
     settings.makePart = MakeGridRecorder;
     settings.ticksAfter = [](int index) { return index == 0 ? kFrameIn99 : 1; };
     std::vector<i64> drawn;
-    ASSERT_EQ(DriveShow(settings,
-                        [&](const DrivenFrame&) {
-                            i64 gridFrame = 0;
-                            QueryPerformanceCounter(&gridFrame);
-                            drawn.push_back(gridFrame);
-                            return drawn.size() < 2;
-                        }),
+    ASSERT_EQ(PlayOffscreen(settings,
+                            [&](const PlayedFrame&) {
+                                i64 gridFrame = 0;
+                                QueryPerformanceCounter(&gridFrame);
+                                drawn.push_back(gridFrame);
+                                return drawn.size() < 2;
+                            }),
               0);
     ASSERT_EQ(drawn, (std::vector<i64>{0, kFrameIn99}));
     const float before99 = static_cast<float>(FrameShowTime(kFrameIn99 - 1, Demo::kGridRate));

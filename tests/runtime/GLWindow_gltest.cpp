@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 
 using namespace platform;
 
@@ -36,8 +36,8 @@ Viewport CurrentViewport() {
     return viewport;
 }
 
-FrameDriverSettings Quick() {
-    FrameDriverSettings settings;
+OffscreenPlaySettings Quick() {
+    OffscreenPlaySettings settings;
     settings.readFrame = [](int) { return false; };
     return settings;
 }
@@ -52,7 +52,7 @@ TEST(GLWindow, ShowSetsTheViewportBandTheProjectionAndTheInitialState) {
     GLboolean depthTest = GL_FALSE;
     GLint depthBits = 0;
     bool screenSaverOff = false;
-    DriveShow(Quick(), [&](const DrivenFrame&) {
+    PlayOffscreen(Quick(), [&](const PlayedFrame&) {
         screenSaverOff = ScreenSaverSuppressed();
         viewport = CurrentViewport();
         glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -94,7 +94,7 @@ TEST(GLWindow, ResizeMovesTheBandAndKeepsItWhenTheWindowIsTooLow) {
     };
     std::map<int, Viewport> seen;
     std::map<int, int> heights;
-    DriveShow(Quick(), [&](const DrivenFrame& frame) {
+    PlayOffscreen(Quick(), [&](const PlayedFrame& frame) {
         const int step = frame.index;
         if (step > 0) {
             seen[step - 1] = CurrentViewport();

@@ -43,7 +43,7 @@ class ShowSeekerFrames : public testing::TestWithParam<GlBackend> {};
 
 TEST_P(ShowSeekerFrames, FromCheckpointsAreTheDrawnFramesPixelForPixel) {
     const std::set<int> chosen = SoughtFrames();
-    const auto drawn = DriveChosenFrames(SkipWith::ScissorBox, chosen, GetParam());
+    const auto drawn = PlayChosenFrames(SkipWith::ScissorBox, chosen, GetParam());
     ASSERT_EQ(drawn.size(), chosen.size());
 
     std::vector<int> order(chosen.begin(), chosen.end());

@@ -1,4 +1,4 @@
-// The whole show on the frame driver at 60 frames a second, every part and
+// The whole show played offscreen at 60 frames a second, every part and
 // timeline rule in play: chosen frames held against reference pictures kept in
 // tests/show/golden/ (reduced to 160 x 120), the white flashes wholly white, and
 // the rows outside the viewport band nothing but the clear colour.
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "parts/ShowParts.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "support/Png.h"
 #include "support/PngRead.h"
 
@@ -160,13 +160,13 @@ std::map<int, Seen> RunShow(int* exitCode) {
         }
     }
     const int last = *wanted.rbegin();
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = kFps;
     settings.makePart = MakeShowPart;
     settings.readFrame = [&](int index) { return wanted.count(index) != 0; };
     settings.rasterise = settings.readFrame;
     std::map<int, Seen> frames;
-    *exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+    *exitCode = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (frame.pixels != nullptr) {
             frames[frame.index] = Seen{frame.width, frame.height, *frame.pixels};
         }

@@ -1,4 +1,4 @@
-// The whole show drawn twice on the frame driver at 60 frames a second, once by
+// The whole show drawn twice offscreen at 60 frames a second, once by
 // the driver's GL and once by the GLES 2 pipeline on an OpenGL ES 2.0 context:
 // at the golden moments and at the first frame of every part the two frames must
 // agree at 640 x 480 within a mean of 1.5 levels and under 1 % of channels off by
@@ -21,7 +21,7 @@
 #include "gl/es2/Es2Backend.h"
 #include "gl/es2/Es2Pipeline.h"
 #include "parts/ShowParts.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "runtime/Timeline.h"
 #include "support/FrameDifference.h"
 #include "support/Png.h"
@@ -52,7 +52,7 @@ std::map<int, int> FirstFramesOfParts() {
 
 std::map<int, std::vector<u32>> RunShow(GlBackend backend, SkipWith skip,
                                         const std::set<int>& wanted) {
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.skipWith = skip;
     settings.ticksPerSecond = kFps;
     settings.makePart = MakeShowPart;
@@ -63,7 +63,7 @@ std::map<int, std::vector<u32>> RunShow(GlBackend backend, SkipWith skip,
     std::map<int, std::vector<u32>> frames;
     bool onEs = false;
     int pipelineDraws = 0;
-    const int code = DriveShow(settings, [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (frame.pixels != nullptr && frame.width == 640 && frame.height == 480) {
             frames[frame.index] = *frame.pixels;
         }
@@ -162,13 +162,13 @@ TEST(ShowOnEs2, AProgramMissingAUniformEndsTheShowWithTheReason) {
         SCOPED_TRACE(c.uniform);
         unplaced = c.uniform;
         es2::SetUniformLookup(LookupWithout);
-        FrameDriverSettings settings;
+        OffscreenPlaySettings settings;
         settings.ticksPerSecond = kFps;
         settings.makePart = MakeShowPart;
         settings.gl = GlBackend::Es2;
         int frames = 0;
         testing::internal::CaptureStderr();
-        const int exitCode = DriveShow(settings, [&](const DrivenFrame&) {
+        const int exitCode = PlayOffscreen(settings, [&](const PlayedFrame&) {
             ++frames;
             return frames < 10;
         });

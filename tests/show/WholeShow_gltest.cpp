@@ -7,13 +7,13 @@
 
 #include "parts/ShowParts.h"
 #include "platform/Messages.h"
-#include "runtime/FrameDriver.h"
 #include "runtime/GLWindow.h"
+#include "runtime/OffscreenPlay.h"
 
 namespace {
 
 TEST(WholeShow, PlaysToEscInItsLastSeconds) {
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = 2;
     settings.makePart = MakeShowPart;
     settings.readFrame = [](int) { return false; };
@@ -22,7 +22,7 @@ TEST(WholeShow, PlaysToEscInItsLastSeconds) {
     settings.rasterise = [](int index) { return index % 10 == 0; };
     bool pressed = false;
     double last = 0.0;
-    const int code = DriveShow(settings, [&](const DrivenFrame& frame) {
+    const int code = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         last = frame.seconds;
         if (frame.seconds >= 159.0 && !pressed) {
             platform::PostMessage(frame.window->GetHandle(), platform::WM_KEYDOWN,

@@ -4,7 +4,7 @@
 
 #include "gl/Gl.h"
 #include "parts/ShowParts.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "runtime/Timeline.h"
 
 std::set<int> GoldenAndPartFrames() {
@@ -26,10 +26,10 @@ std::set<int> GoldenAndPartFrames() {
     return frames;
 }
 
-std::map<int, std::vector<u32>> DriveChosenFrames(SkipWith skip, const std::set<int>& chosen,
-                                                  GlBackend backend) {
+std::map<int, std::vector<u32>> PlayChosenFrames(SkipWith skip, const std::set<int>& chosen,
+                                                 GlBackend backend) {
     std::map<int, std::vector<u32>> frames;
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = kChosenFps;
     settings.makePart = MakeShowPart;
     settings.readFrame = [&](int index) { return chosen.count(index) != 0; };
@@ -37,7 +37,7 @@ std::map<int, std::vector<u32>> DriveChosenFrames(SkipWith skip, const std::set<
     settings.skipWith = skip;
     settings.gl = backend;
     const int last = *chosen.rbegin();
-    const int exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+    const int exitCode = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (frame.pixels != nullptr) {
             frames[frame.index] = *frame.pixels;
         }

@@ -15,11 +15,11 @@ inline constexpr int kChosenFps = 60;
 // frame after it (which sees what the first left).
 std::set<int> GoldenAndPartFrames();
 
-// The show played once on the frame driver up to the last of chosen, reading back
+// The show played once offscreen up to the last of chosen, reading back
 // the chosen frames; the others run on the state keeper or drawn behind a 1 x 1
 // scissor box, as skip says.
-std::map<int, std::vector<u32>> DriveChosenFrames(SkipWith skip, const std::set<int>& chosen,
-                                                  GlBackend backend = GlBackend::Driver);
+std::map<int, std::vector<u32>> PlayChosenFrames(SkipWith skip, const std::set<int>& chosen,
+                                                 GlBackend backend = GlBackend::Driver);
 
 // How many pixels of two frames differ at all (the sizes must agree).
 std::size_t DifferingPixels(const std::vector<u32>& a, const std::vector<u32>& b);

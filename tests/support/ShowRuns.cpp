@@ -6,7 +6,7 @@
 
 #include "parts/ShowParts.h"
 #include "platform/MessageBox.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,7 @@ ShowRun PlayPartsOfTheShow(double secondsOfEachPart) {
         const double next = part + 1 < std::size(kPartStarts) ? kPartStarts[part + 1] : kPastTheEnd;
         jumps.emplace_back(Ticks(kPartStarts[part] + secondsOfEachPart), Ticks(next));
     }
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = kFps;
     settings.makePart = MakeShowPart;
     settings.readFrame = [](int) { return false; };
@@ -51,7 +51,7 @@ ShowRun PlayPartsOfTheShow(double secondsOfEachPart) {
     };
     ShowRun run;
     SetMessageBoxSink(CountMessage, &run.sceneMessages);
-    run.exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+    run.exitCode = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         ++run.frames;
         run.lastSeconds = frame.seconds;
         return true;

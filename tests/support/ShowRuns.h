@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The real show on the frame driver, for tests that play it over and over: a few
+// The real show played offscreen, for tests that play it over and over: a few
 // seconds of each part at 30 frames a second, the clock jumping from the end of
 // one part's seconds to the start of the next and, after the last, past the end
 // of the show, which then ends by itself.

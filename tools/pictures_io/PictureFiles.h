@@ -6,7 +6,7 @@
 
 // How the words of a picture in memory hold its colours.
 enum class PixelPacking {
-    Argb, // 0xAARRGGBB words: the texture stores, the TGA reader, the frame driver
+    Argb, // 0xAARRGGBB words: the texture stores, the TGA reader, the offscreen play
     Rgba, // bytes R, G, B, A in memory order, as glReadPixels gives GL_RGBA
 };
 

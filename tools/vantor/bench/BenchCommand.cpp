@@ -1,5 +1,5 @@
 // vantor bench: the figures the show is held to. `textures` times the stored
-// texture scripts, `show` the parts' Init and frames on the frame driver, `capture`
+// texture scripts, `show` the parts' Init and frames played offscreen, `capture`
 // a whole capture run as a child process; `all` (or plain `vantor bench`) takes
 // every figure and holds them against the goals. A table on standard output, or
 // with --json one JSON object.

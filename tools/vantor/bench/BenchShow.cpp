@@ -8,7 +8,7 @@
 
 #include "parts/ShowParts.h"
 #include "runtime/DemoPart.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "runtime/SteppedShow.h"
 #include "runtime/Timeline.h"
 
@@ -22,7 +22,7 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 constexpr const char* kPartNames[4] = {"Title", "DNA", "Logo", "Cube"};
 
-// What the timed parts report into. The driver takes a plain function to make
+// What the timed parts report into. The offscreen play takes a plain function to make
 // the parts, so the one run in progress is reached through this pointer.
 struct Run {
     PartFigures* parts = nullptr;
@@ -110,16 +110,16 @@ int PartAt(int index, int fps) {
 SeekFigures Seek(const ShowBenchSettings& settings, SkipWith skip) {
     SeekFigures figures;
     const int target = int(settings.seekTo * settings.fps + 0.5);
-    FrameDriverSettings driver;
-    driver.ticksPerSecond = settings.fps;
-    driver.makePart = MakeShowPart;
-    driver.scale = settings.scale;
-    driver.readFrame = [target](int index) { return index == target; };
-    driver.rasterise = driver.readFrame;
-    driver.skipWith = skip;
+    OffscreenPlaySettings play;
+    play.ticksPerSecond = settings.fps;
+    play.makePart = MakeShowPart;
+    play.scale = settings.scale;
+    play.readFrame = [target](int index) { return index == target; };
+    play.rasterise = play.readFrame;
+    play.skipWith = skip;
     const Clock::time_point start = Clock::now();
     Clock::time_point previous = start;
-    DriveShow(driver, [&](const DrivenFrame& frame) {
+    PlayOffscreen(play, [&](const PlayedFrame& frame) {
         const Clock::time_point now = Clock::now();
         const int number = PartAt(frame.index, settings.fps);
         if (number != 0 && frame.index > 0 && frame.index < target) {
@@ -224,20 +224,20 @@ ShowFigures BenchShow(const ShowBenchSettings& settings) {
     run.parts = figures.parts;
     gRun = &run;
 
-    FrameDriverSettings driver;
-    driver.ticksPerSecond = settings.fps;
-    driver.ticksPerFrame = 1;
-    driver.makePart = MakeTimedShowPart;
-    driver.scale = settings.scale;
-    driver.readFrame = [](int) { return false; }; // the driver finishes each frame instead
-    driver.rasterise = [&](int index) {
+    OffscreenPlaySettings play;
+    play.ticksPerSecond = settings.fps;
+    play.ticksPerFrame = 1;
+    play.makePart = MakeTimedShowPart;
+    play.scale = settings.scale;
+    play.readFrame = [](int) { return false; }; // the offscreen play finishes each frame instead
+    play.rasterise = [&](int index) {
         return std::any_of(std::begin(figures.parts), std::end(figures.parts),
                            [&](const PartFigures& part) { return InSpan(part, index); });
     };
 
     const bool reset = ResetPeakMemory();
     Clock::time_point previous = Clock::now();
-    figures.exitCode = DriveShow(driver, [&](const DrivenFrame& frame) {
+    figures.exitCode = PlayOffscreen(play, [&](const PlayedFrame& frame) {
         const Clock::time_point now = Clock::now();
         if (frame.index == 0) {
             const GLubyte* renderer = glGetString(GL_RENDERER);

@@ -4,7 +4,7 @@
 
 #include "PeakMemory.h"
 
-// The real show played on the frame driver, timed: each part's Init (together
+// The real show played offscreen, timed: each part's Init (together
 // the precalc), then a span of frames in the middle of each part's slot, every
 // one rasterised and finished (glFinish) before the next. The frames before and
 // between the spans run on the state keeper, so that every per-frame counter

@@ -13,7 +13,7 @@
 #include "parts/ShowParts.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Window.h"
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 #include "runtime/Show.h"
 #include "vantor/cli/ChildProcess.h"
 
@@ -52,7 +52,7 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
         return index >= work.first && index <= work.last && (video || work.schedule->Saves(index));
     };
 
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = work.fps;
     settings.ticksPerFrame = 1;
     settings.makePart = MakeShowPart;
@@ -62,7 +62,7 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
     settings.rasterise = captures;
 
     bool failed = false;
-    const int exitCode = DriveShow(settings, [&](const DrivenFrame& frame) {
+    const int exitCode = PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (JobSet::StopRequested() || failed) {
             return false;
         }

@@ -14,9 +14,9 @@ class GLWindow;
 // Plays the real show, loop and all, on an offscreen window with a virtual
 // clock that moves exactly one frame per buffer swap, so every frame has a
 // known show time: frame n is drawn at n * ticksPerFrame / ticksPerSecond
-// seconds (unless ticksAfter says otherwise). Tests and capture use it; it
-// never waits for real time.
-struct FrameDriverSettings {
+// seconds (unless ticksAfter says otherwise). Capture, bench and tests use it;
+// it never waits for real time.
+struct OffscreenPlaySettings {
     i64 ticksPerSecond = 30;
     i64 ticksPerFrame = 1;
     // Which frames are read back; empty reads every frame. Frames not read are
@@ -47,7 +47,7 @@ struct FrameDriverSettings {
     Pacing pacing = Pacing::EveryPass;
 };
 
-struct DrivenFrame {
+struct PlayedFrame {
     int index = 0;
     double seconds = 0.0; // the clock's reading
     GLWindow* window = nullptr;
@@ -60,9 +60,9 @@ struct DrivenFrame {
 // Called for each frame of the show, after it is drawn and before it is
 // swapped; returning false ends the show as Esc would (a quit message, taken
 // once the messages already waiting have each had their frame).
-using FrameSink = std::function<bool(const DrivenFrame& frame)>;
+using FrameSink = std::function<bool(const PlayedFrame& frame)>;
 
 // The show's exit code. Must run before anything else in the process has
-// brought up the video or audio subsystem: it asks SDL for the offscreen video
-// driver and the silent audio driver.
-int DriveShow(const FrameDriverSettings& settings, const FrameSink& sink);
+// brought up the video or audio subsystem: it asks SDL for its offscreen video
+// and its silent audio (SDL_VIDEODRIVER, SDL_AUDIODRIVER).
+int PlayOffscreen(const OffscreenPlaySettings& settings, const FrameSink& sink);

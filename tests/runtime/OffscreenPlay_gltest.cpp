@@ -1,4 +1,4 @@
-#include "runtime/FrameDriver.h"
+#include "runtime/OffscreenPlay.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -24,14 +24,14 @@ bool AllWhite(const std::vector<u32>& pixels) {
     return !pixels.empty();
 }
 
-void Keep(const DrivenFrame& frame, const char* name) {
+void Keep(const PlayedFrame& frame, const char* name) {
     WritePng(TestOutputPath(name), {frame.pixels->data(), frame.width, frame.height});
 }
 
 // At 100 frames a second frame n is drawn at n / 100 s. With the show's four
 // parts still plain, nothing but the driver's flashes ever draws.
-TEST(FrameDriver, FlashFramesAreWhiteAndTheFrameBeforeTheFirstIsNot) {
-    FrameDriverSettings settings;
+TEST(OffscreenPlay, FlashFramesAreWhiteAndTheFrameBeforeTheFirstIsNot) {
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = 100;
     settings.ticksPerFrame = 1;
     settings.readFrame = [](int index) {
@@ -41,7 +41,7 @@ TEST(FrameDriver, FlashFramesAreWhiteAndTheFrameBeforeTheFirstIsNot) {
     std::map<int, bool> white;
     int width = 0;
     int height = 0;
-    DriveShow(settings, [&](const DrivenFrame& frame) {
+    PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (frame.pixels != nullptr) {
             white[frame.index] = AllWhite(*frame.pixels);
             width = frame.width;
@@ -64,14 +64,14 @@ TEST(FrameDriver, FlashFramesAreWhiteAndTheFrameBeforeTheFirstIsNot) {
     }
 }
 
-TEST(FrameDriver, FrameTimesFollowTheGivenRate) {
-    FrameDriverSettings settings;
+TEST(OffscreenPlay, FrameTimesFollowTheGivenRate) {
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = 30000;
     settings.ticksPerFrame = 1001; // 29.97 frames a second
     settings.readFrame = [](int index) { return index == 0; };
     std::vector<double> times;
     bool firstRead = false;
-    DriveShow(settings, [&](const DrivenFrame& frame) {
+    PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         times.push_back(frame.seconds);
         if (frame.index == 0) {
             firstRead = frame.pixels != nullptr;
@@ -98,8 +98,8 @@ public:
     }
 };
 
-TEST(FrameDriver, TheClockJumpsWhereTicksAfterSaysAndThePartsSeeIt) {
-    FrameDriverSettings settings;
+TEST(OffscreenPlay, TheClockJumpsWhereTicksAfterSaysAndThePartsSeeIt) {
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = 10;
     settings.readFrame = [](int) { return false; };
     settings.ticksAfter = [](int index) { return index == 2 ? i64{500} : i64{1}; };
@@ -108,7 +108,7 @@ TEST(FrameDriver, TheClockJumpsWhereTicksAfterSaysAndThePartsSeeIt) {
     };
     renderedTimes.clear();
     std::vector<double> times;
-    DriveShow(settings, [&](const DrivenFrame& frame) {
+    PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         times.push_back(frame.seconds);
         return frame.index < 4;
     });
@@ -145,17 +145,17 @@ DemoPart* MakeBandPart(int) {
 
 // The frame drawn with more pixels keeps its framing: the band lies 80 units below
 // the top and 100 above the bottom at every scale, in pixels times the scale.
-TEST(FrameDriver, ScaledFramesKeepTheBandWhereTheShowHasIt) {
+TEST(OffscreenPlay, ScaledFramesKeepTheBandWhereTheShowHasIt) {
     for (int scale : {1, 2, 3}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
-        FrameDriverSettings settings;
+        OffscreenPlaySettings settings;
         settings.ticksPerSecond = 10;
         settings.makePart = MakeBandPart;
         settings.scale = scale;
         int width = 0;
         int height = 0;
         std::vector<int> whiteRows;
-        DriveShow(settings, [&](const DrivenFrame& frame) {
+        PlayOffscreen(settings, [&](const PlayedFrame& frame) {
             width = frame.width;
             height = frame.height;
             whiteRows.clear();
@@ -212,13 +212,13 @@ DemoPart* MakeCountingPart(int) {
 // The pixels of frame index, the frames rasterise names drawn (all when empty).
 std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise, long fps = 10,
                             PartMaker makePart = MakeCountingPart) {
-    FrameDriverSettings settings;
+    OffscreenPlaySettings settings;
     settings.ticksPerSecond = fps;
     settings.makePart = makePart;
     settings.readFrame = [index](int i) { return i == index; };
     settings.rasterise = rasterise;
     std::vector<u32> pixels;
-    DriveShow(settings, [&](const DrivenFrame& frame) {
+    PlayOffscreen(settings, [&](const PlayedFrame& frame) {
         if (frame.pixels != nullptr) {
             pixels = *frame.pixels;
         }
@@ -229,7 +229,7 @@ std::vector<u32> FrameAfter(int index, const std::function<bool(int)>& rasterise
 
 // Frames that are only run still count: the frame after them is the one the whole
 // run draws, while a frame that is run but not rasterised never gets its pixels.
-TEST(FrameDriver, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
+TEST(OffscreenPlay, FramesRunWithoutRasterisingLeaveTheLaterFramesAsTheyWere) {
     const std::vector<u32> drawn = FrameAfter(30, {});
     const std::vector<u32> skipped = FrameAfter(30, [](int i) { return i >= 30; });
     ASSERT_EQ(drawn.size(), 640u * 480u);
@@ -250,7 +250,7 @@ std::vector<u32> ReachedFrame(long fps, int index) {
 
 // At every whole rate 99.0 s is a frame (99 x fps) that no slot draws: reached
 // alone it shows the frame before it, as a show that draws every frame does.
-TEST(FrameDriver, TheFrameInNoSlotShowsTheFrameBeforeAtEveryRate) {
+TEST(OffscreenPlay, TheFrameInNoSlotShowsTheFrameBeforeAtEveryRate) {
     for (long fps : {1L, 24L, 144L, 1000L}) {
         SCOPED_TRACE("fps " + std::to_string(fps));
         const int inNoSlot = int(99 * fps);
