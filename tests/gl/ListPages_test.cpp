@@ -243,6 +243,16 @@ const BookCase kBookCases[] = {
          gl::EndList();
      },
      2, kNoPage, 4, 0},
+    {"WhatOpenGlRunsAtOnceIsPassedOnUnwritten",
+     [] {
+         GLuint texture = 0;
+         gl::GenTextures(1, &texture);
+         gl::DeleteLists(5, 1);
+         gl::Color3f(1, 0, 0);
+         glu::DeleteQuadric(nullptr);
+         gl::EndList();
+     },
+     1, kNoPage, 5, 0},
     {"DeletingTheListBeingWrittenKeepsItsPage",
      [] {
          gl::Vertex2i(0, 0);
