@@ -104,25 +104,6 @@ int ArrayFloats(Fn fn, GLenum pname) {
     }
 }
 
-int ListOffsetBytes(GLsizei n, GLenum type) {
-    if (n <= 0) {
-        return 0;
-    }
-    switch (type) {
-    case GL_BYTE:
-    case GL_UNSIGNED_BYTE:
-        return n;
-    case GL_SHORT:
-    case GL_UNSIGNED_SHORT:
-    case GL_2_BYTES:
-        return 2 * n;
-    case GL_3_BYTES:
-        return 3 * n;
-    default:
-        return 4 * n;
-    }
-}
-
 void Invoke(const Calls& calls, const Call& call) {
     const int k = static_cast<int>(call.fn);
     if (k >= 0 && k < kFunctionCount) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gl/Gl.h"
+#include "gl/ListOffsets.h"
 
 namespace gl {
 
@@ -36,8 +37,6 @@ struct Call {
 
 // How many floats an array argument holds, from the function and its pname.
 int ArrayFloats(Fn fn, GLenum pname);
-// How many bytes the offsets of glCallLists(n, type, lists) take.
-int ListOffsetBytes(GLsizei n, GLenum type);
 
 namespace detail {
 
@@ -93,9 +92,9 @@ template <Fn id, class R, class... A> struct Signature<id, R (*)(A...)> {
         }
         if constexpr (id == Fn::glCallLists) {
             const GLsizei n = static_cast<GLsizei>(call.args[0].i);
-            const int size = ListOffsetBytes(n, static_cast<GLenum>(call.args[1].i));
+            const std::size_t size = ListOffsetBytes(n, static_cast<GLenum>(call.args[1].i));
             if (call.args[2].p != nullptr && size > 0) {
-                call.bytes.assign(static_cast<const char*>(call.args[2].p), std::size_t(size));
+                call.bytes.assign(static_cast<const char*>(call.args[2].p), size);
             }
         }
         return call;

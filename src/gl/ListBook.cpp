@@ -1,31 +1,51 @@
 #include "gl/ListBook.h"
 
-#include <unordered_map>
-
 namespace gl {
 namespace {
 
-std::unordered_map<GLuint, std::vector<Call>>& Book() {
-    static std::unordered_map<GLuint, std::vector<Call>> book;
+ListPages<std::vector<Call>>& Book() {
+    static ListPages<std::vector<Call>> book;
     return book;
 }
 
 // Where the page's calls go on to: the backend whose list it is (or the one that
 // backend passes them to).
 const Calls* underneath = nullptr;
-std::vector<Call>* page = nullptr;
 extern const Calls writer;
+
+// What OpenGL runs at once and never compiles into a list (a glNewList inside a
+// list is refused), and GLU's quadric objects, which live outside OpenGL: a page
+// that held them would make names, free objects or read pixels again each time
+// its list is run.
+constexpr Fn kRunAtOnce[] = {
+    Fn::glNewList,         Fn::glGenLists,
+    Fn::glDeleteLists,     Fn::glGenTextures,
+    Fn::glDeleteTextures,  Fn::glGetIntegerv,
+    Fn::glReadPixels,      Fn::glPixelStorei,
+    Fn::glFinish,          Fn::gluNewQuadric,
+    Fn::gluDeleteQuadric,  Fn::gluQuadricNormals,
+    Fn::gluQuadricTexture, Fn::gluQuadricOrientation,
+};
+
+constexpr bool RunsAtOnce(Fn id) {
+    for (const Fn fn : kRunAtOnce) {
+        if (fn == id) {
+            return true;
+        }
+    }
+    return false;
+}
 
 template <Fn id, class Pointer> struct Writer;
 template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
     static R Call(A... a) {
         const Calls* below = underneath;
         if constexpr (id == Fn::glEndList) {
-            page = nullptr;
+            Book().End();
             underneath = nullptr;
             Remove(writer);
-        } else {
-            page->push_back(detail::SignatureOf<id>::Encode(a...));
+        } else if constexpr (!RunsAtOnce(id)) {
+            Book().Open()->push_back(detail::SignatureOf<id>::Encode(a...));
         }
         return (below->*Row<id>::member)(a...);
     }
@@ -36,22 +56,19 @@ constinit const Calls writer = TableOf<Writer>();
 } // namespace
 
 void BeginListPage(GLuint list, const Calls* below) {
-    std::vector<Call>& calls = Book()[list];
-    calls.clear();
-    page = &calls;
+    if (list == 0 || (list != Book().OpenList() && !Book().Begin(list))) {
+        return;
+    }
     underneath = below;
     Install(writer);
 }
 
 const std::vector<Call>* ListPage(GLuint list) {
-    const auto found = Book().find(list);
-    return found == Book().end() ? nullptr : &found->second;
+    return Book().Find(list);
 }
 
 void DropListPages(GLuint first, GLsizei count) {
-    for (GLsizei k = 0; k < count; ++k) {
-        Book().erase(first + GLuint(k));
-    }
+    Book().Drop(first, count);
 }
 
 } // namespace gl

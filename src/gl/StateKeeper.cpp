@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gl/ListBook.h"
+#include "gl/ListOffsets.h"
 
 namespace gl {
 namespace {
@@ -128,8 +129,7 @@ void SetHeld() {
     ForgetMaterials();
 }
 
-int listDepth = 0;
-constexpr int kListDepth = 64;
+ListNesting listNesting;
 
 // What a GLU sphere leaves current, found once per shape by drawing it where
 // nothing is written and reading the attributes back.
@@ -189,44 +189,20 @@ void KeepSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks
 }
 
 void RunLists(GLsizei n, GLenum type, const GLvoid* offsets) {
-    if (offsets == nullptr || n <= 0 || listDepth >= kListDepth) {
+    if (offsets == nullptr || n <= 0 || listNesting.Full()) {
         return;
     }
     GLint base = 0;
     Under()->glGetIntegerv(GL_LIST_BASE, &base);
-    ++listDepth;
-    for (GLsizei k = 0; k < n; ++k) {
-        long offset = 0;
-        switch (type) {
-        case GL_BYTE:
-            offset = static_cast<const GLbyte*>(offsets)[k];
-            break;
-        case GL_UNSIGNED_BYTE:
-            offset = static_cast<const GLubyte*>(offsets)[k];
-            break;
-        case GL_SHORT:
-            offset = static_cast<const GLshort*>(offsets)[k];
-            break;
-        case GL_UNSIGNED_SHORT:
-            offset = static_cast<const GLushort*>(offsets)[k];
-            break;
-        case GL_INT:
-            offset = static_cast<const GLint*>(offsets)[k];
-            break;
-        case GL_UNSIGNED_INT:
-            offset = long(static_cast<const GLuint*>(offsets)[k]);
-            break;
-        default:
-            --listDepth;
-            return; // OpenGL refuses the call
+    ForEachListCalled(n, type, offsets, GLuint(base), [](GLuint list) {
+        if (const std::vector<Call>* page = ListPage(list)) {
+            listNesting.Deeper([page] {
+                for (const Call& call : *page) {
+                    Invoke(keeperCalls, call);
+                }
+            });
         }
-        if (const std::vector<Call>* page = ListPage(GLuint(base + offset))) {
-            for (const Call& call : *page) {
-                Invoke(keeperCalls, call);
-            }
-        }
-    }
-    --listDepth;
+    });
 }
 
 template <Fn id, class Pointer> struct Thunk;

@@ -1,5 +1,4 @@
-#include <GLES2/gl2.h>
-
+#include "gl/ListOffsets.h"
 #include "gl/es2/Es2Enums.h"
 #include "gl/es2/Es2Pipeline.h"
 
@@ -7,44 +6,25 @@ namespace es2 {
 
 using namespace enums;
 
-namespace {
-
-// Lists that call lists stop this deep, as a driver's nesting limit does.
-constexpr int kMaxNesting = 64;
-
-} // namespace
-
 unsigned Pipeline::GenLists(int range) {
-    if (range <= 0) {
-        return 0;
-    }
-    const unsigned first = nextList_;
-    nextList_ += unsigned(range);
-    return first;
+    return lists_.MakeNames(range);
 }
 
 void Pipeline::NewList(unsigned list, Enum mode) {
-    if (list == 0 || compiling_ != nullptr || inBegin_) {
+    if (inBegin_ || !lists_.Begin(list)) {
         return;
     }
-    compilingName_ = list;
     compileAndExecute_ = mode == kCompileAndExecute;
-    // Compiled aside, so that a list may call the one it replaces until it ends.
-    compiling_ = new List;
 }
 
 void Pipeline::EndList() {
-    if (compiling_ == nullptr) {
-        return;
+    if (lists_.End()) {
+        compileAndExecute_ = false;
     }
-    lists_[compilingName_] = std::move(*compiling_);
-    delete compiling_;
-    compiling_ = nullptr;
-    compileAndExecute_ = false;
 }
 
 void Pipeline::Record(const ListCommand& command) {
-    compiling_->push_back(command);
+    lists_.Open()->push_back(command);
 }
 
 void Pipeline::CallList(unsigned list) {
@@ -54,10 +34,7 @@ void Pipeline::CallList(unsigned list) {
             return;
         }
     }
-    const auto found = lists_.find(list);
-    if (found != lists_.end()) {
-        Replay(found->second, 0);
-    }
+    Replay(list);
 }
 
 void Pipeline::ListBase(unsigned base) {
@@ -65,58 +42,29 @@ void Pipeline::ListBase(unsigned base) {
 }
 
 void Pipeline::CallLists(int count, Enum type, const void* lists) {
-    if (count <= 0 || lists == nullptr) {
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        long offset;
-        switch (type) {
-        case GL_BYTE:
-            offset = static_cast<const signed char*>(lists)[i];
-            break;
-        case GL_UNSIGNED_BYTE:
-            offset = static_cast<const unsigned char*>(lists)[i];
-            break;
-        case GL_SHORT:
-            offset = static_cast<const short*>(lists)[i];
-            break;
-        case GL_UNSIGNED_SHORT:
-            offset = static_cast<const unsigned short*>(lists)[i];
-            break;
-        case GL_INT:
-            offset = static_cast<const int*>(lists)[i];
-            break;
-        case GL_UNSIGNED_INT:
-            offset = long(static_cast<const unsigned*>(lists)[i]);
-            break;
-        default:
-            return;
-        }
-        CallList(unsigned(long(listBase_) + offset));
-    }
+    gl::ForEachListCalled(count, type, lists, listBase_, [this](unsigned list) { CallList(list); });
 }
 
 void Pipeline::DeleteLists(unsigned list, int range) {
-    for (int i = 0; i < range; ++i) {
-        lists_.erase(list + unsigned(i));
-    }
+    lists_.Drop(list, range);
 }
 
-void Pipeline::Replay(const List& list, int depth) {
-    if (depth >= kMaxNesting) {
+void Pipeline::Replay(unsigned name) {
+    const List* list = lists_.Find(name);
+    if (list == nullptr) {
         return;
     }
-    // Commands recorded while compiling a list run as they are: a list that a list
-    // being compiled calls is recorded as a call, not replayed into it.
-    List* const compiling = compiling_;
-    compiling_ = nullptr;
-    for (const ListCommand& command : list) {
-        Execute(command, depth);
-    }
-    compiling_ = compiling;
+    listNesting_.Deeper([&] {
+        const bool replaying = replaying_;
+        replaying_ = true;
+        for (const ListCommand& command : *list) {
+            Execute(command);
+        }
+        replaying_ = replaying;
+    });
 }
 
-void Pipeline::Execute(const ListCommand& c, int depth) {
+void Pipeline::Execute(const ListCommand& c) {
     const float* f = c.f;
     switch (c.op) {
     case ListCommand::kBegin:
@@ -167,13 +115,9 @@ void Pipeline::Execute(const ListCommand& c, int depth) {
     case ListCommand::kBindTexture:
         BindTexture(kTexture2d, c.u);
         break;
-    case ListCommand::kCallList: {
-        const auto found = lists_.find(c.u);
-        if (found != lists_.end()) {
-            Replay(found->second, depth + 1);
-        }
+    case ListCommand::kCallList:
+        Replay(c.u);
         break;
-    }
     }
 }
 

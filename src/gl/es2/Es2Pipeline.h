@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/ListPages.h"
 #include "gl/es2/Es2Matrix.h"
 #include "gl/es2/Es2Shaders.h"
 
@@ -265,10 +266,12 @@ private:
     void QueueFor(Enum primitive);
     void ApplyFixedState(const DrawState& state);
     void UploadUniforms(const DrawState& state, const Program& program);
-    bool Recording() const { return compiling_ != nullptr; }
+    // Commands a list runs are not recorded into the list being compiled: a list
+    // it calls is recorded as the call.
+    bool Recording() const { return !replaying_ && lists_.OpenList() != 0; }
     void Record(const ListCommand& command);
-    void Replay(const List& list, int depth);
-    void Execute(const ListCommand& command, int depth);
+    void Replay(unsigned list);
+    void Execute(const ListCommand& command);
     bool TextureComplete(unsigned name) const;
 
 public:
@@ -318,11 +321,10 @@ private:
     int drawCalls_ = 0;
 
     std::map<unsigned, TextureInfo> textures_;
-    std::map<unsigned, List> lists_;
-    unsigned nextList_ = 1;
+    gl::ListPages<List> lists_;
+    gl::ListNesting listNesting_;
+    bool replaying_ = false;
     unsigned listBase_ = 0;
-    List* compiling_ = nullptr;
-    unsigned compilingName_ = 0;
     bool compileAndExecute_ = false;
 };
 
