@@ -117,6 +117,7 @@ private:
     // Blocks, their vertices and texts; then the state (RecorderState.cpp).
     void Follow(const Call& call);
     void FollowState(const Call& call);
+    void FollowMatrices(const Call& call);
     void RunList(GLuint list, int depth);
     Matrix& Current();
 

@@ -31,59 +31,74 @@ Matrix& Recorder::Current() {
     }
 }
 
-void Recorder::FollowState(const Call& call) {
-    const auto u = [&](int k) { return static_cast<GLenum>(call.Int(k)); };
-    const auto f = [&](int k) { return static_cast<float>(call.Real(k)); };
-    const auto times = [&](const Matrix& m) { Current() = Multiply(Current(), m); };
-    std::vector<Matrix>* stack = state.matrixMode == GL_PROJECTION ? &projectionStack
-                                 : state.matrixMode == GL_TEXTURE  ? &textureStack
-                                                                   : &modelviewStack;
+namespace {
+
+GLenum EnumArg(const Call& call, int k) {
+    return static_cast<GLenum>(call.Int(k));
+}
+
+float FloatArg(const Call& call, int k) {
+    return static_cast<float>(call.Real(k));
+}
+
+// The colour, normal and texture coordinates the next vertex takes; false for
+// any other call.
+bool FollowVertexAttributes(const Call& call, RecordedState& state) {
     switch (call.fn) {
     case Fn::glColor3f:
     case Fn::glColor4f:
         for (int k = 0; k < 3; ++k) {
-            state.color[k] = f(k);
+            state.color[k] = FloatArg(call, k);
         }
-        state.color[3] = call.fn == Fn::glColor4f ? f(3) : 1.0f;
-        break;
+        state.color[3] = call.fn == Fn::glColor4f ? FloatArg(call, 3) : 1.0f;
+        return true;
     case Fn::glNormal3f:
         for (int k = 0; k < 3; ++k) {
-            state.normal[k] = f(k);
+            state.normal[k] = FloatArg(call, k);
         }
-        break;
+        return true;
     case Fn::glTexCoord2f:
     case Fn::glTexCoord2d:
-        state.texCoord[0] = f(0);
-        state.texCoord[1] = f(1);
-        break;
+        state.texCoord[0] = FloatArg(call, 0);
+        state.texCoord[1] = FloatArg(call, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The switches, modes and values a draw is made with; false for any other call.
+bool FollowSettings(const Call& call, RecordedState& state) {
+    const auto u = [&](int k) { return EnumArg(call, k); };
+    switch (call.fn) {
     case Fn::glEnable:
     case Fn::glDisable:
         state.enabled[u(0)] = call.fn == Fn::glEnable;
-        break;
+        return true;
     case Fn::glBlendFunc:
         state.blendSrc = u(0);
         state.blendDst = u(1);
-        break;
+        return true;
     case Fn::glCullFace:
         state.cullFace = u(0);
-        break;
+        return true;
     case Fn::glDepthFunc:
         state.depthFunc = u(0);
-        break;
+        return true;
     case Fn::glShadeModel:
         state.shadeModel = u(0);
-        break;
+        return true;
     case Fn::glClearColor:
         for (int k = 0; k < 4; ++k) {
             state.clearColor[k] = call.Real(k);
         }
-        break;
+        return true;
     case Fn::glFogf:
         state.fog[u(0)] = call.Real(1);
-        break;
+        return true;
     case Fn::glFogi:
         state.fog[u(0)] = double(call.Int(1));
-        break;
+        return true;
     case Fn::glFogfv:
         if (u(0) == GL_FOG_COLOR && call.floatCount == 4) {
             for (int k = 0; k < 4; ++k) {
@@ -92,28 +107,49 @@ void Recorder::FollowState(const Call& call) {
         } else if (call.floatCount > 0) {
             state.fog[u(0)] = call.floats[0];
         }
-        break;
+        return true;
     case Fn::glTexGeni:
         state.texGen[{u(0), u(1)}] = GLint(call.Int(2));
-        break;
+        return true;
     case Fn::glHint:
         state.hints[u(0)] = u(1);
-        break;
+        return true;
     case Fn::glBindTexture:
         if (u(0) == GL_TEXTURE_2D) {
             state.texture = u(1);
         }
-        break;
+        return true;
     case Fn::glListBase:
         state.listBase = u(0);
-        break;
+        return true;
     case Fn::glViewport:
         for (int k = 0; k < 4; ++k) {
             state.viewport[k] = GLint(call.Int(k));
         }
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void Recorder::FollowState(const Call& call) {
+    if (FollowVertexAttributes(call, state) || FollowSettings(call, state)) {
+        return;
+    }
+    FollowMatrices(call);
+}
+
+// The matrix mode, the three matrices and their stacks.
+void Recorder::FollowMatrices(const Call& call) {
+    const auto times = [&](const Matrix& m) { Current() = Multiply(Current(), m); };
+    std::vector<Matrix>* stack = state.matrixMode == GL_PROJECTION ? &projectionStack
+                                 : state.matrixMode == GL_TEXTURE  ? &textureStack
+                                                                   : &modelviewStack;
+    switch (call.fn) {
     case Fn::glMatrixMode:
-        state.matrixMode = u(0);
+        state.matrixMode = EnumArg(call, 0);
         break;
     case Fn::glLoadIdentity:
         Current() = Matrix{};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/RegularFile.h"
@@ -381,16 +382,16 @@ bool ReadObjFile(const char* path, std::string& text, ObjImportError& error) {
     return ok;
 }
 
-bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
-               ObjImportError& error) {
-    const std::string fallbackName = defaultName != nullptr ? defaultName : "Mesh";
-    error.line = 0;
+namespace {
+
+// The text counted, within the size an OBJ may have and the memory its meshes may
+// take; false with the error.
+bool CountWithinBounds(const std::string& text, TextCounts& counts, ObjImportError& error) {
     if (text.size() > kMaxObjBytes) {
         error.message = "the text is " + Mebibytes(text.size()) + ", larger than the " +
                         Mebibytes(kMaxObjBytes) + " an OBJ may be";
         return false;
     }
-    TextCounts counts;
     if (!CountText(text, counts, error)) {
         return false;
     }
@@ -403,119 +404,171 @@ bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
                         " per byte and " + Mebibytes(kObjMemoryAllowance) + ")";
         return false;
     }
+    return true;
+}
 
-    std::vector<Vector3> positions;
-    std::vector<MappingCoord> texCoords;
-    std::vector<Mesh*> meshes;
-    positions.reserve(counts.positions);
-    texCoords.reserve(counts.texCoords);
-    meshes.reserve(counts.meshTriangles.size());
-    std::size_t normals = 0;
-    std::vector<Corner> lineCorners; // of the face being read
-    lineCorners.reserve(kMaxLineCorners);
-    MeshBuilder building;
-    building.name = fallbackName;
+// What the lines read so far have made: the positions and texture coordinates, the
+// meshes finished and the one being read. Each step returns the problem with its
+// line, empty when there is none.
+class ObjReading {
+public:
+    ObjReading(const TextCounts& counts, std::string fallbackName)
+        : counts_(counts), fallbackName_(std::move(fallbackName)) {
+        positions_.reserve(counts.positions);
+        texCoords_.reserve(counts.texCoords);
+        meshes_.reserve(counts.meshTriangles.size());
+        lineCorners_.reserve(kMaxLineCorners);
+        building_.name = fallbackName_;
+    }
 
-    Lines lines(text);
-    std::string_view line;
-    auto fail = [&](const std::string& message) {
-        error.line = lines.Number();
-        error.message = message;
-        for (Mesh* done : meshes) {
-            delete done;
-        }
-        return false;
-    };
-    auto endMesh = [&]() {
-        if (building.faceCount > 0) {
-            meshes.push_back(building.Finish(positions, texCoords));
-        }
-    };
-
-    while (lines.Next(line)) {
+    std::string ReadLine(std::string_view line) {
         Words words(line);
         std::string_view keyword;
         if (!words.Next(keyword)) {
-            continue;
+            return {};
         }
         if (keyword == "v" || keyword == "vt") {
-            std::string_view word;
-            float values[3] = {0, 0, 0};
-            // A position needs x, y, z; a texture coordinate u, with v optional.
-            int wanted = keyword == "v" ? 3 : 1;
-            int allowed = keyword == "v" ? 3 : 2;
-            for (int i = 0; i < allowed; ++i) {
-                if (!words.Next(word)) {
-                    if (i < wanted) {
-                        return fail(Quoted(keyword) + " needs " + std::to_string(wanted) +
-                                    " numbers");
-                    }
-                    break;
-                }
-                if (!ParseFloat(word, values[i])) {
-                    return fail(Quoted(word) + " is not a number");
-                }
-            }
-            if (keyword == "v") {
-                positions.emplace_back(values[0], values[1], values[2]);
-            } else {
-                texCoords.push_back({values[0], values[1]});
-            }
-        } else if (keyword == "vn") {
-            ++normals; // only counted: a normal index marks a seam, the engine makes its own
+            return ReadVertex(keyword, words);
+        }
+        if (keyword == "vn") {
+            ++normals_; // only counted: a normal index marks a seam, the engine makes its own
         } else if (keyword == "f") {
-            // Every corner is read before the face is made, so that a bad corner is
-            // reported before a count that is too small.
-            lineCorners.clear();
-            std::string_view word;
-            while (words.Next(word)) {
-                Corner corner;
-                std::string message;
-                if (!ParseCorner(word, positions.size(), texCoords.size(), normals, corner,
-                                 message)) {
-                    return fail(message);
-                }
-                lineCorners.push_back(corner);
-            }
-            const std::size_t corners = lineCorners.size();
-            if (corners < 3) {
-                return fail("a face needs at least 3 vertices");
-            }
-            if (building.faces == nullptr) {
-                if (meshes.size() >= counts.meshTriangles.size()) {
-                    return fail("the face does not match the count made before");
-                }
-                building.Begin(counts.meshTriangles[meshes.size()]);
-            }
-            // The fan's triangles (0, i, i + 1); the polygon's own edges are flagged,
-            // its inner diagonals are not.
-            u32 first = 0;
-            u32 previous = 0;
-            for (std::size_t i = 0; i < corners; ++i) {
-                u32 vertex = 0;
-                if (!building.VertexOf(lineCorners[i], vertex)) {
-                    return fail("mesh '" + building.name + "' needs more than the " +
-                                std::to_string(kMaxMeshVertices) +
-                                " vertices a scene file can index");
-                }
-                if (i >= 2 &&
-                    !building.AddFace(first, previous, vertex, i == 2, i + 1 == corners)) {
-                    return fail("the face does not match the count made before");
-                }
-                if (i == 0) {
-                    first = vertex;
-                }
-                previous = vertex;
-            }
+            return ReadFace(words);
         } else if (keyword == "o" || keyword == "g") {
             const std::string_view name = words.Rest();
-            endMesh();
-            building.name = name.empty() ? fallbackName : std::string(name);
+            EndMesh();
+            building_.name = name.empty() ? fallbackName_ : std::string(name);
+        }
+        return {};
+    }
+
+    void EndMesh() {
+        if (building_.faceCount > 0) {
+            meshes_.push_back(building_.Finish(positions_, texCoords_));
         }
     }
-    endMesh();
-    for (Mesh* mesh : meshes) {
-        scene.AddMesh(mesh);
+
+    // The meshes go to the scene, or are freed after a problem.
+    void GiveMeshesTo(Scene& scene) {
+        for (Mesh* mesh : meshes_) {
+            scene.AddMesh(mesh);
+        }
+        meshes_.clear();
     }
+    void DropMeshes() {
+        for (Mesh* done : meshes_) {
+            delete done;
+        }
+        meshes_.clear();
+    }
+
+private:
+    std::string ReadVertex(std::string_view keyword, Words& words) {
+        std::string_view word;
+        float values[3] = {0, 0, 0};
+        // A position needs x, y, z; a texture coordinate u, with v optional.
+        int wanted = keyword == "v" ? 3 : 1;
+        int allowed = keyword == "v" ? 3 : 2;
+        for (int i = 0; i < allowed; ++i) {
+            if (!words.Next(word)) {
+                if (i < wanted) {
+                    return Quoted(keyword) + " needs " + std::to_string(wanted) + " numbers";
+                }
+                break;
+            }
+            if (!ParseFloat(word, values[i])) {
+                return Quoted(word) + " is not a number";
+            }
+        }
+        if (keyword == "v") {
+            positions_.emplace_back(values[0], values[1], values[2]);
+        } else {
+            texCoords_.push_back({values[0], values[1]});
+        }
+        return {};
+    }
+
+    // Every corner is read before the face is made, so that a bad corner is
+    // reported before a count that is too small.
+    std::string ReadFace(Words& words) {
+        lineCorners_.clear();
+        std::string_view word;
+        while (words.Next(word)) {
+            Corner corner;
+            std::string message;
+            if (!ParseCorner(word, positions_.size(), texCoords_.size(), normals_, corner,
+                             message)) {
+                return message;
+            }
+            lineCorners_.push_back(corner);
+        }
+        if (lineCorners_.size() < 3) {
+            return "a face needs at least 3 vertices";
+        }
+        if (building_.faces == nullptr) {
+            if (meshes_.size() >= counts_.meshTriangles.size()) {
+                return "the face does not match the count made before";
+            }
+            building_.Begin(counts_.meshTriangles[meshes_.size()]);
+        }
+        return AddFan();
+    }
+
+    // The face's fan of triangles (0, i, i + 1); the polygon's own edges are
+    // flagged, its inner diagonals are not.
+    std::string AddFan() {
+        const std::size_t corners = lineCorners_.size();
+        u32 first = 0;
+        u32 previous = 0;
+        for (std::size_t i = 0; i < corners; ++i) {
+            u32 vertex = 0;
+            if (!building_.VertexOf(lineCorners_[i], vertex)) {
+                return "mesh '" + building_.name + "' needs more than the " +
+                       std::to_string(kMaxMeshVertices) + " vertices a scene file can index";
+            }
+            if (i >= 2 && !building_.AddFace(first, previous, vertex, i == 2, i + 1 == corners)) {
+                return "the face does not match the count made before";
+            }
+            if (i == 0) {
+                first = vertex;
+            }
+            previous = vertex;
+        }
+        return {};
+    }
+
+    const TextCounts& counts_;
+    const std::string fallbackName_;
+    std::vector<Vector3> positions_;
+    std::vector<MappingCoord> texCoords_;
+    std::vector<Mesh*> meshes_;
+    std::size_t normals_ = 0;
+    std::vector<Corner> lineCorners_; // of the face being read
+    MeshBuilder building_;
+};
+
+} // namespace
+
+bool ImportObj(const std::string& text, const char* defaultName, Scene& scene,
+               ObjImportError& error) {
+    error.line = 0;
+    TextCounts counts;
+    if (!CountWithinBounds(text, counts, error)) {
+        return false;
+    }
+    ObjReading reading(counts, defaultName != nullptr ? defaultName : "Mesh");
+    Lines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        std::string problem = reading.ReadLine(line);
+        if (!problem.empty()) {
+            error.line = lines.Number();
+            error.message = std::move(problem);
+            reading.DropMeshes();
+            return false;
+        }
+    }
+    reading.EndMesh();
+    reading.GiveMeshesTo(scene);
     return true;
 }

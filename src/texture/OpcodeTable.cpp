@@ -295,6 +295,148 @@ u32 ScriptLength(const u8* script) {
     return u32(script[0]) | u32(script[1]) << 8 | u32(script[2]) << 16 | u32(script[3]) << 24;
 }
 
+namespace {
+
+// An operation's operands read from `at` on; every read first checks that its
+// bytes lie before the end.
+struct OperandReader {
+    const u8* script;
+    u32 end;
+    u32 offset; // the operation's
+    u32 at;
+    const OpcodeInfo& info;
+    ScriptError& error;
+
+    bool Need(u32 bytes, const char* what) {
+        if (bytes > end - at) {
+            return Fail(error, at, "%s: %s runs past the end of the script (byte %u)", info.name,
+                        what, end);
+        }
+        return true;
+    }
+
+    bool Size(DecodedOperation& op, const OperandField& field) {
+        if (!Need(1, field.label)) {
+            return false;
+        }
+        const int a = script[at] >> 4;
+        const int b = script[at] & 15;
+        if (a > 9 || b > 9) {
+            return Fail(error, at, "%s: size nibble %d is above 9 (size byte 0x%02X)", info.name,
+                        a > 9 ? a : b, script[at]);
+        }
+        op.width = 1 << (9 - a);
+        op.height = 1 << (9 - b);
+        at += 1;
+        return true;
+    }
+
+    bool Gradient(DecodedOperation& op) {
+        if (!Need(1, "gradient key count")) {
+            return false;
+        }
+        const int n = script[at];
+        if (n < 1 || n > ColorGradient::kMaxKeys) {
+            return Fail(error, at, "%s: gradient of %d keys (1..%d allowed)", info.name, n,
+                        ColorGradient::kMaxKeys);
+        }
+        at += 1;
+        if (!Need(u32(4 * n), "gradient")) {
+            return false;
+        }
+        op.gradient.keyCount = u8(n);
+        for (int i = 0; i < n; ++i, at += 4) {
+            op.gradient.keys[i] = {script[at], script[at + 1], script[at + 2], script[at + 3]};
+        }
+        return true;
+    }
+
+    bool Layer(DecodedOperation& op, const OperandField& field) {
+        if (!Need(1, field.label)) {
+            return false;
+        }
+        op.source = script[at];
+        if (op.source > kMaxLayerIndex) {
+            return Fail(error, at, "%s: source layer %u is not one of 0..%d", info.name, op.source,
+                        kMaxLayerIndex);
+        }
+        at += 1;
+        return true;
+    }
+
+    bool Bytes(DecodedOperation& op, const OperandField& field) {
+        if (!Need(field.repeat, field.label)) {
+            return false;
+        }
+        for (int i = 0; i < field.repeat; ++i, ++at) {
+            const u8 value = script[at];
+            if (value < field.minimum || value > field.maximum) {
+                return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, field.label, value,
+                            field.minimum, field.maximum);
+            }
+            op.bytes[field.slot + i] = value;
+        }
+        return true;
+    }
+
+    // Rows are read as whole bytes.
+    bool Bits(DecodedOperation& op) {
+        if (op.width < 8) {
+            return Fail(error, offset + 2, "%s: width %d is narrower than 8 pixels", info.name,
+                        op.width);
+        }
+        const u32 bytes = u32(op.width) * u32(op.height) / 8;
+        if (!Need(bytes, "bitmap")) {
+            return false;
+        }
+        op.bits = script + at;
+        op.bitBytes = bytes;
+        at += bytes;
+        return true;
+    }
+
+    bool Operand(DecodedOperation& op, const OperandField& field) {
+        switch (field.kind) {
+        case K::Size:
+            return Size(op, field);
+        case K::Count:
+            if (!Need(1, field.label)) {
+                return false;
+            }
+            op.countAcross = u8((script[at] >> 4) + 1);
+            op.countDown = u8((script[at] & 15) + 1);
+            at += 1;
+            return true;
+        case K::Colour:
+            if (!Need(3, field.label)) {
+                return false;
+            }
+            op.colours[field.slot] =
+                u32(script[at]) << 16 | u32(script[at + 1]) << 8 | u32(script[at + 2]);
+            at += 3;
+            return true;
+        case K::Gradient:
+            return Gradient(op);
+        case K::Layer:
+            return Layer(op, field);
+        case K::Bytes:
+            return Bytes(op, field);
+        case K::Word:
+            if (!Need(2, field.label)) {
+                return false;
+            }
+            op.word = u16(script[at] | script[at + 1] << 8);
+            at += 2;
+            return true;
+        case K::Bits:
+            return Bits(op);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* sizes,
                      DecodedOperation& op, ScriptError& error) {
     op = DecodedOperation{};
@@ -313,116 +455,13 @@ bool DecodeOperation(const u8* script, u32 end, u32 offset, const LayerSizes* si
         return Fail(error, offset + 1, "%s: target layer %d is not one of 0..%d", info.name,
                     op.TargetLayer(), kMaxLayerIndex);
     }
-    u32 at = offset + 2;
-    // Every operand read first checks that its bytes lie before the end.
-    auto need = [&](u32 bytes, const char* what) {
-        if (bytes > end - at) {
-            return Fail(error, at, "%s: %s runs past the end of the script (byte %u)", info.name,
-                        what, end);
-        }
-        return true;
-    };
+    OperandReader reader{script, end, offset, offset + 2, info, error};
     for (const OperandField& field : info.Operands()) {
-        switch (field.kind) {
-        case K::Size: {
-            if (!need(1, field.label)) {
-                return false;
-            }
-            const int a = script[at] >> 4;
-            const int b = script[at] & 15;
-            if (a > 9 || b > 9) {
-                return Fail(error, at, "%s: size nibble %d is above 9 (size byte 0x%02X)",
-                            info.name, a > 9 ? a : b, script[at]);
-            }
-            op.width = 1 << (9 - a);
-            op.height = 1 << (9 - b);
-            at += 1;
-            break;
-        }
-        case K::Count:
-            if (!need(1, field.label)) {
-                return false;
-            }
-            op.countAcross = u8((script[at] >> 4) + 1);
-            op.countDown = u8((script[at] & 15) + 1);
-            at += 1;
-            break;
-        case K::Colour:
-            if (!need(3, field.label)) {
-                return false;
-            }
-            op.colours[field.slot] =
-                u32(script[at]) << 16 | u32(script[at + 1]) << 8 | u32(script[at + 2]);
-            at += 3;
-            break;
-        case K::Gradient: {
-            if (!need(1, "gradient key count")) {
-                return false;
-            }
-            const int n = script[at];
-            if (n < 1 || n > ColorGradient::kMaxKeys) {
-                return Fail(error, at, "%s: gradient of %d keys (1..%d allowed)", info.name, n,
-                            ColorGradient::kMaxKeys);
-            }
-            at += 1;
-            if (!need(u32(4 * n), "gradient")) {
-                return false;
-            }
-            op.gradient.keyCount = u8(n);
-            for (int i = 0; i < n; ++i, at += 4) {
-                op.gradient.keys[i] = {script[at], script[at + 1], script[at + 2], script[at + 3]};
-            }
-            break;
-        }
-        case K::Layer:
-            if (!need(1, field.label)) {
-                return false;
-            }
-            op.source = script[at];
-            if (op.source > kMaxLayerIndex) {
-                return Fail(error, at, "%s: source layer %u is not one of 0..%d", info.name,
-                            op.source, kMaxLayerIndex);
-            }
-            at += 1;
-            break;
-        case K::Bytes:
-            if (!need(field.repeat, field.label)) {
-                return false;
-            }
-            for (int i = 0; i < field.repeat; ++i, ++at) {
-                const u8 value = script[at];
-                if (value < field.minimum || value > field.maximum) {
-                    return Fail(error, at, "%s: %s %u is outside %u..%u", info.name, field.label,
-                                value, field.minimum, field.maximum);
-                }
-                op.bytes[field.slot + i] = value;
-            }
-            break;
-        case K::Word:
-            if (!need(2, field.label)) {
-                return false;
-            }
-            op.word = u16(script[at] | script[at + 1] << 8);
-            at += 2;
-            break;
-        case K::Bits: {
-            // Rows are read as whole bytes.
-            if (op.width < 8) {
-                return Fail(error, offset + 2, "%s: width %d is narrower than 8 pixels", info.name,
-                            op.width);
-            }
-            const u32 bytes = u32(op.width) * u32(op.height) / 8;
-            if (!need(bytes, "bitmap")) {
-                return false;
-            }
-            op.bits = script + at;
-            op.bitBytes = bytes;
-            at += bytes;
-            break;
-        }
+        if (!reader.Operand(op, field)) {
+            return false;
         }
     }
-    op.length = at - offset;
+    op.length = reader.at - offset;
     if (info.check != nullptr && !info.check(op, sizes, error)) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gl/es2/Es2Enums.h"
@@ -36,33 +37,45 @@ void Pipeline::QuadricOrientation(Quadric* quadric, Enum orientation) {
     }
 }
 
-// The sphere as GLU draws it in fill style: about the z axis, stacks from +z to
-// -z, as quad strips (and, untextured, triangle fans at the poles), with the same
-// vertices, normals, texture coordinates and order, so that the picture and the
-// normal and coordinates left current afterwards are GLU's. Flat normals are
-// drawn as smooth ones.
-void Pipeline::Sphere(Quadric* quadric, double radius, int slices, int stacks) {
-    constexpr int kCacheSize = 240;
-    constexpr double kPi = 3.14159265358979323846;
-    if (quadric == nullptr) {
-        return;
-    }
-    if (slices >= kCacheSize) {
-        slices = kCacheSize - 1;
-    }
-    if (stacks >= kCacheSize) {
-        stacks = kCacheSize - 1;
-    }
-    if (slices < 2 || stacks < 1 || radius < 0.0) {
-        return;
-    }
-    const bool normals = quadric->normals != kGluNone;
-    const bool inside = quadric->orientation == kGluInside;
-    const bool textured = quadric->textureCoords;
+namespace {
+
+constexpr int kCacheSize = 240;
+constexpr double kPi = 3.14159265358979323846;
+
+// The sines and cosines of the sphere's slices (a) and stacks (b), as GLU caches
+// them: set 1 places vertices (its stacks scaled by the radius), set 2 gives
+// normals (its stacks turned round for a sphere seen from inside).
+struct SphereRings {
+    int slices = 0;
+    int stacks = 0;
+    bool normals = false;
+    bool textured = false;
     float sin1a[kCacheSize] = {}, cos1a[kCacheSize] = {};
     float sin2a[kCacheSize] = {}, cos2a[kCacheSize] = {};
     float sin1b[kCacheSize] = {}, cos1b[kCacheSize] = {};
     float sin2b[kCacheSize] = {}, cos2b[kCacheSize] = {};
+
+    SphereRings(double radius, int slices, int stacks, const Quadric& quadric);
+
+    void Normal(Pipeline& pipeline, int slice, int stack) const {
+        pipeline.Normal3f(sin2a[slice] * sin2b[stack], cos2a[slice] * sin2b[stack], cos2b[stack]);
+    }
+    // Slice `slice` of stack ring `stack`: its normal, texture coordinates and vertex.
+    void Point(Pipeline& pipeline, int slice, int stack) const {
+        if (normals) {
+            Normal(pipeline, slice, stack);
+        }
+        if (textured) {
+            pipeline.TexCoord2f(1 - float(slice) / slices, 1 - float(stack) / stacks);
+        }
+        pipeline.Vertex3f(sin1b[stack] * sin1a[slice], sin1b[stack] * cos1a[slice], cos1b[stack]);
+    }
+};
+
+SphereRings::SphereRings(double radius, int slices, int stacks, const Quadric& quadric)
+    : slices(slices), stacks(stacks), normals(quadric.normals != kGluNone),
+      textured(quadric.textureCoords) {
+    const bool inside = quadric.orientation == kGluInside;
     for (int i = 0; i < slices; ++i) {
         const float angle = float(2 * kPi * i / slices);
         sin1a[i] = float(std::sin(angle));
@@ -83,78 +96,64 @@ void Pipeline::Sphere(Quadric* quadric, double radius, int slices, int stacks) {
     cos1a[slices] = cos1a[0];
     sin2a[slices] = sin2a[0];
     cos2a[slices] = cos2a[0];
+}
 
+// A pole's cap as a fan round the apex; the apex normal indexes the slice cache by
+// stack, as GLU's does.
+void DrawCap(Pipeline& pipeline, const SphereRings& rings, int ring, int apexIndex, float apexZ,
+             bool forward) {
+    if (rings.normals) {
+        rings.Normal(pipeline, apexIndex, apexIndex);
+    }
+    pipeline.Begin(GL_TRIANGLE_FAN);
+    pipeline.Vertex3f(0.0f, 0.0f, apexZ);
+    for (int k = 0; k <= rings.slices; ++k) {
+        rings.Point(pipeline, forward ? k : rings.slices - k, ring);
+    }
+    pipeline.End();
+}
+
+// The band between stack rings j and j + 1 as a quad strip, the lower ring's
+// point first when seen from inside.
+void DrawBand(Pipeline& pipeline, const SphereRings& rings, int j, bool inside) {
+    const int first = inside ? j : j + 1;
+    const int second = inside ? j + 1 : j;
+    pipeline.Begin(kQuadStrip);
+    for (int i = 0; i <= rings.slices; ++i) {
+        rings.Point(pipeline, i, first);
+        rings.Point(pipeline, i, second);
+    }
+    pipeline.End();
+}
+
+} // namespace
+
+// The sphere as GLU draws it in fill style: about the z axis, stacks from +z to
+// -z, as quad strips (and, untextured, triangle fans at the poles), with the same
+// vertices, normals, texture coordinates and order, so that the picture and the
+// normal and coordinates left current afterwards are GLU's. Flat normals are
+// drawn as smooth ones.
+void Pipeline::Sphere(Quadric* quadric, double radius, int slices, int stacks) {
+    if (quadric == nullptr) {
+        return;
+    }
+    slices = std::min(slices, kCacheSize - 1);
+    stacks = std::min(stacks, kCacheSize - 1);
+    if (slices < 2 || stacks < 1 || radius < 0.0) {
+        return;
+    }
+    const bool inside = quadric->orientation == kGluInside;
+    const SphereRings rings(radius, slices, stacks, *quadric);
     int start = 0;
     int finish = stacks;
-    if (!textured) {
+    if (!rings.textured) {
         start = 1;
         finish = stacks - 1;
-        // The caps as fans; their apex normals index the slice cache by stack, as
-        // GLU's do.
-        const auto cap = [&](int ring, int apexIndex, float apexZ, bool forward) {
-            const float sinRing = sin1b[ring];
-            const float zRing = cos1b[ring];
-            const float sinNormal = sin2b[ring];
-            const float cosNormal = cos2b[ring];
-            if (normals) {
-                Normal3f(sin2a[apexIndex] * sin2b[apexIndex], cos2a[apexIndex] * sin2b[apexIndex],
-                         cos2b[apexIndex]);
-            }
-            Begin(GL_TRIANGLE_FAN);
-            Vertex3f(0.0f, 0.0f, apexZ);
-            for (int k = 0; k <= slices; ++k) {
-                const int i = forward ? k : slices - k;
-                if (normals) {
-                    Normal3f(sin2a[i] * sinNormal, cos2a[i] * sinNormal, cosNormal);
-                }
-                Vertex3f(sinRing * sin1a[i], sinRing * cos1a[i], zRing);
-            }
-            End();
-        };
-        cap(1, 0, float(radius), inside);
-        cap(stacks - 1, stacks, float(-radius), !inside);
+        DrawCap(*this, rings, 1, 0, float(radius), inside);
+        DrawCap(*this, rings, stacks - 1, stacks, float(-radius), !inside);
     }
     for (int j = start; j < finish; ++j) {
-        const float zLow = cos1b[j];
-        const float zHigh = cos1b[j + 1];
-        const float sinLow = sin1b[j];
-        const float sinHigh = sin1b[j + 1];
-        const int first = inside ? j : j + 1;
-        const int second = inside ? j + 1 : j;
-        const float sin3 = sin2b[first], cos3 = cos2b[first];
-        const float sin4 = sin2b[second], cos4 = cos2b[second];
-        Begin(kQuadStrip);
-        for (int i = 0; i <= slices; ++i) {
-            if (normals) {
-                Normal3f(sin2a[i] * sin3, cos2a[i] * sin3, cos3);
-            }
-            if (!inside) {
-                if (textured) {
-                    TexCoord2f(1 - float(i) / slices, 1 - float(j + 1) / stacks);
-                }
-                Vertex3f(sinHigh * sin1a[i], sinHigh * cos1a[i], zHigh);
-            } else {
-                if (textured) {
-                    TexCoord2f(1 - float(i) / slices, 1 - float(j) / stacks);
-                }
-                Vertex3f(sinLow * sin1a[i], sinLow * cos1a[i], zLow);
-            }
-            if (normals) {
-                Normal3f(sin2a[i] * sin4, cos2a[i] * sin4, cos4);
-            }
-            if (!inside) {
-                if (textured) {
-                    TexCoord2f(1 - float(i) / slices, 1 - float(j) / stacks);
-                }
-                Vertex3f(sinLow * sin1a[i], sinLow * cos1a[i], zLow);
-            } else {
-                if (textured) {
-                    TexCoord2f(1 - float(i) / slices, 1 - float(j + 1) / stacks);
-                }
-                Vertex3f(sinHigh * sin1a[i], sinHigh * cos1a[i], zHigh);
-            }
-        }
-        End();
+        DrawBand(*this, rings, j, inside);
     }
 }
 

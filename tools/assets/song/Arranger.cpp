@@ -81,11 +81,14 @@ std::vector<int> PatternStartRows(const Score& score) {
     return starts;
 }
 
-Arrangement Arrange(const Score& score) {
-    if (score.order.empty())
-        throw ScoreError(FileList(score) + ": the score has no order");
-    Arrangement out;
-    std::map<std::string, int> firstChannel;
+namespace {
+
+using ChannelOf = std::map<std::string, int>; // a track's first channel
+
+// One channel per voice of each track, panned across the track's width; throws
+// when the module's 64 channels do not hold them.
+ChannelOf LayOutChannels(const Score& score, Arrangement& out) {
+    ChannelOf firstChannel;
     const TrackDef* overflowing = nullptr; // the track that takes the 65th channel
     for (const TrackDef& t : score.tracks) {
         firstChannel[t.name] = out.channels;
@@ -104,22 +107,33 @@ Arrangement Arrange(const Score& score) {
     if (overflowing != nullptr)
         throw ScoreError(overflowing->where.Text() + ": the score's tracks need " +
                          std::to_string(out.channels) + " channels; a module has 64");
+    return firstChannel;
+}
 
+void CheckInstrumentCount(const Score& score) {
     if (score.instruments.size() > static_cast<size_t>(kMaxInstruments))
         throw ScoreError(score.instruments[kMaxInstruments].where.Text() + ": the score has " +
                          std::to_string(score.instruments.size()) +
                          " instruments; a module holds 99");
+}
 
-    std::vector<int> starts = PatternStartRows(score);
+int CountRows(const Score& score) {
+    int total = 0;
     for (const std::string& name : score.order) {
-        out.totalRows += score.FindPattern(name)->rows;
-        if (out.totalRows > kMaxTotalRows)
+        total += score.FindPattern(name)->rows;
+        if (total > kMaxTotalRows)
             throw ScoreError(score.orderWhere.Text() + ": the order plays more than " +
                              std::to_string(kMaxTotalRows) + " rows; a module holds no more");
     }
+    return total;
+}
 
-    // Events on the timeline, per channel.
-    std::vector<std::vector<Placed>> placed(out.channels);
+using Timeline = std::vector<std::vector<Placed>>; // per channel
+
+// Every pattern's events on the timeline, at the row where its instance starts.
+Timeline PlaceEvents(const Score& score, const std::vector<int>& starts, ChannelOf& firstChannel,
+                     int channels) {
+    Timeline placed(channels);
     for (size_t i = 0; i < score.order.size(); ++i) {
         const PatternDef& p = *score.FindPattern(score.order[i]);
         for (const auto& [trackName, events] : p.lines) {
@@ -130,7 +144,11 @@ Arrangement Arrange(const Score& score) {
                     {starts[i] + e.row, e.kind, e.note, e.volume, e.length, instrument});
         }
     }
-    // An echo repeats its source's first voice later and softer.
+    return placed;
+}
+
+// An echo repeats its source's first voice later and softer.
+void AddEchoes(const Score& score, ChannelOf& firstChannel, int totalRows, Timeline& placed) {
     for (const TrackDef& t : score.tracks) {
         if (t.echoOf.empty())
             continue;
@@ -138,46 +156,55 @@ Arrangement Arrange(const Score& score) {
         for (Placed e : placed[firstChannel[t.echoOf]]) {
             e.row += t.delay;
             e.volume = static_cast<int>(std::lround(e.volume * t.level));
-            if (e.row < out.totalRows)
+            if (e.row < totalRows)
                 echo.push_back(e);
         }
     }
+}
 
-    std::vector<Cell> grid(static_cast<size_t>(out.totalRows) * out.channels);
-    auto cell = [&](int row, int channel) -> Cell& {
-        return grid[static_cast<size_t>(row) * out.channels + channel];
-    };
-    for (int ch = 0; ch < out.channels; ++ch) {
-        std::vector<Placed>& events = placed[ch];
-        std::stable_sort(events.begin(), events.end(),
-                         [](const Placed& a, const Placed& b) { return a.row < b.row; });
-        for (size_t k = 0; k < events.size(); ++k) {
-            const Placed& e = events[k];
-            Cell& c = cell(e.row, ch);
-            if (e.kind == EventKind::Note) {
-                c.note = e.note;
-                c.instrument = e.instrument;
-                c.volume = e.volume;
-            } else {
-                c.note = e.kind == EventKind::Off ? Cell::kNoteOff : Cell::kNoteCut;
-            }
-            // The note is released after its length, unless something else on
-            // the channel happens first (a new note takes over from it).
-            if (e.kind == EventKind::Note && e.length > 0) {
-                int release = e.row + e.length;
-                bool overtaken = k + 1 < events.size() && events[k + 1].row <= release;
-                if (!overtaken && release < out.totalRows)
-                    cell(release, ch).note = Cell::kNoteOff;
-            }
+// The whole song's cells, row by row.
+struct Grid {
+    int rows;
+    int channels;
+    std::vector<Cell> cells;
+
+    Grid(int rows, int channels)
+        : rows(rows), channels(channels), cells(static_cast<size_t>(rows) * channels) {}
+    Cell& At(int row, int channel) { return cells[static_cast<size_t>(row) * channels + channel]; }
+};
+
+void WriteChannel(std::vector<Placed>& events, int ch, Grid& grid) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Placed& a, const Placed& b) { return a.row < b.row; });
+    for (size_t k = 0; k < events.size(); ++k) {
+        const Placed& e = events[k];
+        Cell& c = grid.At(e.row, ch);
+        if (e.kind == EventKind::Note) {
+            c.note = e.note;
+            c.instrument = e.instrument;
+            c.volume = e.volume;
+        } else {
+            c.note = e.kind == EventKind::Off ? Cell::kNoteOff : Cell::kNoteCut;
+        }
+        // The note is released after its length, unless something else on
+        // the channel happens first (a new note takes over from it).
+        if (e.kind == EventKind::Note && e.length > 0) {
+            int release = e.row + e.length;
+            bool overtaken = k + 1 < events.size() && events[k + 1].row <= release;
+            if (!overtaken && release < grid.rows)
+                grid.At(release, ch).note = Cell::kNoteOff;
         }
     }
-    // Tempo changes and global volume ramps ride in the command columns of
-    // the first two channels, which no note uses.
+}
+
+// Tempo changes and global volume ramps ride in the command columns of the first
+// two channels, which no note uses.
+void WriteTempoAndVolume(const Score& score, const std::vector<int>& starts, Grid& grid) {
     int global = score.globalVolume;
     for (size_t i = 0; i < score.order.size(); ++i) {
         const PatternDef& p = *score.FindPattern(score.order[i]);
         if (p.tempo > 0) {
-            Cell& c = cell(starts[i], out.channels > 1 ? 1 : 0);
+            Cell& c = grid.At(starts[i], grid.channels > 1 ? 1 : 0);
             c.command = kCommandTempo;
             c.param = p.tempo;
         }
@@ -190,23 +217,48 @@ Arrangement Arrange(const Score& score) {
             if (value == global && r > 0)
                 continue;
             global = value;
-            Cell& c = cell(starts[i] + r, 0);
+            Cell& c = grid.At(starts[i] + r, 0);
             c.command = kCommandGlobalVolume;
             c.param = value;
         }
     }
+}
 
-    std::vector<int> chunks = ChunkStarts(starts, out.totalRows);
+std::vector<ItPattern> CutPatterns(const Score& score, const std::vector<int>& starts,
+                                   const Grid& grid) {
+    std::vector<int> chunks = ChunkStarts(starts, grid.rows);
     if (chunks.size() > kMaxPatterns)
         throw ScoreError(score.orderWhere.Text() + ": the song needs more than 200 patterns");
+    std::vector<ItPattern> patterns;
     for (size_t i = 0; i < chunks.size(); ++i) {
-        int end = i + 1 < chunks.size() ? chunks[i + 1] : out.totalRows;
+        int end = i + 1 < chunks.size() ? chunks[i + 1] : grid.rows;
         ItPattern pattern;
         pattern.rows = end - chunks[i];
-        pattern.cells.assign(grid.begin() + static_cast<size_t>(chunks[i]) * out.channels,
-                             grid.begin() + static_cast<size_t>(end) * out.channels);
-        out.patterns.push_back(std::move(pattern));
+        pattern.cells.assign(grid.cells.begin() + static_cast<size_t>(chunks[i]) * grid.channels,
+                             grid.cells.begin() + static_cast<size_t>(end) * grid.channels);
+        patterns.push_back(std::move(pattern));
     }
+    return patterns;
+}
+
+} // namespace
+
+Arrangement Arrange(const Score& score) {
+    if (score.order.empty())
+        throw ScoreError(FileList(score) + ": the score has no order");
+    Arrangement out;
+    ChannelOf firstChannel = LayOutChannels(score, out);
+    CheckInstrumentCount(score);
+    const std::vector<int> starts = PatternStartRows(score);
+    out.totalRows = CountRows(score);
+
+    Timeline placed = PlaceEvents(score, starts, firstChannel, out.channels);
+    AddEchoes(score, firstChannel, out.totalRows, placed);
+    Grid grid(out.totalRows, out.channels);
+    for (int ch = 0; ch < out.channels; ++ch)
+        WriteChannel(placed[ch], ch, grid);
+    WriteTempoAndVolume(score, starts, grid);
+    out.patterns = CutPatterns(score, starts, grid);
     return out;
 }
 

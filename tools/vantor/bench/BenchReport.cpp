@@ -146,6 +146,93 @@ void WriteTextures(JsonLine& json, const TextureFigures& figures) {
     json.EndObject();
 }
 
+namespace {
+
+void WritePart(JsonLine& json, const PartFigures& part) {
+    const double frames = part.frameCount > 0 ? part.frameCount : 1;
+    json.BeginObject();
+    json.Key("part");
+    json.Unsigned(unsigned(part.number));
+    json.Key("name");
+    json.String(part.name);
+    json.Key("initMs");
+    json.Fixed(part.initSeconds * 1e3, 2);
+    json.Key("firstFrame");
+    json.Unsigned(unsigned(part.firstFrame));
+    json.Key("frames");
+    json.Unsigned(unsigned(part.frameCount));
+    json.Key("fromSeconds");
+    json.Fixed(part.fromSeconds, 3);
+    json.Key("toSeconds");
+    json.Fixed(part.toSeconds, 3);
+    json.Key("fps");
+    json.Fixed(part.Fps(), 1);
+    json.Key("meanMs");
+    json.Fixed(part.seconds * 1e3 / frames, 3);
+    json.Key("drawMs");
+    json.Fixed(part.drawSeconds * 1e3 / frames, 3);
+    json.Key("slowestMs");
+    json.Fixed(part.slowest * 1e3, 3);
+    json.Key("runOnlyFrames");
+    json.Unsigned(unsigned(part.runOnlyFrames));
+    json.Key("runOnlyMs");
+    if (part.runOnlyFrames > 0) {
+        json.Fixed(part.runOnlySeconds * 1e3 / part.runOnlyFrames, 3);
+    } else {
+        json.Null();
+    }
+    json.EndObject();
+}
+
+void WriteSeek(JsonLine& json, const char* key, const SeekFigures& seek) {
+    json.Key(key);
+    json.BeginObject();
+    json.Key("seconds");
+    json.Fixed(seek.seconds, 3);
+    json.Key("partFrameMs");
+    json.BeginArray();
+    for (int i = 0; i < 4; ++i) {
+        json.Fixed(seek.PartMs(i), 4);
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
+void WriteSeekTimes(JsonLine& json, const char* key, const SeekTimes& times) {
+    json.Key(key);
+    json.BeginObject();
+    json.Key("seeks");
+    json.Unsigned(unsigned(times.count));
+    json.Key("meanMs");
+    json.Fixed(times.MeanMs(), 3);
+    json.Key("worstMs");
+    json.Fixed(times.WorstMs(), 3);
+    json.EndObject();
+}
+
+void WriteCheckpointSeek(JsonLine& json, const CheckpointSeekFigures& checkpoint) {
+    json.Key("checkpointSeek");
+    json.BeginObject();
+    json.Key("checkpoints");
+    json.Unsigned(unsigned(checkpoint.checkpoints));
+    json.Key("checkpointMiB");
+    json.Fixed(checkpoint.checkpointBytes / kMiB, 2);
+    json.Key("spacingSeconds");
+    json.Fixed(checkpoint.spacingSeconds, 3);
+    json.Key("startupSeconds");
+    json.Fixed(checkpoint.startupSeconds, 3);
+    json.Key("coldSeconds");
+    json.Fixed(checkpoint.coldSeconds, 3);
+    WriteSeekTimes(json, "forward", checkpoint.forward);
+    WriteSeekTimes(json, "backward", checkpoint.backward);
+    WriteSeekTimes(json, "drag", checkpoint.drag);
+    json.Key("dragFps");
+    json.Fixed(checkpoint.DragFps(), 1);
+    json.EndObject();
+}
+
+} // namespace
+
 void WriteShow(JsonLine& json, const ShowFigures& figures) {
     json.BeginObject();
     json.Key("width");
@@ -165,89 +252,15 @@ void WriteShow(JsonLine& json, const ShowFigures& figures) {
     json.Key("parts");
     json.BeginArray();
     for (const PartFigures& part : figures.parts) {
-        const double frames = part.frameCount > 0 ? part.frameCount : 1;
-        json.BeginObject();
-        json.Key("part");
-        json.Unsigned(unsigned(part.number));
-        json.Key("name");
-        json.String(part.name);
-        json.Key("initMs");
-        json.Fixed(part.initSeconds * 1e3, 2);
-        json.Key("firstFrame");
-        json.Unsigned(unsigned(part.firstFrame));
-        json.Key("frames");
-        json.Unsigned(unsigned(part.frameCount));
-        json.Key("fromSeconds");
-        json.Fixed(part.fromSeconds, 3);
-        json.Key("toSeconds");
-        json.Fixed(part.toSeconds, 3);
-        json.Key("fps");
-        json.Fixed(part.Fps(), 1);
-        json.Key("meanMs");
-        json.Fixed(part.seconds * 1e3 / frames, 3);
-        json.Key("drawMs");
-        json.Fixed(part.drawSeconds * 1e3 / frames, 3);
-        json.Key("slowestMs");
-        json.Fixed(part.slowest * 1e3, 3);
-        json.Key("runOnlyFrames");
-        json.Unsigned(unsigned(part.runOnlyFrames));
-        json.Key("runOnlyMs");
-        if (part.runOnlyFrames > 0) {
-            json.Fixed(part.runOnlySeconds * 1e3 / part.runOnlyFrames, 3);
-        } else {
-            json.Null();
-        }
-        json.EndObject();
+        WritePart(json, part);
     }
     json.EndArray();
     if (figures.seekKept.seconds > 0) {
         json.Key("seekTo");
         json.Fixed(figures.settings.seekTo, 1);
-        const auto seek = [&](const char* key, const SeekFigures& seek) {
-            json.Key(key);
-            json.BeginObject();
-            json.Key("seconds");
-            json.Fixed(seek.seconds, 3);
-            json.Key("partFrameMs");
-            json.BeginArray();
-            for (int i = 0; i < 4; ++i) {
-                json.Fixed(seek.PartMs(i), 4);
-            }
-            json.EndArray();
-            json.EndObject();
-        };
-        seek("seekKept", figures.seekKept);
-        seek("seekBoxed", figures.seekBoxed);
-        const CheckpointSeekFigures& checkpoint = figures.checkpointSeek;
-        json.Key("checkpointSeek");
-        json.BeginObject();
-        json.Key("checkpoints");
-        json.Unsigned(unsigned(checkpoint.checkpoints));
-        json.Key("checkpointMiB");
-        json.Fixed(checkpoint.checkpointBytes / kMiB, 2);
-        json.Key("spacingSeconds");
-        json.Fixed(checkpoint.spacingSeconds, 3);
-        json.Key("startupSeconds");
-        json.Fixed(checkpoint.startupSeconds, 3);
-        json.Key("coldSeconds");
-        json.Fixed(checkpoint.coldSeconds, 3);
-        const auto times = [&](const char* key, const SeekTimes& times) {
-            json.Key(key);
-            json.BeginObject();
-            json.Key("seeks");
-            json.Unsigned(unsigned(times.count));
-            json.Key("meanMs");
-            json.Fixed(times.MeanMs(), 3);
-            json.Key("worstMs");
-            json.Fixed(times.WorstMs(), 3);
-            json.EndObject();
-        };
-        times("forward", checkpoint.forward);
-        times("backward", checkpoint.backward);
-        times("drag", checkpoint.drag);
-        json.Key("dragFps");
-        json.Fixed(checkpoint.DragFps(), 1);
-        json.EndObject();
+        WriteSeek(json, "seekKept", figures.seekKept);
+        WriteSeek(json, "seekBoxed", figures.seekBoxed);
+        WriteCheckpointSeek(json, figures.checkpointSeek);
     }
     json.Key("peakResidentMiB");
     json.Fixed(figures.peak.bytes / kMiB, 1);

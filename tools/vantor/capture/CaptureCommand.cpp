@@ -386,6 +386,176 @@ bool PlanSegmentsInMemory(const Options& options, const std::vector<int>& frames
     return true;
 }
 
+// The frames the options name: the span (the whole show when no time is given)
+// and the first frame at or after each --at time. False with the problem.
+bool ScheduleFrames(const Options& options, CaptureSchedule& schedule, std::string& problem) {
+    if (options.hasFrom || options.hasTo || options.at.empty()) {
+        schedule.AddRange(options.hasFrom ? options.from : Decimal{},
+                          options.hasTo ? options.to : Decimal::Infinite());
+    }
+    for (const Decimal& time : options.at) {
+        schedule.AddFirstFrameAtOrAfter(time);
+    }
+    return schedule.Check(problem);
+}
+
+// What the steps of a capture share once its outputs are prepared.
+struct CaptureRun {
+    CaptureRun(const Options& options, const CaptureSchedule& schedule, const Console& console)
+        : options(options), schedule(schedule), console(console), frames(SavedFrames(schedule)) {}
+
+    const Options& options;
+    const CaptureSchedule& schedule;
+    const Console& console;
+    std::vector<int> frames;
+    std::vector<Segment> segments;
+    int threadsPerJob = 1;
+    ScratchFolder videoScratch;
+    ScratchFolder audioScratch;
+
+    bool Video() const { return !options.videoFile.empty(); }
+    bool Audio() const { return !options.audioFile.empty(); }
+    // Sound alone needs no frame drawn.
+    bool Drawing() const { return Video() || !options.framesDir.empty(); }
+    int Jobs() const { return int(segments.size()); }
+};
+
+// The segments, the threads each job may use and the folders the outputs are made
+// in; false once said why.
+bool PlanRun(CaptureRun& run) {
+    const int cores = CoresHere();
+    if (run.Drawing() &&
+        !PlanSegmentsInMemory(run.options, run.frames, cores, run.console, &run.segments)) {
+        return false;
+    }
+    run.threadsPerJob = std::max(1, cores / std::max(run.Jobs(), 1));
+    std::string problem;
+    if ((run.Video() && !run.videoScratch.Make(OutputTarget(run.options.videoFile), &problem)) ||
+        (run.Audio() && !run.audioScratch.Make(OutputTarget(run.options.audioFile), &problem))) {
+        Fail(run.console, problem);
+        return false;
+    }
+    return true;
+}
+
+void SayDataProblems(const CaptureRun& run, DataFolder found) {
+    if (found == DataFolder::Missing) {
+        Fail(run.console, MissingDataMessage());
+    } else if (run.Drawing()) {
+        // Said once here: the jobs' shows load them quietly.
+        for (const std::string& line : ShowPictureProblems()) {
+            Fail(run.console, line);
+        }
+    }
+}
+
+// One drawing job per segment. They are made first, while this process has no
+// helper whose pipe they could hold open.
+bool StartJobs(const CaptureRun& run, JobSet& jobSet) {
+    const auto job = [&run](int index, std::atomic<int>* progress) {
+        const Segment& segment = run.segments[std::size_t(index)];
+        SegmentWork work;
+        work.fps = run.options.fps;
+        work.scale = int(run.options.scale);
+        work.gl = run.options.gl;
+        work.first = run.frames[segment.begin];
+        work.last = run.frames[segment.end - 1];
+        work.schedule = &run.schedule;
+        work.framesDir = run.options.framesDir;
+        work.videoOut =
+            run.Video() ? run.videoScratch.Path(SegmentName(std::size_t(index))) : std::string();
+        work.encoderThreads = run.threadsPerJob;
+        work.rasterThreads = run.threadsPerJob;
+        return CaptureSegment(work, progress, run.console);
+    };
+    std::string problem;
+    if (run.Jobs() > 0 && !jobSet.Start(run.Jobs(), job, &problem)) {
+        Fail(run.console, problem);
+        return false;
+    }
+    return true;
+}
+
+bool StartSound(const CaptureRun& run, SoundTrack& sound) {
+    if (!run.Audio() && !run.Video()) {
+        return true;
+    }
+    return sound.Start(run.console, run.options.fps, run.frames.front(), run.frames.back(),
+                       run.Audio() ? run.audioScratch.Path("sound.wav") : std::string(),
+                       run.Video() ? run.videoScratch.Path("sound.m4a") : std::string());
+}
+
+// Renders the song while the jobs draw, until all are done, one fails or a stop is
+// asked for; false when something failed.
+bool RunJobsAndSound(JobSet& jobSet, SoundTrack& sound, ProgressBar& progress, bool running) {
+    bool ok = true;
+    while (ok && !JobSet::StopRequested() && (running || !sound.Done())) {
+        if (!sound.Done()) {
+            ok = sound.Step();
+        } else {
+            poll(nullptr, 0, 50);
+        }
+        progress.Update(jobSet.Done());
+        running = jobSet.Poll();
+        ok = ok && jobSet.FailedJob() < 0;
+    }
+    return ok;
+}
+
+int Interrupted(const Console& console) {
+    Fail(console, "interrupted; no unfinished file is left behind");
+    return 130;
+}
+
+// The jobs and the sound's encoder are asked at once and get the same short time
+// to end before they are killed; then what failed, where no job said it itself.
+int Abandon(const CaptureRun& run, JobSet& jobSet, SoundTrack& sound, ProgressBar& progress) {
+    jobSet.StopAll();
+    sound.Abandon();
+    jobSet.WaitAll();
+    progress.Finish();
+    if (JobSet::StopRequested()) {
+        return Interrupted(run.console);
+    }
+    const int failed = jobSet.FailedJob();
+    if (failed >= 0) {
+        const Segment& segment = run.segments[std::size_t(failed)];
+        const std::string how = JobEnding(jobSet.FailedCode());
+        if (!how.empty()) {
+            Fail(run.console, "the job capturing frames " +
+                                  std::to_string(run.frames[segment.begin]) + " to " +
+                                  std::to_string(run.frames[segment.end - 1]) + " " + how);
+        }
+    }
+    return 1;
+}
+
+// The song finished, the video joined and both renamed to the names asked for;
+// -1 to go on, otherwise the exit code.
+int PlaceOutputs(const CaptureRun& run, SoundTrack& sound) {
+    const Options& options = run.options;
+    if ((run.Audio() || run.Video()) && !sound.Finish()) {
+        return 1;
+    }
+    const VideoFormat format{kShowWidth * int(options.scale), kShowHeight * int(options.scale),
+                             options.fps};
+    if (run.Video() && !JoinVideo(run.console, run.videoScratch, run.segments.size(), format)) {
+        return 1;
+    }
+    if (JobSet::StopRequested()) {
+        return Interrupted(run.console);
+    }
+    std::string problem;
+    if ((run.Video() &&
+         !PlaceOutput(run.videoScratch.Path("video.mp4"), options.videoFile, &problem)) ||
+        (run.Audio() &&
+         !PlaceOutput(run.audioScratch.Path("sound.wav"), options.audioFile, &problem))) {
+        Fail(run.console, problem);
+        return 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 int RunCaptureCommand(int argc, char** argv, const Console& console) {
@@ -400,18 +570,9 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         return WrongArgument(kCaptureCommand, console, problem);
     }
     CaptureSchedule schedule(options.fps);
-    if (options.hasFrom || options.hasTo || options.at.empty()) {
-        schedule.AddRange(options.hasFrom ? options.from : Decimal{},
-                          options.hasTo ? options.to : Decimal::Infinite());
-    }
-    for (const Decimal& time : options.at) {
-        schedule.AddFirstFrameAtOrAfter(time);
-    }
-    if (!schedule.Check(problem)) {
+    if (!ScheduleFrames(options, schedule, problem)) {
         return WrongArgument(kCaptureCommand, console, problem);
     }
-    const bool video = !options.videoFile.empty();
-    const bool audio = !options.audioFile.empty();
     // The outputs as they were named, for the closing line.
     CaptureDone done{{}, options.fps, options.framesDir, options.videoFile, options.audioFile, 0};
     DataFolder found = DataFolder::Missing;
@@ -419,119 +580,32 @@ int RunCaptureCommand(int argc, char** argv, const Console& console) {
         return exit;
     }
 
-    const std::vector<int> frames = SavedFrames(schedule);
-    // Sound alone needs no frame drawn.
-    const bool drawing = video || !options.framesDir.empty();
-    const int cores = CoresHere();
-    std::vector<Segment> segments;
-    if (drawing && !PlanSegmentsInMemory(options, frames, cores, console, &segments)) {
+    CaptureRun run(options, schedule, console);
+    if (!PlanRun(run)) {
         return 1;
     }
-    const int jobs = int(segments.size());
-    const int threadsPerJob = std::max(1, cores / std::max(jobs, 1));
-
-    ScratchFolder videoScratch;
-    ScratchFolder audioScratch;
-    if ((video && !videoScratch.Make(OutputTarget(options.videoFile), &problem)) ||
-        (audio && !audioScratch.Make(OutputTarget(options.audioFile), &problem))) {
-        Fail(console, problem);
-        return 1;
-    }
-    if (found == DataFolder::Missing) {
-        Fail(console, MissingDataMessage());
-    } else if (drawing) {
-        // Said once here: the jobs' shows load them quietly.
-        for (const std::string& line : ShowPictureProblems()) {
-            Fail(console, line);
-        }
-    }
+    SayDataProblems(run, found);
 
     const auto started = std::chrono::steady_clock::now();
     JobSet jobSet;
-    const auto job = [&](int index, std::atomic<int>* progress) {
-        const Segment& segment = segments[std::size_t(index)];
-        SegmentWork work;
-        work.fps = options.fps;
-        work.scale = int(options.scale);
-        work.gl = options.gl;
-        work.first = frames[segment.begin];
-        work.last = frames[segment.end - 1];
-        work.schedule = &schedule;
-        work.framesDir = options.framesDir;
-        work.videoOut = video ? videoScratch.Path(SegmentName(std::size_t(index))) : std::string();
-        work.encoderThreads = threadsPerJob;
-        work.rasterThreads = threadsPerJob;
-        return CaptureSegment(work, progress, console);
-    };
-    // The jobs are made first, while this process has no helper whose pipe they
-    // could hold open.
-    if (jobs > 0 && !jobSet.Start(jobs, job, &problem)) {
-        Fail(console, problem);
+    if (!StartJobs(run, jobSet)) {
         return 1;
     }
     SoundTrack sound;
-    bool ok = true;
-    if (audio || video) {
-        ok = sound.Start(console, options.fps, frames.front(), frames.back(),
-                         audio ? audioScratch.Path("sound.wav") : std::string(),
-                         video ? videoScratch.Path("sound.m4a") : std::string());
-    }
-    ProgressBar progress(console.err, int(frames.size()), options.fps, jobs > 0);
-    bool running = jobs > 0;
-    while (ok && !JobSet::StopRequested() && (running || !sound.Done())) {
-        if (!sound.Done()) {
-            ok = sound.Step();
-        } else {
-            poll(nullptr, 0, 50);
-        }
-        progress.Update(jobSet.Done());
-        running = jobSet.Poll();
-        ok = ok && jobSet.FailedJob() < 0;
-    }
+    const bool soundStarted = StartSound(run, sound);
+    ProgressBar progress(console.err, int(run.frames.size()), options.fps, run.Jobs() > 0);
+    const bool ok = soundStarted && RunJobsAndSound(jobSet, sound, progress, run.Jobs() > 0);
     if (!ok || JobSet::StopRequested()) {
-        // The jobs and the sound's encoder are asked at once and get the same
-        // short time to end before they are killed.
-        jobSet.StopAll();
-        sound.Abandon();
-        jobSet.WaitAll();
-        progress.Finish();
-        if (JobSet::StopRequested()) {
-            Fail(console, "interrupted; no unfinished file is left behind");
-            return 130;
-        }
-        const int failed = jobSet.FailedJob();
-        if (failed >= 0) {
-            const Segment& segment = segments[std::size_t(failed)];
-            const std::string how = JobEnding(jobSet.FailedCode());
-            if (!how.empty()) {
-                Fail(console, "the job capturing frames " + std::to_string(frames[segment.begin]) +
-                                  " to " + std::to_string(frames[segment.end - 1]) + " " + how);
-            }
-        }
-        return 1;
+        return Abandon(run, jobSet, sound, progress);
     }
     progress.Update(jobSet.Done());
     progress.Finish();
-    if ((audio || video) && !sound.Finish()) {
-        return 1;
-    }
-    const VideoFormat format{kShowWidth * int(options.scale), kShowHeight * int(options.scale),
-                             options.fps};
-    if (video && !JoinVideo(console, videoScratch, segments.size(), format)) {
-        return 1;
-    }
-    if (JobSet::StopRequested()) {
-        Fail(console, "interrupted; no unfinished file is left behind");
-        return 130;
-    }
-    if ((video && !PlaceOutput(videoScratch.Path("video.mp4"), options.videoFile, &problem)) ||
-        (audio && !PlaceOutput(audioScratch.Path("sound.wav"), options.audioFile, &problem))) {
-        Fail(console, problem);
-        return 1;
+    if (const int exit = PlaceOutputs(run, sound); exit >= 0) {
+        return exit;
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    done.frames = frames;
+    done.frames = run.frames;
     done.seconds = wall;
     std::fprintf(console.err, "vantor capture: %s\n", CaptureClosingLine(done).c_str());
     return 0;

@@ -31,6 +31,66 @@ void Say(const Console& console, const std::string& text) {
                  text.c_str());
 }
 
+// A frame read back: its number, top row first as 0xAARRGGBB, its size.
+struct FramePixels {
+    int index;
+    const std::vector<u32>* pixels;
+    int width;
+    int height;
+};
+
+// The frame saved where it is saved and given to the encoder of a video. False
+// to stop the show: `failed` is set, once said why, unless a stop was asked for.
+bool KeepFrame(const SegmentWork& work, const VideoFormat& format, ChildProcess& encoder,
+               const FramePixels& frame, const Console& console, bool& failed) {
+    if (!work.framesDir.empty() && work.schedule->Saves(frame.index)) {
+        const std::string path = FramePath(work.framesDir, frame.index);
+        if (!WritePng(path, {frame.pixels->data(), frame.width, frame.height})) {
+            Say(console, "cannot write '" + path + "': " + std::strerror(errno));
+            failed = true;
+            return false;
+        }
+    }
+    if (work.videoOut.empty()) {
+        return true;
+    }
+    if (frame.width != format.width || frame.height != format.height) {
+        Say(console, "frame " + std::to_string(frame.index) + " came out " +
+                         std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+                         ", not the video's size");
+        failed = true;
+        return false;
+    }
+    if (!encoder.Write(frame.pixels->data(), frame.pixels->size() * sizeof(u32),
+                       JobSet::StopRequested)) {
+        if (!JobSet::StopRequested()) {
+            Say(console,
+                "ffmpeg stopped taking frames (at frame " + std::to_string(frame.index) + ")");
+            failed = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+// How a job that ran to its end went: the show's exit code, then the encoder's.
+int JobExitCode(const SegmentWork& work, int showCode, int encoderCode, const Console& console) {
+    if (showCode != 0) {
+        // The cause the window layer was given (EGL's, through SDL), when it was.
+        const std::string cause = platform::LastFailure();
+        Say(console,
+            "the show could not run offscreen" + (cause.empty() ? "" : " (" + cause + ")"));
+        return 1;
+    }
+    if (encoderCode != 0) {
+        Say(console, "ffmpeg failed on frames " + std::to_string(work.first) + " to " +
+                         std::to_string(work.last) + " (exit code " + std::to_string(encoderCode) +
+                         ")");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Console& console) {
@@ -69,32 +129,9 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
         if (frame.pixels == nullptr) {
             return frame.index < work.last;
         }
-        if (!work.framesDir.empty() && work.schedule->Saves(frame.index)) {
-            const std::string path = FramePath(work.framesDir, frame.index);
-            if (!WritePng(path, {frame.pixels->data(), frame.width, frame.height})) {
-                Say(console, "cannot write '" + path + "': " + std::strerror(errno));
-                failed = true;
-                return false;
-            }
-        }
-        if (video) {
-            if (frame.width != format.width || frame.height != format.height) {
-                Say(console, "frame " + std::to_string(frame.index) + " came out " +
-                                 std::to_string(frame.width) + " x " +
-                                 std::to_string(frame.height) + ", not the video's size");
-                failed = true;
-                return false;
-            }
-            if (!encoder.Write(frame.pixels->data(), frame.pixels->size() * sizeof(u32),
-                               JobSet::StopRequested)) {
-                if (JobSet::StopRequested()) {
-                    return false;
-                }
-                Say(console,
-                    "ffmpeg stopped taking frames (at frame " + std::to_string(frame.index) + ")");
-                failed = true;
-                return false;
-            }
+        if (!KeepFrame(work, format, encoder,
+                       {frame.index, frame.pixels, frame.width, frame.height}, console, failed)) {
+            return false;
         }
         progress->fetch_add(1, std::memory_order_relaxed);
         return frame.index < work.last;
@@ -108,21 +145,5 @@ int CaptureSegment(const SegmentWork& work, std::atomic<int>* progress, const Co
     }
     encoder.CloseInput();
     const int encoderCode = encoder.Running() ? encoder.Wait() : 0;
-    if (failed) {
-        return 1;
-    }
-    if (exitCode != 0) {
-        // The cause the window layer was given (EGL's, through SDL), when it was.
-        const std::string cause = platform::LastFailure();
-        Say(console,
-            "the show could not run offscreen" + (cause.empty() ? "" : " (" + cause + ")"));
-        return 1;
-    }
-    if (encoderCode != 0) {
-        Say(console, "ffmpeg failed on frames " + std::to_string(work.first) + " to " +
-                         std::to_string(work.last) + " (exit code " + std::to_string(encoderCode) +
-                         ")");
-        return 1;
-    }
-    return 0;
+    return failed ? 1 : JobExitCode(work, exitCode, encoderCode, console);
 }

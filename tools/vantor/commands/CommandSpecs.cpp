@@ -113,6 +113,107 @@ const char* CompgenFor(Completion completion) {
     return nullptr;
 }
 
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) {
+        joined += (joined.empty() ? "" : " ") + word;
+    }
+    return joined;
+}
+
+// A case of the command-word completion: after the pattern, the words given.
+void PrintWordsCase(std::FILE* out, const std::string& pattern, const std::string& words) {
+    std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
+                 pattern.c_str(), Quoted(words).c_str());
+}
+
+// Which command the words so far name: two words where the group has
+// subcommands, one where the command stands alone.
+void PrintWhichCommand(std::FILE* out) {
+    std::fputs("    case \"$first $second\" in\n", out);
+    for (const CommandSpec* spec : AllCommandSpecs()) {
+        if (std::strchr(spec->path, ' ') != nullptr) {
+            std::fprintf(out, "    %s) path=\"$first $second\" ;;\n", Quoted(spec->path).c_str());
+        }
+    }
+    std::fputs("    *)\n        case \"$first\" in\n", out);
+    for (const CommandSpec* spec : AllCommandSpecs()) {
+        if (std::strchr(spec->path, ' ') == nullptr) {
+            std::fprintf(out, "        %s) path=\"$first\" ;;\n", Quoted(spec->path).c_str());
+        }
+    }
+    std::fputs("        esac ;;\n    esac\n", out);
+}
+
+// Before a command is named: the groups and help, each group's subcommands, and
+// after "help GROUP" the group's subcommands.
+void PrintCommandWords(std::FILE* out, const std::set<std::string>& groups,
+                       const std::string& topWords) {
+    std::fprintf(out,
+                 "    if [ -z \"$path\" ]; then\n"
+                 "        if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+                 "            COMPREPLY=($(compgen -W %s -- \"$cur\"))\n"
+                 "        elif [ \"$COMP_CWORD\" -eq 2 ]; then\n"
+                 "            case \"$first\" in\n",
+                 Quoted(topWords).c_str());
+    for (const std::string& group : groups) {
+        std::vector<std::string> subcommands;
+        for (const CommandSpec* spec : AllCommandSpecs()) {
+            const char* space = std::strchr(spec->path, ' ');
+            if (space != nullptr && CommandGroup(*spec) == group) {
+                subcommands.push_back(space + 1);
+            }
+        }
+        if (!subcommands.empty()) {
+            PrintWordsCase(out, Quoted(group), Joined(subcommands));
+        }
+    }
+    PrintWordsCase(out, "help", topWords.substr(std::strlen("--help --version help ")));
+    std::fputs("            esac\n"
+               "        elif [ \"$COMP_CWORD\" -eq 3 ] && [ \"$first\" = help ]; then\n"
+               "            case \"$second\" in\n",
+               out);
+    for (const std::string& group : groups) {
+        const std::vector<std::string> subcommands = SubcommandsOf(group);
+        if (!subcommands.empty()) {
+            PrintWordsCase(out, Quoted(group), Joined(subcommands));
+        }
+    }
+    std::fputs("            esac\n        fi\n        return 0\n    fi\n", out);
+}
+
+// One command's case: what follows each option that takes a value, then its
+// option words, or its operands' completion.
+void PrintCommandCase(std::FILE* out, const CommandSpec& spec) {
+    std::fprintf(out, "    %s)\n        case \"$prev\" in\n", Quoted(spec.path).c_str());
+    std::string optionWords = "--help";
+    for (const OptionSpec& option : spec.options) {
+        optionWords += std::string(" ") + option.name;
+        if (option.kind == OptionKind::Flag) {
+            continue;
+        }
+        std::string action = "return 0";
+        if (option.complete == Completion::Words && option.words != nullptr) {
+            action =
+                "COMPREPLY=($(compgen -W " + Quoted(option.words()) + " -- \"$cur\")); return 0";
+        } else if (const char* compgen = CompgenFor(option.complete)) {
+            action = std::string("COMPREPLY=($(") + compgen + ")); return 0";
+        }
+        std::fprintf(out, "        %s) %s ;;\n", Quoted(option.name).c_str(), action.c_str());
+    }
+    const char* operandCompgen =
+        spec.operands.empty() ? nullptr : CompgenFor(spec.operands[0].complete);
+    std::fprintf(out,
+                 "        esac\n"
+                 "        if [[ \"$cur\" == -* ]]; then\n"
+                 "            COMPREPLY=($(compgen -W %s -- \"$cur\"))\n",
+                 Quoted(optionWords).c_str());
+    if (operandCompgen != nullptr) {
+        std::fprintf(out, "        else\n            COMPREPLY=($(%s))\n", operandCompgen);
+    }
+    std::fputs("        fi ;;\n", out);
+}
+
 } // namespace
 
 void PrintBashCompletion(std::FILE* out) {
@@ -131,88 +232,11 @@ void PrintBashCompletion(std::FILE* out) {
                "    local first=\"${COMP_WORDS[1]:-}\" second=\"${COMP_WORDS[2]:-}\" path=\"\"\n"
                "    COMPREPLY=()\n",
                out);
-    // Which command the words so far name: two words where the group has
-    // subcommands, one where the command stands alone.
-    std::fputs("    case \"$first $second\" in\n", out);
-    for (const CommandSpec* spec : AllCommandSpecs()) {
-        if (std::strchr(spec->path, ' ') != nullptr) {
-            std::fprintf(out, "    %s) path=\"$first $second\" ;;\n", Quoted(spec->path).c_str());
-        }
-    }
-    std::fputs("    *)\n        case \"$first\" in\n", out);
-    for (const CommandSpec* spec : AllCommandSpecs()) {
-        if (std::strchr(spec->path, ' ') == nullptr) {
-            std::fprintf(out, "        %s) path=\"$first\" ;;\n", Quoted(spec->path).c_str());
-        }
-    }
-    std::fputs("        esac ;;\n    esac\n", out);
-    std::fprintf(out,
-                 "    if [ -z \"$path\" ]; then\n"
-                 "        if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-                 "            COMPREPLY=($(compgen -W %s -- \"$cur\"))\n"
-                 "        elif [ \"$COMP_CWORD\" -eq 2 ]; then\n"
-                 "            case \"$first\" in\n",
-                 Quoted(topWords).c_str());
-    for (const std::string& group : groups) {
-        std::string subcommands;
-        for (const CommandSpec* spec : AllCommandSpecs()) {
-            const char* space = std::strchr(spec->path, ' ');
-            if (space != nullptr && CommandGroup(*spec) == group) {
-                subcommands += (subcommands.empty() ? "" : " ") + std::string(space + 1);
-            }
-        }
-        if (!subcommands.empty()) {
-            std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                         Quoted(group).c_str(), Quoted(subcommands).c_str());
-        }
-    }
-    std::fprintf(out, "            help) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                 Quoted(topWords.substr(std::strlen("--help --version help "))).c_str());
-    // vantor help GROUP SUBCOMMAND: the group's subcommands.
-    std::fputs("            esac\n"
-               "        elif [ \"$COMP_CWORD\" -eq 3 ] && [ \"$first\" = help ]; then\n"
-               "            case \"$second\" in\n",
-               out);
-    for (const std::string& group : groups) {
-        std::string subcommands;
-        for (const std::string& name : SubcommandsOf(group)) {
-            subcommands += (subcommands.empty() ? "" : " ") + name;
-        }
-        if (!subcommands.empty()) {
-            std::fprintf(out, "            %s) COMPREPLY=($(compgen -W %s -- \"$cur\")) ;;\n",
-                         Quoted(group).c_str(), Quoted(subcommands).c_str());
-        }
-    }
-    std::fputs("            esac\n        fi\n        return 0\n    fi\n", out);
+    PrintWhichCommand(out);
+    PrintCommandWords(out, groups, topWords);
     std::fputs("    case \"$path\" in\n", out);
     for (const CommandSpec* spec : AllCommandSpecs()) {
-        std::fprintf(out, "    %s)\n        case \"$prev\" in\n", Quoted(spec->path).c_str());
-        std::string optionWords = "--help";
-        for (const OptionSpec& option : spec->options) {
-            optionWords += std::string(" ") + option.name;
-            if (option.kind == OptionKind::Flag) {
-                continue;
-            }
-            std::string action = "return 0";
-            if (option.complete == Completion::Words && option.words != nullptr) {
-                action = "COMPREPLY=($(compgen -W " + Quoted(option.words()) +
-                         " -- \"$cur\")); return 0";
-            } else if (const char* compgen = CompgenFor(option.complete)) {
-                action = std::string("COMPREPLY=($(") + compgen + ")); return 0";
-            }
-            std::fprintf(out, "        %s) %s ;;\n", Quoted(option.name).c_str(), action.c_str());
-        }
-        const char* operandCompgen =
-            spec->operands.empty() ? nullptr : CompgenFor(spec->operands[0].complete);
-        std::fprintf(out,
-                     "        esac\n"
-                     "        if [[ \"$cur\" == -* ]]; then\n"
-                     "            COMPREPLY=($(compgen -W %s -- \"$cur\"))\n",
-                     Quoted(optionWords).c_str());
-        if (operandCompgen != nullptr) {
-            std::fprintf(out, "        else\n            COMPREPLY=($(%s))\n", operandCompgen);
-        }
-        std::fputs("        fi ;;\n", out);
+        PrintCommandCase(out, *spec);
     }
     std::fputs("    esac\n    return 0\n}\ncomplete -o filenames -F _vantor vantor\n", out);
 }

@@ -119,65 +119,71 @@ const CommandSpec kSceneFromObjCommand = {
     "arguments.\n",
 };
 
-int RunSceneFromObj(int argc, char** argv, const Console& console) {
-    Arguments arguments;
-    const int early =
-        ReadCommandLine(kSceneFromObjCommand, argc - 1, argv + 1, console, &arguments);
-    if (early >= 0) {
-        return early;
-    }
-    const std::string& in = arguments.Operands()[0];
-    const std::string& out = arguments.Operands()[1];
-    const bool quiet = arguments.Has(kQuiet);
-    if (!HasExtension(out, ".svx")) {
-        return WrongArgument(kSceneFromObjCommand, console,
-                             "OUT must end in .svx, not '" + out + "'");
-    }
+namespace {
+
+// The scene that the command line describes before the meshes come in, and what the
+// summary and the notes count of it.
+struct FromObjRun {
+    FromObjRun(const Console& console, bool quiet) : console(console), quiet(quiet) {}
+
+    const Console& console;
+    bool quiet = false;
     Scene scene;
-    std::string problem;
+    SceneWriteOptions writing;
     int cameras = 0;
+    int lights = 0;
+};
+
+bool AddCameras(const Arguments& arguments, FromObjRun& run, std::string* problem) {
     for (const std::string& value : arguments.Values(kCamera)) {
         CameraOption camera;
-        if (!ParseCameraOption(value, ++cameras, &camera, &problem)) {
-            return WrongArgument(kSceneFromObjCommand, console, problem);
+        if (!ParseCameraOption(value, ++run.cameras, &camera, problem)) {
+            return false;
         }
-        if (camera.vertical && !quiet) {
-            std::fprintf(console.err,
+        if (camera.vertical && !run.quiet) {
+            std::fprintf(run.console.err,
                          "%s: note: --camera '%s' looks straight up or down; the show views "
                          "with world up (0, 1, 0), so it sees nothing from there\n",
                          kCommand, value.c_str());
         }
-        scene.AddCamera(camera.camera.release());
+        run.scene.AddCamera(camera.camera.release());
     }
-    int lights = 0;
-    SceneWriteOptions writing;
+    return true;
+}
+
+bool AddLights(const Arguments& arguments, FromObjRun& run, std::string* problem) {
     for (const std::string& value : arguments.Values(kLight)) {
         std::unique_ptr<Light> light;
         Vector3 spotTarget;
-        if (!ParseLightOption(value, ++lights, &light, &problem, &spotTarget)) {
-            return WrongArgument(kSceneFromObjCommand, console, problem);
+        if (!ParseLightOption(value, ++run.lights, &light, problem, &spotTarget)) {
+            return false;
         }
         if (light->spot) {
-            writing.spotTargets[light.get()] = spotTarget;
+            run.writing.spotTargets[light.get()] = spotTarget;
         }
-        scene.AddLight(light.release());
+        run.scene.AddLight(light.release());
     }
+    return true;
+}
+
+bool SetColours(const Arguments& arguments, Scene& scene, std::string* problem) {
     for (const OptionSpec* option : {&kAmbient, &kBackground}) {
         if (!arguments.Has(*option)) {
             continue;
         }
         Vector3 colour;
-        if (!ParseColourOption(option->name, arguments.Value(*option), &colour, &problem)) {
-            return WrongArgument(kSceneFromObjCommand, console, problem);
+        if (!ParseColourOption(option->name, arguments.Value(*option), &colour, problem)) {
+            return false;
         }
         Vector3*& slot = option == &kAmbient ? scene.ambient : scene.background;
         delete slot;
         slot = new Vector3(colour);
     }
+    return true;
+}
 
-    if (RefusesToOverwriteInput(console, kCommand, in, out)) {
-        return 1;
-    }
+// The OBJ's meshes into the scene; false once said why.
+bool ImportMeshes(const std::string& in, Scene& scene, const Console& console) {
     std::string text;
     ObjImportError error;
     if (!ReadObjFile(in.c_str(), text, error)) {
@@ -186,7 +192,7 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         const std::string problem = ReadProblem(in);
         std::fprintf(console.err, "%s: cannot read '%s': %s\n", kCommand, in.c_str(),
                      problem.empty() ? ("it " + error.message).c_str() : problem.c_str());
-        return 1;
+        return false;
     }
     const bool imported = ImportObj(text, Stem(in).c_str(), scene, error);
     std::string().swap(text); // the meshes are made: the text's room goes to what follows
@@ -197,49 +203,59 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
         } else {
             std::fprintf(console.err, "%s: %s: %s\n", kCommand, in.c_str(), error.message.c_str());
         }
-        return 1;
+        return false;
     }
     if (scene.meshes == nullptr) {
         std::fprintf(console.err, "%s: %s: no faces, nothing to convert\n", kCommand, in.c_str());
-        return 1;
+        return false;
     }
-    // Without a camera the show would look from the origin along -Z, where the mesh
-    // seldom is: a camera that sees the whole mesh is placed instead.
-    if (cameras == 0) {
-        const Bounds bounds = MeshBounds(scene);
-        if (bounds.any) {
-            std::unique_ptr<Camera> camera = CameraSeeing(bounds);
-            const float* m = camera->frame->m;
-            const Vector3 centre = Middle(bounds.low, bounds.high);
-            if (!quiet) {
-                std::fprintf(console.err,
-                             "%s: note: no --camera: 'Camera' placed at %.6g,%.6g,%.6g looking "
-                             "at the meshes' middle %.6g,%.6g,%.6g sees all of them (FOV 45, "
-                             "NEAR %.6g, FAR %.6g)\n",
-                             kCommand, m[3], m[7], m[11], centre.x, centre.y, centre.z,
-                             camera->nearPlane, camera->farPlane);
-            }
-            scene.AddCamera(camera.release());
-            cameras = 1;
-        }
+    return true;
+}
+
+// Without a camera the show would look from the origin along -Z, where the mesh
+// seldom is: a camera that sees the whole mesh is placed instead.
+void PlaceCameraIfNone(FromObjRun& run) {
+    if (run.cameras != 0) {
+        return;
     }
-    if (lights == 0 && scene.ambient == nullptr && !quiet) {
-        std::fprintf(console.err,
+    const Bounds bounds = MeshBounds(run.scene);
+    if (!bounds.any) {
+        return;
+    }
+    std::unique_ptr<Camera> camera = CameraSeeing(bounds);
+    const float* m = camera->frame->m;
+    const Vector3 centre = Middle(bounds.low, bounds.high);
+    if (!run.quiet) {
+        std::fprintf(run.console.err,
+                     "%s: note: no --camera: 'Camera' placed at %.6g,%.6g,%.6g looking "
+                     "at the meshes' middle %.6g,%.6g,%.6g sees all of them (FOV 45, "
+                     "NEAR %.6g, FAR %.6g)\n",
+                     kCommand, m[3], m[7], m[11], centre.x, centre.y, centre.z, camera->nearPlane,
+                     camera->farPlane);
+    }
+    run.scene.AddCamera(camera.release());
+    run.cameras = 1;
+}
+
+void NoteIfUnlit(const FromObjRun& run) {
+    if (run.lights == 0 && run.scene.ambient == nullptr && !run.quiet) {
+        std::fprintf(run.console.err,
                      "%s: note: no --light and no --ambient: the show will draw the meshes "
                      "nearly black (lit by its dim default glow alone)\n",
                      kCommand);
     }
+}
 
-    // Written beside OUT and read back there, so that a file the show could not
-    // read never replaces the one at OUT.
-    AtomicFile file(out);
+// The scene into the file's temporary beside OUT; the meshes are freed once in the
+// file, since reading it back takes their room. False once said why.
+bool WriteTemporary(AtomicFile& file, const std::string& out, FromObjRun& run) {
     errno = 0;
-    const bool written = file.Open() && WriteScene(file.Stream(), scene, writing) && file.Flush();
+    const bool written =
+        file.Open() && WriteScene(file.Stream(), run.scene, run.writing) && file.Flush();
     const int reason = errno;
-    // The meshes are in the file: reading it back below takes their room.
-    while (scene.meshes != nullptr) {
-        Mesh* mesh = scene.meshes;
-        scene.meshes = mesh->next;
+    while (run.scene.meshes != nullptr) {
+        Mesh* mesh = run.scene.meshes;
+        run.scene.meshes = mesh->next;
         delete mesh;
     }
     if (!written) {
@@ -247,25 +263,70 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
                                     : reason != 0
                                         ? std::string("writing failed: ") + std::strerror(reason)
                                         : std::string("writing failed");
-        std::fprintf(console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
+        std::fprintf(run.console.err, "%s: cannot write '%s': %s\n", kCommand, out.c_str(),
                      problem.c_str());
-        return 1;
     }
+    return written;
+}
 
-    // What the show will do with it: read it back.
+struct ReadBack {
+    bool readable = false;
+    int meshes = 0;
+    u32 triangles = 0;
+};
+
+// What the show will do with the file: read it.
+ReadBack ReadWrittenScene(const std::string& path, const Console& console) {
     SetMessageBoxSink(ReportReadBack, console.err);
     Scene* check = new Scene();
     SceneReader reader;
-    bool readable = reader.Load(file.TemporaryPath().c_str(), &check);
+    ReadBack result;
+    result.readable = reader.Load(path.c_str(), &check);
     SetMessageBoxSink(nullptr, nullptr);
-    int meshes = 0;
-    u32 triangles = 0;
     for (const Mesh* mesh = check->meshes; mesh != nullptr; mesh = mesh->next) {
-        ++meshes;
-        triangles += mesh->faceCount;
+        ++result.meshes;
+        result.triangles += mesh->faceCount;
     }
     delete check;
-    if (!readable) {
+    return result;
+}
+
+} // namespace
+
+int RunSceneFromObj(int argc, char** argv, const Console& console) {
+    Arguments arguments;
+    const int early =
+        ReadCommandLine(kSceneFromObjCommand, argc - 1, argv + 1, console, &arguments);
+    if (early >= 0) {
+        return early;
+    }
+    const std::string& in = arguments.Operands()[0];
+    const std::string& out = arguments.Operands()[1];
+    if (!HasExtension(out, ".svx")) {
+        return WrongArgument(kSceneFromObjCommand, console,
+                             "OUT must end in .svx, not '" + out + "'");
+    }
+    FromObjRun run(console, arguments.Has(kQuiet));
+    std::string problem;
+    if (!AddCameras(arguments, run, &problem) || !AddLights(arguments, run, &problem) ||
+        !SetColours(arguments, run.scene, &problem)) {
+        return WrongArgument(kSceneFromObjCommand, console, problem);
+    }
+    if (RefusesToOverwriteInput(console, kCommand, in, out) ||
+        !ImportMeshes(in, run.scene, console)) {
+        return 1;
+    }
+    PlaceCameraIfNone(run);
+    NoteIfUnlit(run);
+
+    // Written beside OUT and read back there, so that a file the show could not
+    // read never replaces the one at OUT.
+    AtomicFile file(out);
+    if (!WriteTemporary(file, out, run)) {
+        return 1;
+    }
+    const ReadBack check = ReadWrittenScene(file.TemporaryPath(), console);
+    if (!check.readable) {
         std::fprintf(console.err, "%s: '%s' does not read back as a scene\n", kCommand,
                      out.c_str());
         return 1;
@@ -275,9 +336,9 @@ int RunSceneFromObj(int argc, char** argv, const Console& console) {
                      file.Problem().c_str());
         return 1;
     }
-    if (!quiet) {
+    if (!run.quiet) {
         std::fprintf(console.out, "%s: %d meshes, %u triangles, %d lights, %d cameras\n",
-                     out.c_str(), meshes, triangles, lights, cameras);
+                     out.c_str(), check.meshes, check.triangles, run.lights, run.cameras);
     }
     return 0;
 }

@@ -209,6 +209,73 @@ bool LooksStraightUpOrDown(const Camera& camera) {
     return m[2] * m[2] + m[10] * m[10] < 1e-8f * (m[6] * m[6]);
 }
 
+// What the camera in use will not show: none in the file, or one looking straight
+// up or down.
+void NoteCameraProblems(const ScenePreview& preview, const std::string& path,
+                        const Console& console) {
+    if (preview.renderer.camera == preview.renderer.freeCamera) {
+        std::fprintf(console.err,
+                     "%s: note: '%s' has no camera; drawn from the origin looking along -Z\n",
+                     kCommand, path.c_str());
+    }
+    if (LooksStraightUpOrDown(*preview.renderer.camera)) {
+        std::fprintf(console.err,
+                     "%s: note: the camera looks straight up or down; the show views with "
+                     "world up (0, 1, 0), so it sees nothing from there\n",
+                     kCommand);
+    }
+}
+
+struct Drawn {
+    std::vector<u32> pixels;
+    Vector3 clear;
+};
+
+// The scene's first view drawn into the band and read back.
+Drawn DrawPreview(Scene* scene, const Look& look, const Options& options, const std::string& path,
+                  OffscreenGl& offscreen, const Console& console) {
+    ScenePreview preview(scene, look.scene);
+    if (options.camera.camera != nullptr) {
+        preview.renderer.camera = options.camera.camera.get();
+    }
+    if (!options.quiet) {
+        NoteCameraProblems(preview, path, console);
+    }
+    SceneView view = preview.FirstView();
+    if (options.camera.projectionGiven) {
+        view.fov = options.camera.camera->fov;
+        view.nearPlane = options.camera.camera->nearPlane;
+        view.farPlane = options.camera.camera->farPlane;
+    }
+    // The band, at the share of the frame it has in the show's.
+    const double scale = double(options.height) / kFrameHeight;
+    gl::Viewport(0, int(std::lround(kBandBottom * scale)), options.width,
+                 int(std::lround(kBandHeight * scale)));
+    preview.Draw(view);
+    return {offscreen.ReadPixels(), view.clearColour};
+}
+
+// False once said why.
+bool WritePicture(const Options& options, const std::vector<u32>& pixels, const Console& console) {
+    errno = 0;
+    std::string reason;
+    if (WritePngOutput(options.out, {pixels.data(), options.width, options.height}, console.out,
+                       &reason)) {
+        return true;
+    }
+    if (reason.empty() && errno != 0) {
+        reason = std::strerror(errno);
+    }
+    if (options.out == "-" && !reason.empty()) {
+        // The picture's own file could not be made: that says it all.
+        std::fprintf(console.err, "%s: %s\n", kCommand, reason.c_str());
+        return false;
+    }
+    std::fprintf(console.err, "%s: cannot write '%s'%s%s\n", kCommand, options.out.c_str(),
+                 reason.empty() ? "" : ": ", reason.c_str());
+    return false;
+}
+
 } // namespace
 
 const CommandSpec kSceneRenderCommand = {
@@ -271,58 +338,14 @@ int RunSceneRender(int argc, char** argv, const Console& console) {
     if (!options.quiet) {
         std::fprintf(console.err, "%s: %s\n", kCommand, lookLine.c_str());
     }
-    std::vector<u32> pixels;
-    Vector3 clear;
-    {
-        ScenePreview preview(scene, look.scene);
-        if (options.camera.camera != nullptr) {
-            preview.renderer.camera = options.camera.camera.get();
-        }
-        if (!options.quiet && preview.renderer.camera == preview.renderer.freeCamera) {
-            std::fprintf(console.err,
-                         "%s: note: '%s' has no camera; drawn from the origin looking along -Z\n",
-                         kCommand, path.c_str());
-        }
-        if (!options.quiet && LooksStraightUpOrDown(*preview.renderer.camera)) {
-            std::fprintf(console.err,
-                         "%s: note: the camera looks straight up or down; the show views with "
-                         "world up (0, 1, 0), so it sees nothing from there\n",
-                         kCommand);
-        }
-        SceneView view = preview.FirstView();
-        if (options.camera.projectionGiven) {
-            view.fov = options.camera.camera->fov;
-            view.nearPlane = options.camera.camera->nearPlane;
-            view.farPlane = options.camera.camera->farPlane;
-        }
-        // The band, at the share of the frame it has in the show's.
-        const double scale = double(options.height) / kFrameHeight;
-        gl::Viewport(0, int(std::lround(kBandBottom * scale)), options.width,
-                     int(std::lround(kBandHeight * scale)));
-        preview.Draw(view);
-        pixels = offscreen.ReadPixels();
-        clear = view.clearColour;
-    }
-    if (!options.quiet && OnlyBackground(pixels, clear)) {
+    const Drawn drawn = DrawPreview(scene, look, options, path, offscreen, console);
+    if (!options.quiet && OnlyBackground(drawn.pixels, drawn.clear)) {
         std::fprintf(console.err, "%s: note: nothing of the scene is in view%s\n", kCommand,
                      look.scene != nullptr ? ""
                                            : " (a scene of the show keeps its mesh out of view "
                                              "until its part places it: --look dna or cube)");
     }
-    errno = 0;
-    std::string reason;
-    if (!WritePngOutput(options.out, {pixels.data(), options.width, options.height}, console.out,
-                        &reason)) {
-        if (reason.empty() && errno != 0) {
-            reason = std::strerror(errno);
-        }
-        if (options.out == "-" && !reason.empty()) {
-            // The picture's own file could not be made: that says it all.
-            std::fprintf(console.err, "%s: %s\n", kCommand, reason.c_str());
-            return 1;
-        }
-        std::fprintf(console.err, "%s: cannot write '%s'%s%s\n", kCommand, options.out.c_str(),
-                     reason.empty() ? "" : ": ", reason.c_str());
+    if (!WritePicture(options, drawn.pixels, console)) {
         return 1;
     }
     return 0;

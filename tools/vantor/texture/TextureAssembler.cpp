@@ -293,6 +293,94 @@ bool ReadGradient(LineReader& reader, const char* label, ColorGradient& gradient
     }
 }
 
+// LABEL=V1,V2,... (or LABEL V for a single byte).
+bool ReadBytes(LineReader& reader, const OperandField& field, const std::string& context,
+               DecodedOperation& op) {
+    const std::string label = field.label;
+    if (!reader.Expect(label, context) ||
+        (field.repeat > 1 && !reader.Expect("=", context + "after " + label + ", "))) {
+        return false;
+    }
+    for (int i = 0; i < field.repeat; ++i) {
+        long value = 0;
+        if ((i > 0 && !reader.Expect(",", context + "in " + label + ", ")) ||
+            !reader.Number(field.minimum, field.maximum, label, value)) {
+            return false;
+        }
+        op.bytes[field.slot + i] = u8(value);
+    }
+    return true;
+}
+
+// N LABEL: the count of the bitmap's bytes that follow, which the size fixes.
+bool ReadBitsCount(LineReader& reader, const OperandField& field, const std::string& context,
+                   const DecodedOperation& op, long& bitBytes) {
+    const std::string label = field.label;
+    const int column = (reader.SkipSpaces(), reader.Column());
+    if (!reader.Number(0, 1L << 30, "the number of " + label, bitBytes) ||
+        !reader.Expect(label, context)) {
+        return false;
+    }
+    if (op.width < 8) {
+        return reader.FailAt(column, context + "width " + std::to_string(op.width) +
+                                         " is narrower than 8 pixels");
+    }
+    const long needed = long(op.width) * op.height / 8;
+    if (bitBytes != needed) {
+        return reader.FailAt(column, context + std::to_string(op.width) + " x " +
+                                         std::to_string(op.height) + " takes " +
+                                         std::to_string(needed) + " " + label + ", not " +
+                                         std::to_string(bitBytes));
+    }
+    return true;
+}
+
+// One operand after its comma, by its kind.
+bool ReadOperand(LineReader& reader, const OperandField& field, const std::string& context,
+                 DecodedOperation& op, long& bitBytes) {
+    const std::string label = field.label;
+    switch (field.kind) {
+    case OperandKind::Size:
+        return PowerOfTwoSide(reader, "width", op.width) && reader.Expect("x", context) &&
+               PowerOfTwoSide(reader, "height", op.height);
+    case OperandKind::Count: {
+        long across = 0, down = 0;
+        if (!reader.Expect(label, context) || !reader.Number(1, 16, label, across) ||
+            !reader.Expect("x", context) || !reader.Number(1, 16, label, down)) {
+            return false;
+        }
+        op.countAcross = u8(across);
+        op.countDown = u8(down);
+        return true;
+    }
+    case OperandKind::Colour:
+        return reader.Expect(label, context) && reader.Colour(label, op.colours[field.slot]);
+    case OperandKind::Gradient:
+        return reader.Expect(label, context) && ReadGradient(reader, field.label, op.gradient);
+    case OperandKind::Layer: {
+        long source = 0;
+        if (!reader.Expect(label, context) || !reader.Number(0, kMaxLayerIndex, label, source)) {
+            return false;
+        }
+        op.source = u8(source);
+        return true;
+    }
+    case OperandKind::Bytes:
+        return ReadBytes(reader, field, context, op);
+    case OperandKind::Word: {
+        long value = 0;
+        if (!reader.Expect(label, context) || !reader.Number(0, 65535, label, value)) {
+            return false;
+        }
+        op.word = u16(value);
+        return true;
+    }
+    case OperandKind::Bits:
+        return ReadBitsCount(reader, field, context, op, bitBytes);
+    }
+    return true;
+}
+
 // The operands of op's row, each after its comma, as FormatOperation writes them.
 bool ReadOperands(LineReader& reader, DecodedOperation& op, long& bitBytes) {
     const OpcodeInfo& row = kOpcodeTable[op.opcode];
@@ -305,87 +393,9 @@ bool ReadOperands(LineReader& reader, DecodedOperation& op, long& bitBytes) {
         if (reader.AtEnd()) {
             return reader.Fail(context + "the line ends before its " + shown);
         }
-        if (!reader.Expect(",", context + "before " + shown + ", ")) {
+        if (!reader.Expect(",", context + "before " + shown + ", ") ||
+            !ReadOperand(reader, field, context, op, bitBytes)) {
             return false;
-        }
-        switch (field.kind) {
-        case OperandKind::Size:
-            if (!PowerOfTwoSide(reader, "width", op.width) || !reader.Expect("x", context) ||
-                !PowerOfTwoSide(reader, "height", op.height)) {
-                return false;
-            }
-            break;
-        case OperandKind::Count: {
-            long across = 0, down = 0;
-            if (!reader.Expect(label, context) || !reader.Number(1, 16, label, across) ||
-                !reader.Expect("x", context) || !reader.Number(1, 16, label, down)) {
-                return false;
-            }
-            op.countAcross = u8(across);
-            op.countDown = u8(down);
-            break;
-        }
-        case OperandKind::Colour:
-            if (!reader.Expect(label, context) || !reader.Colour(label, op.colours[field.slot])) {
-                return false;
-            }
-            break;
-        case OperandKind::Gradient:
-            if (!reader.Expect(label, context) || !ReadGradient(reader, field.label, op.gradient)) {
-                return false;
-            }
-            break;
-        case OperandKind::Layer: {
-            long source = 0;
-            if (!reader.Expect(label, context) ||
-                !reader.Number(0, kMaxLayerIndex, label, source)) {
-                return false;
-            }
-            op.source = u8(source);
-            break;
-        }
-        case OperandKind::Bytes: {
-            if (!reader.Expect(label, context) ||
-                (field.repeat > 1 && !reader.Expect("=", context + "after " + label + ", "))) {
-                return false;
-            }
-            for (int i = 0; i < field.repeat; ++i) {
-                long value = 0;
-                if ((i > 0 && !reader.Expect(",", context + "in " + label + ", ")) ||
-                    !reader.Number(field.minimum, field.maximum, label, value)) {
-                    return false;
-                }
-                op.bytes[field.slot + i] = u8(value);
-            }
-            break;
-        }
-        case OperandKind::Word: {
-            long value = 0;
-            if (!reader.Expect(label, context) || !reader.Number(0, 65535, label, value)) {
-                return false;
-            }
-            op.word = u16(value);
-            break;
-        }
-        case OperandKind::Bits: {
-            const int column = (reader.SkipSpaces(), reader.Column());
-            if (!reader.Number(0, 1L << 30, "the number of " + label, bitBytes) ||
-                !reader.Expect(label, context)) {
-                return false;
-            }
-            if (op.width < 8) {
-                return reader.FailAt(column, context + "width " + std::to_string(op.width) +
-                                                 " is narrower than 8 pixels");
-            }
-            const long needed = long(op.width) * op.height / 8;
-            if (bitBytes != needed) {
-                return reader.FailAt(column, context + std::to_string(op.width) + " x " +
-                                                 std::to_string(op.height) + " takes " +
-                                                 std::to_string(needed) + " " + label + ", not " +
-                                                 std::to_string(bitBytes));
-            }
-            break;
-        }
         }
     }
     if (!reader.AtEnd()) {
