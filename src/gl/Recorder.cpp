@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "gl/ListBook.h"
+#include "gl/ListOffsets.h"
 
 namespace gl {
 namespace {
@@ -79,9 +80,10 @@ constexpr int kListDepth = 64; // lists calling lists, as OpenGL allows
 
 std::vector<long> Text::Glyphs() const {
     std::vector<long> lists;
-    for (const char c : offsets) {
-        lists.push_back(long(listBase) + static_cast<signed char>(c));
-    }
+    const std::size_t width = ListOffsetBytes(1, type);
+    const int count = width > 0 ? int(offsets.size() / width) : 0;
+    ForEachListCalled(count, type, offsets.data(), listBase,
+                      [&](unsigned list) { lists.push_back(long(list)); });
     return lists;
 }
 
@@ -239,6 +241,7 @@ void Recorder::Follow(const Call& call) {
         Text text;
         text.call = calls.size() - 1;
         text.offsets = call.bytes;
+        text.type = static_cast<GLenum>(call.Int(1));
         text.listBase = state.listBase;
         text.state = state;
         texts.push_back(text);

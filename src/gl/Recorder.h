@@ -3,17 +3,17 @@
 // A backend that writes down every call the show makes, with its arguments,
 // and follows the state they leave, so that a test can read what a part did:
 // the blocks it drew and under which state, the texts it printed and where, and
-// the order of its steps. It can pass each call on to the driver as well
-// (forwarding to the table in use when it started, the driver as a rule: the
-// frame is drawn as always) or stand alone (nothing reaches
-// OpenGL; the calls that make objects answer with names of their own).
+// the order of its steps. It can pass each call on as well (to the table it is
+// installed over, the driver as a rule: the frame is drawn as always) or stand
+// alone (nothing reaches OpenGL; the calls that make objects answer with names
+// of their own).
 //
 //     gl::Recorder recorder(gl::Recorder::Forward);
 //     recorder.Start();                 // the show's calls go through it now
 //     part->Render(0, t);
 //     recorder.Stop();
 //     for (const gl::Block& b : recorder.Blocks()) { b.mode, b.vertices.size(), b.state.blendSrc }
-//     for (const gl::Text& text : recorder.Texts()) { text.At(), text.scale, text.Glyphs() }
+//     for (const gl::Text& text : recorder.Texts()) { text.At(), text.Scale(), text.Glyphs() }
 //     recorder.Count(gl::Fn::glClear); recorder.Dump();
 
 #include <array>
@@ -68,10 +68,11 @@ struct Block {
 // One glCallLists: a text the font printed.
 struct Text {
     std::size_t call = 0;
-    std::string offsets; // the bytes given, one list offset each
+    std::string offsets;   // the bytes given
+    GLenum type = GL_BYTE; // what each offset is, as glCallLists was told
     GLuint listBase = 0;
     RecordedState state; // at the call
-    // The lists run, one per offset: listBase plus the signed byte.
+    // The lists run, one per offset: listBase plus the offset, read by its type.
     std::vector<long> Glyphs() const;
     // Where the first glyph's corner lands in the projection's units (the
     // font's 640 x 480 page) and the scale it is drawn with.

@@ -123,6 +123,25 @@ TEST_P(RecorderTest, ReadsBlocksTextsAndStateWhetherForwardingOrNot) {
 INSTANTIATE_TEST_SUITE_P(Modes, RecorderTest,
                          ::testing::Values(gl::Recorder::Forward, gl::Recorder::Alone));
 
+// A text's glyphs are read as glCallLists reads its offsets: by their type,
+// not always as signed bytes.
+TEST_P(RecorderTest, ReadsATextsGlyphsByTheTypeOfItsOffsets) {
+    ASSERT_TRUE(context.ok());
+    gl::Recorder recorder(GetParam());
+    recorder.Start();
+    gl::ListBase(1000);
+    const GLubyte bytes[] = {1, 200};
+    gl::CallLists(2, GL_UNSIGNED_BYTE, bytes);
+    const GLushort shorts[] = {2, 40000};
+    gl::CallLists(2, GL_UNSIGNED_SHORT, shorts);
+    gl::CallLists(2, GL_BYTE, "\x01\x7f");
+    recorder.Stop();
+    ASSERT_EQ(recorder.Texts().size(), 3u);
+    EXPECT_EQ(recorder.Texts()[0].Glyphs(), (std::vector<long>{1001, 1200}));
+    EXPECT_EQ(recorder.Texts()[1].Glyphs(), (std::vector<long>{1002, 41000}));
+    EXPECT_EQ(recorder.Texts()[2].Glyphs(), (std::vector<long>{1001, 1127}));
+}
+
 TEST(Recorder, ForwardingDrawsWhatTheDriverDraws) {
     HeadlessGl context{64, 64};
     ASSERT_TRUE(context.ok());
