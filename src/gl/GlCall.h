@@ -60,8 +60,8 @@ template <class A> A Unpack(const Call& call, int k) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<A>>;
         if constexpr (std::is_same_v<Pointee, GLfloat>) {
             // An array argument points at the floats kept with the call.
-            return call.floatCount > 0 ? const_cast<A>(call.floats)
-                                       : static_cast<A>(call.args[k].p);
+            return const_cast<A>(call.floatCount > 0 ? call.floats
+                                                     : static_cast<const GLfloat*>(call.args[k].p));
         } else if constexpr (std::is_same_v<Pointee, void>) {
             const void* p = call.fn == Fn::glCallLists ? call.bytes.data() : call.args[k].p;
             return const_cast<A>(p);
