@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -43,48 +44,20 @@ constexpr GLenum kFaces[] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
 constexpr GLenum kMaterialNames[] = {GL_AMBIENT,      GL_DIFFUSE,   GL_SPECULAR,
                                      GL_EMISSION,     GL_SHININESS, GL_AMBIENT_AND_DIFFUSE,
                                      GL_COLOR_INDEXES};
-constexpr int kFaceCount = 3;
-constexpr int kMaterialNameCount = 7;
+constexpr int kFaceCount = int(std::size(kFaces));
+constexpr int kMaterialNameCount = int(std::size(kMaterialNames));
 HeldMaterial materials[kFaceCount * kMaterialNameCount];
 unsigned long materialOrder = 0;
 
-int FaceIndex(GLenum face) {
-    switch (face) {
-    case GL_FRONT:
-        return 0;
-    case GL_BACK:
-        return 1;
-    case GL_FRONT_AND_BACK:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-int MaterialIndex(GLenum pname) {
-    switch (pname) {
-    case GL_AMBIENT:
-        return 0;
-    case GL_DIFFUSE:
-        return 1;
-    case GL_SPECULAR:
-        return 2;
-    case GL_EMISSION:
-        return 3;
-    case GL_SHININESS:
-        return 4;
-    case GL_AMBIENT_AND_DIFFUSE:
-        return 5;
-    case GL_COLOR_INDEXES:
-        return 6;
-    default:
-        return -1;
-    }
+// Where name stands in names, or -1.
+template <std::size_t count> int IndexIn(const GLenum (&names)[count], GLenum name) {
+    const auto found = std::find(names, names + count, name);
+    return found == names + count ? -1 : int(found - names);
 }
 
 void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
-    const int f = FaceIndex(face);
-    const int p = MaterialIndex(pname);
+    const int f = IndexIn(kFaces, face);
+    const int p = IndexIn(kMaterialNames, pname);
     if (f < 0 || p < 0) {
         Under()->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
         return;

@@ -20,11 +20,11 @@ extern const Calls es2Calls;
 template <Fn id> struct Method;
 #define BREVANTI_GL_ROW(name, kind)                                                                \
     template <> struct Method<Fn::gl##name> {                                                      \
-        static constexpr auto member = &es2::Pipeline::name;                                       \
+        [[maybe_unused]] static constexpr auto member = &es2::Pipeline::name;                      \
     };
 #define BREVANTI_GLU_ROW(name, kind)                                                               \
     template <> struct Method<Fn::glu##name> {                                                     \
-        static constexpr auto member = &es2::Pipeline::name;                                       \
+        [[maybe_unused]] static constexpr auto member = &es2::Pipeline::name;                      \
     };
 BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
 #undef BREVANTI_GL_ROW
@@ -34,8 +34,8 @@ es2::Quadric* AsQuadric(GLUquadric* quadric) {
     return reinterpret_cast<es2::Quadric*>(quadric);
 }
 
-// An argument as the pipeline takes it: GLU's quadric is the pipeline's own
-// (GLboolean becomes bool, and GL's numbers the pipeline's, as they are passed).
+// An argument as the pipeline takes it: GLU's quadric is the pipeline's own;
+// GLboolean and GL's number types become its bool, int and float at the call.
 template <class A> auto Pass(A a) {
     if constexpr (std::is_same_v<A, GLUquadric*>) {
         return AsQuadric(a);
@@ -44,18 +44,19 @@ template <class A> auto Pass(A a) {
     }
 }
 
-// Every row calls the pipeline's method and answers what it answers. After
-// LeaveEs2 the table stays in use with no pipeline behind it: the calls the show
-// makes once its context is gone do nothing and answer zero, as the driver's do
-// then.
+// The row's method on the pipeline. After LeaveEs2 the table stays in use with
+// no pipeline behind it: the calls the show makes once its context is gone do
+// nothing and answer zero, as the driver's do then.
+template <Fn id, class R, class... A> R OnPipeline(A... a) {
+    if (pipeline == nullptr) {
+        return R();
+    }
+    return (pipeline->*Method<id>::member)(Pass(a)...);
+}
+
 template <Fn id, class Pointer> struct Entry;
 template <Fn id, class R, class... A> struct Entry<id, R (*)(A...)> {
-    static R Call(A... a) {
-        if (pipeline == nullptr) {
-            return R();
-        }
-        return (pipeline->*Method<id>::member)(Pass(a)...);
-    }
+    static R Call(A... a) { return OnPipeline<id, R>(a...); }
 };
 
 // The rows that do more than the pipeline's method. Quadrics are made and freed
@@ -70,17 +71,13 @@ template <> struct Entry<Fn::gluDeleteQuadric, decltype(&::gluDeleteQuadric)> {
 };
 template <> struct Entry<Fn::glNewList, decltype(&::glNewList)> {
     static void Call(GLuint list, GLenum mode) {
-        if (pipeline != nullptr) {
-            pipeline->NewList(list, mode);
-        }
+        OnPipeline<Fn::glNewList, void>(list, mode);
         BeginListPage(list, &es2Calls);
     }
 };
 template <> struct Entry<Fn::glDeleteLists, decltype(&::glDeleteLists)> {
     static void Call(GLuint list, GLsizei range) {
-        if (pipeline != nullptr) {
-            pipeline->DeleteLists(list, range);
-        }
+        OnPipeline<Fn::glDeleteLists, void>(list, range);
         DropListPages(list, range);
     }
 };
