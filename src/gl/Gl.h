@@ -11,8 +11,6 @@
 
 #include "gl/GlTable.h"
 
-#include <initializer_list>
-
 namespace gl {
 
 enum class Kind { Draw, State, Attrib, Object, Keep };
@@ -124,36 +122,6 @@ template <template <Fn, class> class Entry> consteval Calls TableOf() {
 #undef BREVANTI_GL_ROW
 #undef BREVANTI_GLU_ROW
     return calls;
-}
-
-namespace detail {
-// Not a constant expression: the build stops here, naming the row.
-inline void RowLeftEmpty(const char* row) {
-    (void)row;
-}
-} // namespace detail
-
-// True when every row of the table is filled but those named in absent; while
-// compiling (static_assert), a row left empty stops the build with its name in
-// the message ("in 'constexpr' expansion of RowLeftEmpty("glEnable")").
-consteval bool EveryRowFilled(const Calls& calls, std::initializer_list<Fn> absent = {}) {
-    bool filled = true;
-    const auto check = [&](Fn id, bool empty, const char* name) {
-        bool named = false;
-        for (Fn row : absent) {
-            named = named || row == id;
-        }
-        if (empty && !named) {
-            detail::RowLeftEmpty(name);
-            filled = false;
-        }
-    };
-#define BREVANTI_GL_ROW(name, kind) check(Fn::gl##name, calls.gl##name == nullptr, "gl" #name);
-#define BREVANTI_GLU_ROW(name, kind) check(Fn::glu##name, calls.glu##name == nullptr, "glu" #name);
-    BREVANTI_GL_TABLE(BREVANTI_GL_ROW, BREVANTI_GLU_ROW)
-#undef BREVANTI_GL_ROW
-#undef BREVANTI_GLU_ROW
-    return filled;
 }
 
 // The wrappers the show calls: gl::Enable(cap) is active->glEnable(cap).

@@ -73,37 +73,6 @@ const char* Name(Fn fn) {
     return k >= 0 && k < kFunctionCount ? kNames[k] : "?";
 }
 
-int ArrayFloats(Fn fn, GLenum pname) {
-    switch (fn) {
-    case Fn::glFogfv:
-        return pname == GL_FOG_COLOR ? 4 : 1;
-    case Fn::glLightfv:
-        switch (pname) {
-        case GL_SPOT_DIRECTION:
-            return 3;
-        case GL_SPOT_EXPONENT:
-        case GL_SPOT_CUTOFF:
-        case GL_CONSTANT_ATTENUATION:
-        case GL_LINEAR_ATTENUATION:
-        case GL_QUADRATIC_ATTENUATION:
-            return 1;
-        default:
-            return 4;
-        }
-    case Fn::glMaterialfv:
-        switch (pname) {
-        case GL_SHININESS:
-            return 1;
-        case GL_COLOR_INDEXES:
-            return 3;
-        default:
-            return 4;
-        }
-    default:
-        return 0;
-    }
-}
-
 void Invoke(const Calls& calls, const Call& call) {
     const int k = static_cast<int>(call.fn);
     if (k >= 0 && k < kFunctionCount) {

@@ -11,6 +11,7 @@
 
 #include "gl/Gl.h"
 #include "gl/ListOffsets.h"
+#include "gl/RowFacts.h"
 
 namespace gl {
 
@@ -35,8 +36,6 @@ struct Call {
     double Real(int k) const { return args[k].d; }
 };
 
-// How many floats an array argument holds, from the function and its pname.
-int ArrayFloats(Fn fn, GLenum pname);
 
 namespace detail {
 
@@ -52,21 +51,21 @@ template <class A> Value Pack(A a) {
     return v;
 }
 
-template <class A> A Unpack(const Call& call, int k) {
+template <Fn id, int k, class A> A Unpack(const Call& call) {
+    constexpr RowFacts facts = FactsOf(id);
     if constexpr (std::is_floating_point_v<A>) {
         return static_cast<A>(call.args[k].d);
     } else if constexpr (std::is_pointer_v<A>) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<A>>;
-        if constexpr (std::is_same_v<Pointee, GLfloat>) {
-            // An array argument points at the floats kept with the call.
-            return call.floatCount > 0 ? const_cast<A>(call.floats)
-                                       : static_cast<A>(call.args[k].p);
-        } else if constexpr (std::is_same_v<Pointee, void>) {
-            const void* p = call.fn == Fn::glCallLists ? call.bytes.data() : call.args[k].p;
-            return const_cast<A>(p);
-        } else {
-            return const_cast<A>(static_cast<const Pointee*>(call.args[k].p));
+        // The arrays the call read point at the copies kept with it.
+        if constexpr (k == facts.floats.array) {
+            if (call.floatCount > 0) {
+                return const_cast<A>(call.floats);
+            }
+        } else if constexpr (k == facts.offsets.array) {
+            return const_cast<A>(static_cast<const void*>(call.bytes.data()));
         }
+        return const_cast<A>(static_cast<const Pointee*>(call.args[k].p));
     } else {
         return static_cast<A>(call.args[k].i);
     }
@@ -80,21 +79,23 @@ template <Fn id, class R, class... A> struct Signature<id, R (*)(A...)> {
         call.argc = sizeof...(A);
         int k = 0;
         ((call.args[k++] = Pack(a)), ...);
-        if constexpr (id == Fn::glLightfv || id == Fn::glMaterialfv || id == Fn::glFogfv) {
-            const Value* v = call.args;
-            const GLenum pname = static_cast<GLenum>(id == Fn::glFogfv ? v[0].i : v[1].i);
-            const int n = ArrayFloats(id, pname);
-            const float* source = static_cast<const float*>(v[id == Fn::glFogfv ? 1 : 2].p);
+        constexpr RowFacts facts = FactsOf(id);
+        if constexpr (facts.floats.array >= 0) {
+            const GLenum pname = static_cast<GLenum>(call.args[facts.floats.pname].i);
+            const int n = FloatsIn(facts.floats, pname);
+            const auto* source = static_cast<const float*>(call.args[facts.floats.array].p);
             if (source != nullptr && n > 0) {
-                std::memcpy(call.floats, source, sizeof(float) * n);
+                std::memcpy(call.floats, source, sizeof(float) * std::size_t(n));
                 call.floatCount = static_cast<unsigned char>(n);
             }
         }
-        if constexpr (id == Fn::glCallLists) {
-            const GLsizei n = static_cast<GLsizei>(call.args[0].i);
-            const std::size_t size = ListOffsetBytes(n, static_cast<GLenum>(call.args[1].i));
-            if (call.args[2].p != nullptr && size > 0) {
-                call.bytes.assign(static_cast<const char*>(call.args[2].p), size);
+        if constexpr (facts.offsets.array >= 0) {
+            const GLsizei n = static_cast<GLsizei>(call.args[facts.offsets.count].i);
+            const std::size_t size =
+                ListOffsetBytes(n, static_cast<GLenum>(call.args[facts.offsets.type].i));
+            const void* offsets = call.args[facts.offsets.array].p;
+            if (offsets != nullptr && size > 0) {
+                call.bytes.assign(static_cast<const char*>(offsets), size);
             }
         }
         return call;
@@ -102,7 +103,7 @@ template <Fn id, class R, class... A> struct Signature<id, R (*)(A...)> {
 
     template <std::size_t... k>
     static R Invoke(const Calls& calls, const Call& call, std::index_sequence<k...>) {
-        return (calls.*Row<id>::member)(Unpack<A>(call, int(k))...);
+        return (calls.*Row<id>::member)(Unpack<id, int(k), A>(call)...);
     }
     static R Invoke(const Calls& calls, const Call& call) {
         return Invoke(calls, call, std::index_sequence_for<A...>{});

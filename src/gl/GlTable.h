@@ -2,11 +2,11 @@
 
 // Every OpenGL and GLU function the show calls, one row each: GL(name, kind)
 // for libGL's gl<name>, GLU(name, kind) for libGLU's glu<name>. The dispatch
-// table, the wrappers the show calls, the driver, the recorder, the list book
-// and the state keeper are all made from these rows (gl::TableOf); a function
-// the show starts to use is one row here, its entry in the GLES 2 table (the
-// build stops while one is missing) and, if its kind is Keep, what the keeper
-// does with it.
+// table, the wrappers the show calls, the driver, the recorder, the list book,
+// the state keeper and the GLES 2 backend are all made from these rows
+// (gl::TableOf); a function the show starts to use is one row here, the GLES 2
+// pipeline's method of the same name (the build stops while it is missing) and,
+// if its kind is Keep, what the keeper does with it.
 //
 // The kind says what a frame run without drawing does with the call:
 //   Draw    draws or waits: dropped
@@ -50,6 +50,8 @@
     GL(LoadIdentity, State)                                                                        \
     GL(PushMatrix, State)                                                                          \
     GL(PopMatrix, State)                                                                           \
+    GL(PushAttrib, State)                                                                          \
+    GL(PopAttrib, State)                                                                           \
     GL(Translatef, State)                                                                          \
     GL(Translated, State)                                                                          \
     GL(Rotatef, State)                                                                             \
@@ -61,6 +63,9 @@
     GL(PixelStorei, State)                                                                         \
     GL(ReadBuffer, State)                                                                          \
     GL(GetIntegerv, Object)                                                                        \
+    GL(GetFloatv, Object)                                                                          \
+    GL(IsEnabled, Object)                                                                          \
+    GL(GetString, Object)                                                                          \
     GL(GenTextures, Object)                                                                        \
     GL(DeleteTextures, Object)                                                                     \
     GL(TexParameteri, Object)                                                                      \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -9,6 +10,7 @@
 
 #include "gl/ListBook.h"
 #include "gl/ListOffsets.h"
+#include "gl/RowFacts.h"
 
 namespace gl {
 namespace {
@@ -43,48 +45,20 @@ constexpr GLenum kFaces[] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
 constexpr GLenum kMaterialNames[] = {GL_AMBIENT,      GL_DIFFUSE,   GL_SPECULAR,
                                      GL_EMISSION,     GL_SHININESS, GL_AMBIENT_AND_DIFFUSE,
                                      GL_COLOR_INDEXES};
-constexpr int kFaceCount = 3;
-constexpr int kMaterialNameCount = 7;
+constexpr int kFaceCount = int(std::size(kFaces));
+constexpr int kMaterialNameCount = int(std::size(kMaterialNames));
 HeldMaterial materials[kFaceCount * kMaterialNameCount];
 unsigned long materialOrder = 0;
 
-int FaceIndex(GLenum face) {
-    switch (face) {
-    case GL_FRONT:
-        return 0;
-    case GL_BACK:
-        return 1;
-    case GL_FRONT_AND_BACK:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-int MaterialIndex(GLenum pname) {
-    switch (pname) {
-    case GL_AMBIENT:
-        return 0;
-    case GL_DIFFUSE:
-        return 1;
-    case GL_SPECULAR:
-        return 2;
-    case GL_EMISSION:
-        return 3;
-    case GL_SHININESS:
-        return 4;
-    case GL_AMBIENT_AND_DIFFUSE:
-        return 5;
-    case GL_COLOR_INDEXES:
-        return 6;
-    default:
-        return -1;
-    }
+// Where name stands in names, or -1.
+template <std::size_t count> int IndexIn(const GLenum (&names)[count], GLenum name) {
+    const auto found = std::find(names, names + count, name);
+    return found == names + count ? -1 : int(found - names);
 }
 
 void HoldMaterial(GLenum face, GLenum pname, const GLfloat* values, int count) {
-    const int f = FaceIndex(face);
-    const int p = MaterialIndex(pname);
+    const int f = IndexIn(kFaces, face);
+    const int p = IndexIn(kMaterialNames, pname);
     if (f < 0 || p < 0) {
         Under()->glMaterialfv(face, pname, values); // OpenGL refuses it: let it say so
         return;
@@ -205,74 +179,76 @@ void RunLists(GLsizei n, GLenum type, const GLvoid* offsets) {
     });
 }
 
+// The current attribute a row sets, from its arguments in order: r, g, b, a;
+// x, y, z; s, t (r 0 and q 1, in single precision, as OpenGL keeps them).
+template <class... V> void HoldAttribute(Attribute which, V... v) {
+    float values[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    int k = 0;
+    ((values[k++] = static_cast<float>(v)), ...);
+    switch (which) {
+    case Attribute::Color:
+        held.color = true;
+        std::memcpy(held.rgba, values, sizeof held.rgba);
+        break;
+    case Attribute::Normal:
+        held.normal = true;
+        std::memcpy(held.xyz, values, sizeof held.xyz);
+        break;
+    case Attribute::TexCoord:
+        held.texCoord = true;
+        std::memcpy(held.stqr, values, sizeof held.stqr);
+        break;
+    case Attribute::None:
+        break;
+    }
+}
+
+// glMaterial*(face, pname, value or values).
+template <Fn id, class Value> void HoldMaterialOf(GLenum face, GLenum pname, Value value) {
+    if constexpr (std::is_pointer_v<Value>) {
+        if (value != nullptr) {
+            HoldMaterial(face, pname, value, FloatsIn(FactsOf(id).floats, pname));
+        }
+    } else {
+        const GLfloat one = value;
+        HoldMaterial(face, pname, &one, 1);
+    }
+}
+
+// Each row by its kind, and by its role where the kind does not say it all.
 template <Fn id, class Pointer> struct Thunk;
 template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
+    static constexpr RowFacts facts = FactsOf(id);
     static R Call(A... a) {
-        constexpr Kind kind = KindOfRow();
-        const auto args = std::make_tuple(a...);
-        if constexpr (kind == Kind::Draw) {
+        constexpr Kind kind = KindOf(id);
+        constexpr Role role = facts.role;
+        if constexpr (role == Role::SetsMaterial) {
+            HoldMaterialOf<id>(a...);
+        } else if constexpr (kind == Kind::Draw) {
             return R();
-        } else if constexpr ((kind == Kind::State || kind == Kind::Object) &&
-                             id != Fn::glMaterialf && id != Fn::glMaterialfv) {
-            if constexpr (id == Fn::gluNewQuadric || id == Fn::gluDeleteQuadric ||
-                          id == Fn::gluQuadricNormals || id == Fn::gluQuadricTexture ||
-                          id == Fn::gluQuadricOrientation) {
+        } else if constexpr (kind == Kind::State || kind == Kind::Object) {
+            if constexpr (role == Role::ChangesQuadric) {
                 Trails().clear();
             }
             return (Under()->*Row<id>::member)(a...);
-        } else if constexpr (id == Fn::glMaterialf) {
-            const GLfloat value = std::get<2>(args);
-            HoldMaterial(std::get<0>(args), std::get<1>(args), &value, 1);
-        } else if constexpr (id == Fn::glMaterialfv) {
-            const GLenum pname = std::get<1>(args);
-            if (std::get<2>(args) != nullptr) {
-                HoldMaterial(std::get<0>(args), pname, std::get<2>(args), ArrayFloats(id, pname));
-            }
         } else if constexpr (kind == Kind::Attrib) {
-            if constexpr (id == Fn::glColor3f || id == Fn::glColor4f) {
-                held.color = true;
-                held.rgba[0] = std::get<0>(args);
-                held.rgba[1] = std::get<1>(args);
-                held.rgba[2] = std::get<2>(args);
-                if constexpr (id == Fn::glColor4f) {
-                    held.rgba[3] = std::get<3>(args);
-                } else {
-                    held.rgba[3] = 1.0f;
-                }
-            } else if constexpr (id == Fn::glNormal3f) {
-                held.normal = true;
-                held.xyz[0] = std::get<0>(args);
-                held.xyz[1] = std::get<1>(args);
-                held.xyz[2] = std::get<2>(args);
-            } else {
-                // As OpenGL keeps it: single precision, r = 0, q = 1.
-                held.texCoord = true;
-                held.stqr[0] = static_cast<float>(std::get<0>(args));
-                held.stqr[1] = static_cast<float>(std::get<1>(args));
-                held.stqr[2] = 0.0f;
-                held.stqr[3] = 1.0f;
-            }
-        } else if constexpr (id == Fn::glBegin || id == Fn::glEnd) {
-        } else if constexpr (id == Fn::glNewList) {
+            HoldAttribute(facts.sets, a...);
+        } else if constexpr (role == Role::BlockEdge) {
+        } else if constexpr (role == Role::OpensList) {
             // Made for real, and the seam comes back here after glEndList.
             Under()->glNewList(a...);
-            BeginListPage(std::get<0>(args), Under());
-        } else if constexpr (id == Fn::glEndList) {
+            BeginListPage(std::get<0>(std::make_tuple(a...)), Under());
+        } else if constexpr (role == Role::ClosesList) {
             Under()->glEndList();
-        } else if constexpr (id == Fn::glCallLists) {
+        } else if constexpr (role == Role::CallsLists) {
             RunLists(a...);
-        } else if constexpr (id == Fn::gluSphere) {
+        } else if constexpr (role == Role::DrawsSphere) {
             KeepSphere(a...);
         } else {
             static_assert(id != id, "a Keep row without its keeper");
         }
     }
-    static constexpr Kind KindOfRow();
 };
-
-template <Fn id, class R, class... A> constexpr Kind Thunk<id, R (*)(A...)>::KindOfRow() {
-    return KindOf(id);
-}
 
 constexpr Calls MakeKeeperCalls() {
     Calls calls = TableOf<Thunk>();

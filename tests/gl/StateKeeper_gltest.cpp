@@ -74,6 +74,9 @@ void Frame(const Made& made, int n) {
     gl::Color3f(0.25f, 0.5f, 0.75f);
     gl::Vertex3f(0, 1, 0);
     gl::End();
+    // Turned inside out on another beat than the radius: a sphere of a size seen
+    // before leaves other normals now.
+    glu::QuadricOrientation(made.quadric, n % 3 == 0 ? GLU_INSIDE : GLU_OUTSIDE);
     glu::Sphere(made.quadric, 2.0 + n % 2, 16, 8);
     gl::PushMatrix();
     gl::Translatef(1.0f, 0.0f, 0.0f);

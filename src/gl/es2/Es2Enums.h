@@ -36,6 +36,10 @@ constexpr unsigned kShininess = 0x1601;
 constexpr unsigned kAmbientAndDiffuse = 0x1602;
 constexpr unsigned kMaxLightsName = 0x0D31;
 constexpr unsigned kListBaseName = 0x0B32;
+constexpr unsigned kCurrentColor = 0x0B00;
+constexpr unsigned kCurrentNormal = 0x0B02;
+constexpr unsigned kCurrentTextureCoords = 0x0B03;
+constexpr unsigned kScissorBit = 0x00080000; // glPushAttrib's
 
 constexpr unsigned kFlat = 0x1D00;
 

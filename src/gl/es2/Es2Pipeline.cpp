@@ -186,7 +186,39 @@ void Pipeline::GetIntegerv(Enum name, int* values) {
         *values = static_cast<int>(listBase_);
         return;
     }
+    // The boxes set last, which reach the context only when something is drawn.
+    if (name == GL_VIEWPORT || name == GL_SCISSOR_BOX) {
+        const std::int32_t* box = name == GL_VIEWPORT ? state_.viewport : state_.scissorBox;
+        std::copy(box, box + 4, values);
+        return;
+    }
     glGetIntegerv(name, values);
+}
+
+void Pipeline::GetFloatv(Enum name, float* values) {
+    switch (name) {
+    case GL_COLOR_CLEAR_VALUE:
+        std::copy(clearColor_, clearColor_ + 4, values);
+        return;
+    case GL_DEPTH_CLEAR_VALUE:
+        *values = clearDepth_;
+        return;
+    case kCurrentColor:
+        std::copy(color_, color_ + 4, values);
+        return;
+    case kCurrentNormal:
+        std::copy(normal_, normal_ + 3, values);
+        return;
+    case kCurrentTextureCoords:
+        Set4(values, texCoord_[0], texCoord_[1], 0.0f, 1.0f);
+        return;
+    default:
+        glGetFloatv(name, values);
+    }
+}
+
+const unsigned char* Pipeline::GetString(Enum name) const {
+    return glGetString(name);
 }
 
 void Pipeline::Finish() {
@@ -417,7 +449,6 @@ void Pipeline::EmitLine(std::size_t a, std::size_t b) {
         batch_.push_back(v);
     }
 }
-
 
 void Pipeline::SaveLasting(Lasting* lasting) {
     Flush();

@@ -72,6 +72,13 @@ public:
     void ClearDepth(double depth);
     void Clear(unsigned mask);
     void GetIntegerv(Enum name, int* values);
+    void GetFloatv(Enum name, float* values);
+    // The GLES 2 context's own strings (GL_RENDERER, GL_VERSION, ...).
+    const unsigned char* GetString(Enum name) const;
+    // The colour buffer's (clear colour, blending) and the scissor's state, as
+    // the mask's bits say; other bits keep nothing.
+    void PushAttrib(unsigned mask);
+    void PopAttrib();
     void Finish();
     void Flush();
     void PixelStorei(Enum name, int value);
@@ -153,10 +160,6 @@ public:
     void QuadricOrientation(Quadric* quadric, Enum orientation);
     void Sphere(Quadric* quadric, double radius, int slices, int stacks);
 
-    // For a caller that changed GL state on the context itself: the next draw and
-    // clear set every piece of fixed state again.
-    void ForgetAppliedState() { appliedKnown_ = false; }
-
     // What a frame leaves for the next (the state primitives are drawn with, the
     // matrix stacks and mode, the clear values, the current attributes, the list
     // base), as a value that can be set again. Its programs, buffers, textures and
@@ -217,6 +220,14 @@ private:
         float color[4];
         float texCoord[2];
         float litPosition[3];
+    };
+    // What PushAttrib keeps for PopAttrib.
+    struct Attributes {
+        unsigned mask;
+        float clearColor[4];
+        std::uint32_t blend, blendSource, blendDestination;
+        std::uint32_t scissor;
+        std::int32_t scissorBox[4];
     };
     struct TextureInfo {
         int width = 0;
@@ -303,6 +314,7 @@ private:
     bool flat_ = false;
     float clearColor_[4] = {0, 0, 0, 0};
     float clearDepth_ = 1.0f;
+    std::vector<Attributes> attributeStack_;
 
     // The current vertex attributes and the primitive being gathered.
     float normal_[3] = {0.0f, 0.0f, 1.0f};

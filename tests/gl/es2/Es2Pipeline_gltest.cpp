@@ -43,6 +43,7 @@ const Case kCases[] = {
     Make("sphere_mapped", [](auto& gl) { SphereMapped(gl); }),
     Make("font_lists", [](auto& gl) { FontLists(gl); }),
     Make("blended_strips", [](auto& gl) { BlendedStrips(gl); }),
+    Make("saved_attributes", [](auto& gl) { SavedAttributes(gl); }),
 };
 
 std::vector<u32> DrawWithDriver(const Case& c) {

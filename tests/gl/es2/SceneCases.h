@@ -94,6 +94,11 @@ struct DesktopGl {
         glReadPixels(x, y, w, h, f, t, p);
     }
     void Finish() { glFinish(); }
+    void PushAttrib(GLbitfield m) { glPushAttrib(m); }
+    void PopAttrib() { glPopAttrib(); }
+    bool IsEnabled(GLenum cap) { return glIsEnabled(cap) != GL_FALSE; }
+    void GetIntegerv(GLenum n, GLint* v) { glGetIntegerv(n, v); }
+    void GetFloatv(GLenum n, GLfloat* v) { glGetFloatv(n, v); }
 };
 
 // A 256 x 256 RGBA picture with colour in every channel and a zero-alpha border,
@@ -458,4 +463,64 @@ template <class G> void BlendedStrips(G& gl) {
     }
     gl.End();
     gl.Enable(GL_TEXTURE_2D);
+}
+
+// What the player does over a frame: a clear with its own colour and box inside
+// a pushed attribute block, then one whose colour and box are read back and put
+// back by hand. A half-transparent quad over the whole frame afterwards shows
+// whether the box, the clear colour, blending and the scissor test came back.
+template <class G> void SavedAttributes(G& gl) {
+    ShowStart(gl);
+    gl.Disable(GL_TEXTURE_2D);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.ClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Scissor(100, 80, 300, 200);
+    gl.Enable(GL_SCISSOR_TEST);
+
+    gl.PushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE);
+    gl.ClearColor(0.6f, 0.1f, 0.1f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT); // the whole frame
+    gl.PopAttrib();
+    gl.Clear(GL_COLOR_BUFFER_BIT); // the first colour again, in the box
+
+    GLint box[4] = {};
+    GLfloat clear[4] = {};
+    const bool scissored = gl.IsEnabled(GL_SCISSOR_TEST);
+    const bool blended = gl.IsEnabled(GL_BLEND);
+    gl.GetIntegerv(GL_SCISSOR_BOX, box);
+    gl.GetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    gl.Scissor(420, 300, 120, 90);
+    gl.ClearColor(1.0f, 0.8f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Scissor(box[0] + 20, box[1] + 20, box[2], box[3]);  // moved: a box read wrong shows
+    gl.ClearColor(clear[2], clear[1], clear[0], clear[3]); // swapped: so does a wrong colour
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    if (!scissored) {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
+    if (blended) {
+        gl.Disable(GL_SCISSOR_TEST); // a blend left on shows over the whole frame
+    }
+
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Ortho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Color4f(1.0f, 1.0f, 1.0f, 0.5f);
+    gl.Begin(GL_QUADS);
+    gl.Vertex2f(0.0f, 0.0f);
+    gl.Vertex2f(640.0f, 0.0f);
+    gl.Vertex2f(640.0f, 480.0f);
+    gl.Vertex2f(0.0f, 480.0f);
+    gl.End();
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_TEXTURE_2D);
+    gl.Enable(GL_DEPTH_TEST);
 }

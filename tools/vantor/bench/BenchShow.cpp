@@ -1,11 +1,10 @@
 #include "BenchShow.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <random>
 
+#include "gl/Gl.h"
 #include "parts/ShowParts.h"
 #include "runtime/DemoPart.h"
 #include "runtime/OffscreenPlay.h"
@@ -139,7 +138,7 @@ SeekFigures Seek(const ShowBenchSettings& settings, SkipWith skip) {
 double TimeSeek(SteppedShow& show, i64 frame) {
     const Clock::time_point start = Clock::now();
     show.Seeker().DrawFrame(frame);
-    glFinish();
+    gl::Finish();
     return SecondsBetween(start, Clock::now());
 }
 
@@ -240,7 +239,7 @@ ShowFigures BenchShow(const ShowBenchSettings& settings) {
     figures.exitCode = PlayOffscreen(play, [&](const PlayedFrame& frame) {
         const Clock::time_point now = Clock::now();
         if (frame.index == 0) {
-            const GLubyte* renderer = glGetString(GL_RENDERER);
+            const GLubyte* renderer = gl::GetString(GL_RENDERER);
             figures.renderer = renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "";
         }
         const double period = SecondsBetween(previous, now);

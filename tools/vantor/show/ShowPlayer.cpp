@@ -2,17 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "TimelineBar.h"
+#include "gl/Gl.h"
 #include "gl/StateKeeper.h"
-#include "gl/es2/Es2Backend.h"
-#include "gl/es2/Es2Pipeline.h"
 #include "pictures_io/PictureFiles.h"
 #include "platform/Counter.h"
 #include "platform/Messages.h"
@@ -166,9 +163,6 @@ void Player::OnPresent(platform::WindowHandle window, void* context) {
     // Over the frame, after it is read back: S saves the show's frame alone.
     if (player.drawingShown && (player.barShown || player.dragging)) {
         player.Bar().Draw(player.ShowTime(player.seeker->Next() * kTicksPerFrame));
-        if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
-            pipeline->ForgetAppliedState();
-        }
     }
 }
 
@@ -317,15 +311,11 @@ void Player::TearDown() {
 // A window just shown holds no picture yet; black until the first frame.
 // Everything it changes is put back, so the show's frames stay as they are.
 void Player::ShowBlank() {
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPopAttrib();
-    // A GLES 2 context has no attribute stack: the pipeline sets its state again.
-    if (es2::Pipeline* pipeline = gl::Es2Pipeline()) {
-        pipeline->ForgetAppliedState();
-    }
+    gl::PushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::PopAttrib();
     platform::SetPresenting(true);
     demo->GetWindow()->SwapBuffers();
     platform::SetPresenting(false);

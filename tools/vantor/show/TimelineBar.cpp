@@ -1,10 +1,9 @@
 #include "TimelineBar.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "gl/Gl.h"
 #include "runtime/Timeline.h"
 
 namespace {
@@ -28,10 +27,10 @@ void Fill(int x, int y, int width, int height, u32 rgb) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    glScissor(x, y, width, height);
-    glClearColor(float(rgb >> 16 & 0xff) / 255.0f, float(rgb >> 8 & 0xff) / 255.0f,
-                 float(rgb & 0xff) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    gl::Scissor(x, y, width, height);
+    gl::ClearColor(float(rgb >> 16 & 0xff) / 255.0f, float(rgb >> 8 & 0xff) / 255.0f,
+                   float(rgb & 0xff) / 255.0f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
 }
 
 } // namespace
@@ -70,10 +69,10 @@ u32 TimelineShade(int part, bool played) {
 void TimelineBar::Draw(double seconds) const {
     GLint box[4] = {};
     GLfloat clear[4] = {};
-    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glEnable(GL_SCISSOR_TEST);
+    const GLboolean scissored = gl::IsEnabled(GL_SCISSOR_TEST);
+    gl::GetIntegerv(GL_SCISSOR_BOX, box);
+    gl::GetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    gl::Enable(GL_SCISSOR_TEST);
 
     const int bar = BarHeight();
     const int now = ColumnOf(seconds);
@@ -102,9 +101,9 @@ void TimelineBar::Draw(double seconds) const {
     const int head = std::max(2, bar / 2);
     Fill(std::clamp(now - head / 2, x, std::max(x, x + width - head)), y, head, bar, kHead);
 
-    glScissor(box[0], box[1], box[2], box[3]);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    gl::Scissor(box[0], box[1], box[2], box[3]);
+    gl::ClearColor(clear[0], clear[1], clear[2], clear[3]);
     if (!scissored) {
-        glDisable(GL_SCISSOR_TEST);
+        gl::Disable(GL_SCISSOR_TEST);
     }
 }
