@@ -2,9 +2,10 @@
 
 // Every OpenGL and GLU function the show calls, one row each: GL(name, kind)
 // for libGL's gl<name>, GLU(name, kind) for libGLU's glu<name>. The dispatch
-// table, the wrappers the show calls, the driver, the recorder, the list book,
-// the state keeper and the GLES 2 backend are all made from these rows
-// (gl::TableOf); a function the show starts to use is one row here, the GLES 2
+// table, the wrappers the show calls and every backend's table are made from
+// these rows: the driver's by naming libGL's function of each, the recorder's,
+// the list book's, the state keeper's and the GLES 2 backend's by gl::TableOf;
+// a function the show starts to use is one row here, the GLES 2
 // pipeline's method of the same name (the build stops while it is missing) and,
 // if its kind is Keep, what the keeper does with it.
 //

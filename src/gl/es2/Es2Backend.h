@@ -5,7 +5,7 @@
 // call of the show to it. LeaveEs2 releases it while its context is still
 // current; the table stays in use, doing nothing (as GL does without a
 // context) but freeing quadrics, until the show's objects are gone. ForgetEs2
-// then goes back to the table that was in use before.
+// then takes the pipeline's table out of the installed ones, wherever it stands.
 
 #include <string>
 

@@ -15,8 +15,8 @@ namespace es2 {
 using namespace enums;
 
 // The pipeline's state and the calls that change it; immediate mode and the
-// primitives it gathers. Drawing is in Es2Draw.cpp, matrices and lights in
-// Es2Transforms.cpp.
+// primitives it gathers. Drawing is in Es2Draw.cpp, matrices in
+// Es2Transforms.cpp, lights and materials in Es2Lighting.cpp, fog in Es2Fog.cpp.
 
 Pipeline::Pipeline()
     : modelview_{Matrix::Identity()}, projection_{Matrix::Identity()}, matrixMode_(kModelview) {
