@@ -74,8 +74,6 @@ template <Fn id, class R, class... A> struct Thunk<id, R (*)(A...)> {
 
 constinit const Calls recorderCalls = TableOf<Thunk>();
 
-constexpr int kListDepth = 64; // lists calling lists, as OpenGL allows
-
 } // namespace
 
 std::vector<long> Text::Glyphs() const {
@@ -181,9 +179,11 @@ void Recorder::Take(const Call& call) {
     Follow(call);
 }
 
-void Recorder::RunList(GLuint list, int depth) {
+// A glyph's list is followed one level deep: the lists it calls in turn are
+// not, so no nesting can run away.
+void Recorder::RunList(GLuint list) {
     const std::vector<Call>* page = ListPage(list);
-    if (page == nullptr || depth > kListDepth) {
+    if (page == nullptr) {
         return;
     }
     const bool wasInBlock = inBlock;
@@ -247,7 +247,7 @@ void Recorder::Follow(const Call& call) {
         texts.push_back(text);
         for (const long list : text.Glyphs()) {
             if (list > 0) {
-                RunList(GLuint(list), 1);
+                RunList(GLuint(list));
             }
         }
         break;

@@ -119,7 +119,7 @@ private:
     void Follow(const Call& call);
     void FollowState(const Call& call);
     void FollowMatrices(const Call& call);
-    void RunList(GLuint list, int depth);
+    void RunList(GLuint list);
     Matrix& Current();
 
     Mode mode;
