@@ -7,6 +7,7 @@
 
 #include "platform/Counter.h"
 #include "platform/KeyCodes.h"
+#include "platform/PointerPixels.h"
 #include "platform/Signals.h"
 #include "platform/WindowRecords.h"
 
@@ -45,6 +46,20 @@ Window* InputWindow(Uint32 id) {
 
 void Post(WindowHandle window, u32 message, WParam wParam, i64 lParam) {
     queue.push_back({window, message, wParam, lParam});
+}
+
+// The pointer's place as a mouse message gives it: in the client area's pixels.
+i64 PointerAt(const Window* window, int x, int y) {
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (window->sdl != nullptr) {
+        SDL_GetWindowSize(window->sdl, &pointsWide, &pointsHigh);
+        SDL_GL_GetDrawableSize(window->sdl, &pixelsWide, &pixelsHigh);
+    }
+    return MakeLParam(static_cast<u32>(PointerPixel(x, pointsWide, pixelsWide)),
+                      static_cast<u32>(PointerPixel(y, pointsHigh, pixelsHigh)));
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event) {
@@ -104,8 +119,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         Window* window = InputWindow(event.motion.windowID);
         if (window != nullptr) {
-            PostPointerMove(window, MakeLParam(static_cast<u32>(event.motion.x),
-                                               static_cast<u32>(event.motion.y)));
+            PostPointerMove(window, PointerAt(window, event.motion.x, event.motion.y));
         }
         break;
     }
@@ -113,11 +127,10 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
         Window* window = InputWindow(event.button.windowID);
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        const i64 where =
-            MakeLParam(static_cast<u32>(event.button.x), static_cast<u32>(event.button.y));
         if (window == nullptr) {
             break;
         }
+        const i64 where = PointerAt(window, event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) {
             Post(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, where);
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
