@@ -496,12 +496,15 @@ class PacingTest(PageTest):
 
         # No longer slowed, it comes back to the window's device pixels one step
         # at a time, and the show keeps its time meanwhile.
+        os.makedirs(OUTPUT, exist_ok=True)
+        self.browser.screenshot(960, 720).save(os.path.join(OUTPUT, "slow_page_lowered.png"))
         self.browser.evaluate(self.WATCH_SIZES)
         show0, audio0 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
         self.browser.evaluate("window.slowWhile = () => false")
         self.browser.wait_for("!brevanti.canvas().lowered", timeout=60, step=0.2)
         show1, audio1 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
         self.browser.pump(2.5)
+        self.browser.screenshot(960, 720).save(os.path.join(OUTPUT, "slow_page_stepped_up.png"))
         canvas = self.browser.evaluate("brevanti.canvas()")
         print("fast again, it went through %s in %.1f s" % (
             self.browser.evaluate("sizesSeen"), audio1 - audio0))
