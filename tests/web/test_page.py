@@ -499,8 +499,11 @@ class PacingTest(PageTest):
         os.makedirs(OUTPUT, exist_ok=True)
         self.browser.screenshot(960, 720).save(os.path.join(OUTPUT, "slow_page_lowered.png"))
         self.browser.evaluate(self.WATCH_SIZES)
-        show0, audio0 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
         self.browser.evaluate("window.slowWhile = () => false")
+        # A slowed page's last frame lags its clock by up to an animation frame:
+        # the show's time is taken once the page is fast, before any step up.
+        self.browser.pump(0.5)
+        show0, audio0 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
         self.browser.wait_for("!brevanti.canvas().lowered", timeout=60, step=0.2)
         show1, audio1 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
         self.browser.pump(2.5)
