@@ -19,6 +19,7 @@ window.BrevantiCanvasSize = function (stage, module) {
   const STEP = 0.75; // each step down draws this share of the pixels across
   const MEASURE_MS = 2000; // frames are counted over this long
   const SETTLE_MS = 1000; // after a start or a change of size, not counted
+  const GAP_MS = 1000; // a longer wait between animation frames is a hidden tab
   const LOW_RATE = 54; // animation frames a second below which the size steps down
   // A browser that keeps up makes 60 animation frames a second on a 60 Hz
   // screen, give or take one; fewer than one frame in 30 missed over a whole
@@ -30,8 +31,7 @@ window.BrevantiCanvasSize = function (stage, module) {
   // count), so the first try comes after some 8 s of smooth picture, and each
   // try the larger size did not hold doubles the wait, up to a minute: a
   // machine that cannot hold it stutters at most once a minute, not every few
-  // seconds, while one that was busy for a moment is sharp again within 10 s.
-  const GAP_MS = 1000; // a longer wait between animation frames is a hidden tab
+  // seconds, while one that was busy for a moment gets a step sharper every 10 s.
   const FIRST_UP_WAIT_MS = 8000;
   const LONGEST_UP_WAIT_MS = 64000;
 
