@@ -443,9 +443,20 @@ class PacingTest(PageTest):
         self.assertLessEqual(pace["frames shown a second"], 61)
         self.assertEqual(self.browser.errors, [])
 
+    # slowWhile() says whether an animation frame costs 40 ms more; a test may
+    # replace it on the page to make the page fast again, or slow at some sizes.
     SLOWING = ("(() => { const raf = window.requestAnimationFrame.bind(window);"
+               " window.slowWhile = () => true;"
                " window.requestAnimationFrame = (callback) => raf((time) => { callback(time);"
+               " if (!window.slowWhile()) { return; }"
                " const until = performance.now() + 40; while (performance.now() < until) {} }); })()")
+    # Every canvas size the page goes through, as the page sees it.
+    WATCH_SIZES = ("(() => { const c = document.getElementById('canvas');"
+                   " window.sizesSeen = [[c.width, c.height]]; setInterval(() => {"
+                   " const last = sizesSeen[sizesSeen.length - 1];"
+                   " if (c.width !== last[0] || c.height !== last[1]) { sizesSeen.push([c.width, c.height]); }"
+                   " }, 50); })()")
+    SIZE = "[brevanti.canvas().width, brevanti.canvas().height]"
 
     def slowed(self):
         """From the next page on, every animation frame costs 40 ms more."""
@@ -482,6 +493,53 @@ class PacingTest(PageTest):
         self.browser.pump(3.5)
         self.assertEqual(self.browser.evaluate("[brevanti.canvas().width, brevanti.canvas().height]"),
                          [640, 480])
+
+        # No longer slowed, it comes back to the window's device pixels one step
+        # at a time, and the show keeps its time meanwhile.
+        os.makedirs(OUTPUT, exist_ok=True)
+        self.browser.screenshot(960, 720).save(os.path.join(OUTPUT, "slow_page_lowered.png"))
+        self.browser.evaluate(self.WATCH_SIZES)
+        self.browser.evaluate("window.slowWhile = () => false")
+        # A slowed page's last frame lags its clock by up to an animation frame:
+        # the show's time is taken once the page is fast, before any step up.
+        self.browser.pump(0.5)
+        show0, audio0 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
+        self.browser.wait_for("!brevanti.canvas().lowered", timeout=60, step=0.2)
+        show1, audio1 = self.browser.evaluate("[brevanti.showTime(), brevanti.audioTime()]")
+        self.browser.pump(2.5)
+        self.browser.screenshot(960, 720).save(os.path.join(OUTPUT, "slow_page_stepped_up.png"))
+        canvas = self.browser.evaluate("brevanti.canvas()")
+        print("fast again, it went through %s in %.1f s" % (
+            self.browser.evaluate("sizesSeen"), audio1 - audio0))
+        self.assertEqual(self.browser.evaluate("sizesSeen"), [[640, 480], [720, 540], [960, 720]])
+        self.assertEqual(canvas["stepUps"], 2)
+        self.assertEqual([canvas["width"], canvas["height"]], canvas["device"])
+        self.assertLess(abs((show1 - show0) - (audio1 - audio0)), 0.05)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_a_page_that_cannot_hold_the_larger_size_tries_it_less_and_less_often(self):
+        self.slowed()
+        self.browser.set_viewport(720, 540)
+        self.addCleanup(self.browser.set_viewport, 640, 480)
+        self.open_moment(20, play=True, fit=True)
+        self.browser.evaluate(self.WATCH_SIZES)
+        # Slow at the window's pixels, fast at the frame's own.
+        self.browser.evaluate("window.slowWhile = () => document.getElementById('canvas').width > 640")
+        # It steps down, tries the larger size after its first wait, and steps
+        # down again; the next try waits twice as long.
+        self.browser.wait_for("brevanti.canvas().stepUps === 1 && brevanti.canvas().width === 640",
+                              timeout=40, step=0.2)
+        failed = time.monotonic()
+        self.assertEqual(self.browser.evaluate("brevanti.canvas().upWait"), 16)
+        # Without the longer wait the next try would come 9 s after the last step down.
+        self.browser.pump(13)
+        canvas = self.browser.evaluate("brevanti.canvas()")
+        sizes = self.browser.evaluate("sizesSeen")
+        print("held slow at its larger size for %.1f s after a failed try: %s, %d step-ups tried"
+              % (time.monotonic() - failed, sizes, canvas["stepUps"]))
+        self.assertEqual(sizes, [[720, 540], [640, 480], [720, 540], [640, 480]])
+        self.assertEqual(canvas["stepUps"], 1)
+        self.assertTrue(canvas["lowered"])
 
 
 class DataFaultTest(PageTest):
