@@ -32,7 +32,7 @@ struct FloatArray {
 };
 
 // glCallLists(count, type, offsets): the arguments that make its offsets.
-struct ListOffsets {
+struct OffsetArguments {
     signed char count = -1;
     signed char type = -1;
     signed char array = -1; // -1: the row has none
@@ -57,7 +57,7 @@ enum class Role : unsigned char {
 struct RowFacts {
     Fn fn = Fn::Count;
     FloatArray floats = {};
-    ListOffsets offsets = {};
+    OffsetArguments offsets = {};
     Attribute sets = Attribute::None;
     Role role = Role::Plain;
 };
@@ -111,12 +111,20 @@ inline constexpr RowFacts kRowFacts[] = {
     {.fn = Fn::gluSphere, .role = Role::DrawsSphere},
 };
 
-// The row's line, or one that says nothing.
-constexpr RowFacts FactsOf(Fn fn) {
+// The row's line, or nullptr when it has none.
+constexpr const RowFacts* LineOf(Fn fn) {
     for (const RowFacts& facts : kRowFacts) {
         if (facts.fn == fn) {
-            return facts;
+            return &facts;
         }
+    }
+    return nullptr;
+}
+
+// The row's line, or one that says nothing.
+constexpr RowFacts FactsOf(Fn fn) {
+    if (const RowFacts* line = LineOf(fn)) {
+        return *line;
     }
     RowFacts none;
     none.fn = fn;
@@ -198,15 +206,6 @@ template <Fn id, std::size_t line> consteval bool RowFits() {
     return fits;
 }
 
-consteval bool HasLine(Fn fn) {
-    for (const RowFacts& facts : kRowFacts) {
-        if (facts.fn == fn) {
-            return true;
-        }
-    }
-    return false;
-}
-
 consteval bool EveryLineFits() {
     constexpr std::size_t lines = sizeof kRowFacts / sizeof kRowFacts[0];
     for (std::size_t a = 0; a < lines; ++a) {
@@ -227,7 +226,7 @@ consteval bool EveryLineFits() {
 template <Fn id> consteval bool RowHasItsLine() {
     constexpr Kind kind = KindOf(id);
     constexpr bool needs = kind == Kind::Attrib || kind == Kind::Keep;
-    if (needs && !HasLine(id)) {
+    if (needs && LineOf(id) == nullptr) {
         FactsDoNotFitTheRow();
         return false;
     }
