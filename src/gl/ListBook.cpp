@@ -1,5 +1,7 @@
 #include "gl/ListBook.h"
 
+#include "gl/RowFacts.h"
+
 namespace gl {
 namespace {
 
@@ -13,29 +15,6 @@ ListPages<std::vector<Call>>& Book() {
 const Calls* underneath = nullptr;
 extern const Calls writer;
 
-// What OpenGL runs at once and never compiles into a list (a glNewList inside a
-// list is refused), and GLU's quadric objects, which live outside OpenGL: a page
-// that held them would make names, free objects or read pixels again each time
-// its list is run.
-constexpr Fn kRunAtOnce[] = {
-    Fn::glNewList,         Fn::glGenLists,
-    Fn::glDeleteLists,     Fn::glGenTextures,
-    Fn::glDeleteTextures,  Fn::glGetIntegerv,
-    Fn::glReadPixels,      Fn::glPixelStorei,
-    Fn::glFinish,          Fn::gluNewQuadric,
-    Fn::gluDeleteQuadric,  Fn::gluQuadricNormals,
-    Fn::gluQuadricTexture, Fn::gluQuadricOrientation,
-};
-
-constexpr bool RunsAtOnce(Fn id) {
-    for (const Fn fn : kRunAtOnce) {
-        if (fn == id) {
-            return true;
-        }
-    }
-    return false;
-}
-
 template <Fn id, class Pointer> struct Writer;
 template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
     static R Call(A... a) {
@@ -44,7 +23,9 @@ template <Fn id, class R, class... A> struct Writer<id, R (*)(A...)> {
             Book().End();
             underneath = nullptr;
             Remove(writer);
-        } else if constexpr (!RunsAtOnce(id)) {
+        } else if constexpr (!FactsOf(id).runsAtOnce) {
+            // A page that held such a call would make names, free objects or
+            // write through the caller's pointers again each time its list is run.
             Book().Open()->push_back(detail::SignatureOf<id>::Encode(a...));
         }
         return (below->*Row<id>::member)(a...);

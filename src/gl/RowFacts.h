@@ -4,9 +4,10 @@
 // kind, one line per row that has something to say: which argument points at
 // floats the call reads and how many it holds, where glCallLists' offsets are,
 // which current attribute an Attrib row sets, and what part a row plays in the
-// state keeper's view of a frame. The encoder of calls (GlCall.h) and the
-// keeper read these lines and nothing else; the checks below hold every line to
-// its row's signature and kind while compiling.
+// state keeper's view of a frame, and whether OpenGL runs it at once rather
+// than compiling it into a list. The encoder of calls (GlCall.h), the keeper and
+// the list book read these lines and nothing else; the checks below hold every
+// line to its row's signature and kind while compiling.
 
 #include <cstddef>
 #include <tuple>
@@ -60,6 +61,10 @@ struct RowFacts {
     OffsetArguments offsets = {};
     Attribute sets = Attribute::None;
     Role role = Role::Plain;
+    // OpenGL runs it at once and never compiles it into a list (making and
+    // freeing names, queries, reads, a glNewList inside a list), or it is GLU's
+    // quadric, which lives outside OpenGL: a list's page must not hold it.
+    bool runsAtOnce = false;
 };
 
 inline constexpr FloatArray kLightFloats = {
@@ -98,16 +103,27 @@ inline constexpr RowFacts kRowFacts[] = {
     {.fn = Fn::glLightfv, .floats = kLightFloats},
     {.fn = Fn::glMaterialf, .role = Role::SetsMaterial},
     {.fn = Fn::glMaterialfv, .floats = kMaterialFloats, .role = Role::SetsMaterial},
-    {.fn = Fn::glNewList, .role = Role::OpensList},
+    {.fn = Fn::glNewList, .role = Role::OpensList, .runsAtOnce = true},
     {.fn = Fn::glEndList, .role = Role::ClosesList},
     {.fn = Fn::glCallLists,
      .offsets = {.count = 0, .type = 1, .array = 2},
      .role = Role::CallsLists},
-    {.fn = Fn::gluNewQuadric, .role = Role::ChangesQuadric},
-    {.fn = Fn::gluDeleteQuadric, .role = Role::ChangesQuadric},
-    {.fn = Fn::gluQuadricNormals, .role = Role::ChangesQuadric},
-    {.fn = Fn::gluQuadricTexture, .role = Role::ChangesQuadric},
-    {.fn = Fn::gluQuadricOrientation, .role = Role::ChangesQuadric},
+    {.fn = Fn::glGenLists, .runsAtOnce = true},
+    {.fn = Fn::glDeleteLists, .runsAtOnce = true},
+    {.fn = Fn::glGenTextures, .runsAtOnce = true},
+    {.fn = Fn::glDeleteTextures, .runsAtOnce = true},
+    {.fn = Fn::glGetIntegerv, .runsAtOnce = true},
+    {.fn = Fn::glGetFloatv, .runsAtOnce = true},
+    {.fn = Fn::glIsEnabled, .runsAtOnce = true},
+    {.fn = Fn::glGetString, .runsAtOnce = true},
+    {.fn = Fn::glReadPixels, .runsAtOnce = true},
+    {.fn = Fn::glPixelStorei, .runsAtOnce = true},
+    {.fn = Fn::glFinish, .runsAtOnce = true},
+    {.fn = Fn::gluNewQuadric, .role = Role::ChangesQuadric, .runsAtOnce = true},
+    {.fn = Fn::gluDeleteQuadric, .role = Role::ChangesQuadric, .runsAtOnce = true},
+    {.fn = Fn::gluQuadricNormals, .role = Role::ChangesQuadric, .runsAtOnce = true},
+    {.fn = Fn::gluQuadricTexture, .role = Role::ChangesQuadric, .runsAtOnce = true},
+    {.fn = Fn::gluQuadricOrientation, .role = Role::ChangesQuadric, .runsAtOnce = true},
     {.fn = Fn::gluSphere, .role = Role::DrawsSphere},
 };
 

@@ -250,9 +250,13 @@ const BookCase kBookCases[] = {
          gl::DeleteLists(5, 1);
          gl::Color3f(1, 0, 0);
          glu::DeleteQuadric(nullptr);
+         GLfloat colour[4];
+         gl::GetFloatv(GL_CURRENT_COLOR, colour);
+         gl::IsEnabled(GL_BLEND);
+         gl::GetString(GL_RENDERER);
          gl::EndList();
      },
-     1, kNoPage, 5, 0},
+     1, kNoPage, 8, 0},
     {"DeletingTheListBeingWrittenKeepsItsPage",
      [] {
          gl::Vertex2i(0, 0);
