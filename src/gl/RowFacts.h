@@ -127,20 +127,23 @@ inline constexpr RowFacts kRowFacts[] = {
     {.fn = Fn::gluSphere, .role = Role::DrawsSphere},
 };
 
-// The row's line, or nullptr when it has none.
-constexpr const RowFacts* LineOf(Fn fn) {
-    for (const RowFacts& facts : kRowFacts) {
-        if (facts.fn == fn) {
-            return &facts;
+// Where the row's line stands in kRowFacts, or -1 when it has none. An index,
+// not a pointer: GCC with UBSan cannot compare an address with null while
+// compiling.
+constexpr int LineOf(Fn fn) {
+    for (int k = 0; k < int(sizeof kRowFacts / sizeof kRowFacts[0]); ++k) {
+        if (kRowFacts[k].fn == fn) {
+            return k;
         }
     }
-    return nullptr;
+    return -1;
 }
 
 // The row's line, or one that says nothing.
 constexpr RowFacts FactsOf(Fn fn) {
-    if (const RowFacts* line = LineOf(fn)) {
-        return *line;
+    const int line = LineOf(fn);
+    if (line >= 0) {
+        return kRowFacts[line];
     }
     RowFacts none;
     none.fn = fn;
@@ -242,7 +245,7 @@ consteval bool EveryLineFits() {
 template <Fn id> consteval bool RowHasItsLine() {
     constexpr Kind kind = KindOf(id);
     constexpr bool needs = kind == Kind::Attrib || kind == Kind::Keep;
-    if (needs && LineOf(id) == nullptr) {
+    if (needs && LineOf(id) < 0) {
         FactsDoNotFitTheRow();
         return false;
     }
